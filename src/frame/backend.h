@@ -1,0 +1,37 @@
+#pragma once
+// What the console needs from a real or simulated terminal: show the screen,
+// deliver keys, ring the bell. The terminal backend draws with ncursesw; the
+// headless backend serves tests from a key script.
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
+#include "frame/keys.h"
+#include "frame/screen.h"
+
+namespace zq {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// The run ends at once (the operator's Ctrl-C, or the terminal went away).
+struct RunInterrupted {
+  int exit_status;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Makes the terminal show the screen as it stands.
+  virtual void present(const Screen& screen) = 0;
+  // Waits for the next key until the deadline (for ever without one).
+  // Returns nothing when the deadline passed first. Throws RunInterrupted.
+  virtual std::optional<Key> wait_key(std::optional<SteadyTime> deadline) = 0;
+  // The same while the program only pauses: keys typed now are kept for later.
+  virtual std::optional<Key> wait_key_while_pausing(SteadyTime deadline) { return wait_key(deadline); }
+  virtual void beep() = 0;
+  // The backend's notion of now: real time on a terminal, script time in tests.
+  virtual SteadyTime now() { return std::chrono::steady_clock::now(); }
+};
+
+}  // namespace zq

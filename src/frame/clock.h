@@ -1,0 +1,37 @@
+#pragma once
+// The run's clock. An ordinary program may not set the system clock, so the
+// date and time typed at start-up become an offset from it that every later
+// date and time display and printout uses; the offset is saved with the run.
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zq {
+
+class RunClock {
+ public:
+  explicit RunClock(int64_t offset_seconds = 0);
+  // With a fixed "now" source, for tests.
+  explicit RunClock(int64_t offset_seconds, std::function<std::time_t()> now);
+
+  std::string date_text() const;  // "MM-DD-YYYY", local time
+  std::string time_text() const;  // "HH:MM:SS", 24-hour
+
+  // Sets the clock so that it now reads the typed date ("mo/da/yr", "/" or "-"
+  // between, a two- or four-digit year) and time ("H", "H:MM" or "H:MM:SS").
+  // Returns false, changing nothing, when either is no real date or time.
+  bool set(std::string_view typed_date, std::string_view typed_time);
+
+  int64_t offset_seconds() const { return offset_seconds_; }
+
+ private:
+  std::tm local_now() const;
+
+  int64_t offset_seconds_;
+  std::function<std::time_t()> now_;
+};
+
+}  // namespace zq

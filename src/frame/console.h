@@ -1,0 +1,105 @@
+#pragma once
+// The console operations every program uses: the screen with its colours and
+// cursor, the keyboard buffer, typed lines, counted pauses, trapped function
+// keys and a periodic timer. Trapped keys and the timer are serviced only
+// inside waits and polls, so a handler never runs in the middle of a write.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frame/backend.h"
+#include "frame/keys.h"
+#include "frame/screen.h"
+#include "frame/timing.h"
+
+namespace zq {
+
+// What a console carries across a hand-over: what a real PC would keep.
+struct ConsoleState {
+  Screen screen;
+  std::deque<Key> typed_ahead;
+  bool operator==(const ConsoleState&) const = default;
+};
+
+class Console {
+ public:
+  Console(Backend& backend, Timing timing);
+
+  // Screen
+  void clear_screen();
+  void clear_and_frame();  // the single-line frame of rows 2 to 21
+  void set_colour(int foreground);
+  void set_colour(int foreground, int background);
+  void set_colour(int foreground, int background, int border);
+  void move_to(int row, int column);
+  void write(std::string_view text);     // then the cursor goes to column 1 of the next row
+  void write_on(std::string_view text);  // the cursor stays after the text
+  void write_at(int row, int column, std::string_view text) { move_to(row, column), write_on(text); }
+  void write_blank(int row, int column, int count) { write_at(row, column, std::string(count, ' ')); }
+  void beep();
+
+  // Function-key label line (row 25)
+  void show_key_labels(bool on);
+  void set_key_label(int n, std::string label);
+
+  // Keys
+  Key read_key();                 // waits, no echo
+  std::optional<Key> poll_key();  // never waits
+  void wait_any_key();
+  void discard_typed_ahead();
+
+  // Typed lines: the prompt is written at the cursor ("? " follows when asked for),
+  // the line is echoed and edited with Backspace and ended by Enter; then the
+  // cursor goes to the next row. Number readers ask again until a number is typed.
+  std::string read_line(std::string_view prompt, bool question_mark = false);
+  int16_t read_integer(std::string_view prompt, bool question_mark = false);
+  float read_single(std::string_view prompt, bool question_mark = false);
+
+  // Waiting
+  void pause(long count);              // a counted pause
+  void animation_delay(long frames);  // the small delay of an animation loop
+
+  // Trapping: the handler runs when the key arrives during a wait or a poll.
+  void trap_key(Key key, std::function<void()> handler);
+  void untrap_key(Key key);
+  void start_timer(double period_seconds, std::function<void()> handler);
+  void stop_timer();
+
+  Screen& screen() { return state_.screen; }
+  const Screen& screen() const { return state_.screen; }
+  const ConsoleState& state() const { return state_; }
+  void restore(const ConsoleState& state);
+  const Timing& timing() const { return timing_; }
+
+ private:
+  void put_text(std::string_view cp437);
+  void newline();
+  void present();
+  // Takes one key from the backend (or the deadline passes) and services traps and the timer.
+  // Returns a key for the buffer, or nothing.
+  std::optional<Key> take_key(std::optional<SteadyTime> deadline, bool pausing);
+  std::optional<SteadyTime> next_deadline(std::optional<SteadyTime> own) const;
+  void service_timer();
+  bool run_trap(Key key);
+  std::string edit_line();
+  template <class T, class Parse>
+  T read_number(std::string_view prompt, bool question_mark, Parse parse);
+
+  Backend& backend_;
+  Timing timing_;
+  ConsoleState state_;
+  std::map<Key, std::function<void()>> traps_;
+  struct Timer {
+    Duration period;
+    SteadyTime due;
+    std::function<void()> handler;
+  };
+  std::optional<Timer> timer_;
+};
+
+}  // namespace zq

@@ -1,0 +1,145 @@
+#include "frame/console.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/harness.h"
+
+namespace zq {
+namespace {
+
+using testing::Harness;
+
+TEST(Console, WriteMovesToTheNextRowAndWriteOnStays) {
+  Harness h;
+  h.console.move_to(3, 10);
+  h.console.write("AB");
+  h.console.write_on("C");
+  h.console.write_on("°");
+  EXPECT_EQ(h.text_at(3, 10, 2), "AB");
+  EXPECT_EQ(h.text_at(4, 1, 2), "C°");
+  EXPECT_EQ(h.cell(4, 2).ch, 248);
+  EXPECT_EQ(h.console.screen().cursor_row, 4);
+  EXPECT_EQ(h.console.screen().cursor_column, 3);
+}
+
+TEST(Console, TextRunsOnAtColumn80AndTheTextAreaScrolls) {
+  Harness h;
+  h.console.show_key_labels(true);
+  h.console.write_at(5, 79, "XYZ");
+  EXPECT_EQ(h.text_at(5, 79, 2), "XY");
+  EXPECT_EQ(h.text_at(6, 1, 1), "Z");
+  h.console.write_at(1, 1, "top");
+  h.console.move_to(24, 1);
+  h.console.write("bottom");  // the row after 24 is the label line: the text scrolls instead
+  EXPECT_EQ(h.text_at(23, 1, 6), "bottom");
+  EXPECT_EQ(h.text_at(1, 1, 3), "   ");
+  EXPECT_EQ(h.text_at(25, 1, 5), "1    ");
+}
+
+TEST(Console, ColoursApplyToWritesAndClearing) {
+  Harness h;
+  h.console.set_colour(6, 1, 2);
+  h.console.clear_screen();
+  EXPECT_EQ(h.cell(10, 10).background, 1);
+  h.console.set_colour(20);
+  h.console.write_at(1, 1, "B");
+  EXPECT_EQ(h.cell(1, 1).foreground, 4);
+  EXPECT_TRUE(h.cell(1, 1).blink);
+  EXPECT_EQ(h.console.screen().border, 2);
+}
+
+TEST(Console, FrameOfTheQuestionScreens) {
+  Harness h;
+  h.console.clear_and_frame();
+  EXPECT_EQ(h.text_at(2, 1, 3), " ┌─");
+  EXPECT_EQ(h.text_at(2, 77, 2), "─┐");
+  EXPECT_EQ(h.text_at(3, 2, 1), "│");
+  EXPECT_EQ(h.text_at(20, 78, 1), "│");
+  EXPECT_EQ(h.text_at(21, 2, 2), "└─");
+  EXPECT_EQ(h.text_at(21, 78, 1), "┘");
+  EXPECT_EQ(h.text_at(22, 2, 1), " ");
+}
+
+TEST(Console, ReadLineEchoesEditsAndEndsOnEnter) {
+  Harness h;
+  h.keys.type("12x").press(key_backspace).type("3").enter();
+  h.console.move_to(12, 1);
+  EXPECT_EQ(h.console.read_line("Date: "), "123");
+  EXPECT_EQ(h.text_at(12, 1, 10), "Date: 123 ");
+  EXPECT_EQ(h.console.screen().cursor_row, 13);
+  EXPECT_FALSE(h.console.screen().cursor_visible);
+}
+
+TEST(Console, ReadLineTakesNoMoreThanTheRowHolds) {
+  Harness h;
+  h.keys.type("ABCDEFG").enter();
+  h.console.move_to(1, 75);
+  EXPECT_EQ(h.console.read_line("? "), "ABCD");
+}
+
+TEST(Console, ANumberIsAskedAgainAtTheSamePlaceUntilOneIsTyped) {
+  Harness h;
+  h.keys.type("1E39").enter().type("-1.5E2").enter();
+  h.console.move_to(8, 5);
+  EXPECT_EQ(h.console.read_single("Speed"), -150.0f);
+  EXPECT_EQ(h.keys.beeps(), 1);
+  h.keys.type("40000").enter().type("12").enter();
+  h.console.move_to(9, 5);
+  EXPECT_EQ(h.console.read_integer("Count", true), 12);
+  EXPECT_EQ(h.keys.beeps(), 2);
+  EXPECT_TRUE(h.keys.ever_showed(9, 5, "Count? NUMBER TOO LARGE"));
+  EXPECT_EQ(h.text_at(9, 5, 12), "Count? 12   ");
+  EXPECT_EQ(h.console.screen().cursor_row, 10);
+}
+
+TEST(Console, TextThatIsNoNumberIsRefusedWithAMessage) {
+  Harness h;
+  h.keys.type("abc").enter().type("7").enter();
+  h.console.move_to(8, 5);
+  EXPECT_EQ(h.console.read_single("Speed "), 7.0f);
+  EXPECT_EQ(h.keys.beeps(), 1);
+  EXPECT_TRUE(h.keys.ever_showed(8, 5, "Speed PLEASE ENTER A NUMBER"));
+  EXPECT_EQ(h.text_at(8, 5, 10), "Speed 7   ");
+}
+
+TEST(Console, TrappedKeyAbandonsATypedLine) {
+  Harness h;
+  h.console.trap_key(key_f1, [] { throw 1; });
+  h.keys.type("12").press(key_f1).type("3").enter();
+  EXPECT_THROW(h.console.read_line("Value"), int);
+  EXPECT_FALSE(h.console.screen().cursor_visible);
+}
+
+TEST(Console, TypedAheadKeysWaitInTheBufferUntilDiscarded) {
+  Harness h;
+  h.keys.type("ab");
+  EXPECT_EQ(h.console.poll_key(), 'a');
+  EXPECT_EQ(h.console.poll_key(), 'b');
+  EXPECT_THROW(h.console.poll_key(), ScriptExhausted);
+  h.keys.type("cd");
+  h.console.wait_any_key();
+  h.console.discard_typed_ahead();
+  EXPECT_EQ(h.console.read_key(), 'd');
+}
+
+TEST(Console, TimerFiresWhenItsPeriodPassesDuringAWait) {
+  Harness h;
+  int fired = 0;
+  h.console.start_timer(5.0, [&] { ++fired; });
+  h.keys.type("a").press(key_tick).press(key_tick).type("b");
+  EXPECT_EQ(h.console.read_key(), 'a');
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(h.console.read_key(), 'b');
+  EXPECT_EQ(fired, 2);
+  h.console.stop_timer();
+}
+
+TEST(Console, PauseTakesItsCountedTime) {
+  Harness h;
+  SteadyTime before = h.keys.now();
+  h.console.pause(19899);
+  EXPECT_NEAR(std::chrono::duration<double>(h.keys.now() - before).count(), 2.98, 0.01);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,60 @@
+#pragma once
+// The printer: a dot-matrix line printer reached through a device or a file,
+// fed code page 437 text and the printer's escape codes.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zq {
+
+// One printed line. Text is UTF-8 and is sent as code page 437; control bytes
+// take no place on paper, so they do not move the column.
+class PrintLine {
+ public:
+  PrintLine& text(std::string_view utf8);
+  PrintLine& control(std::string_view bytes);
+  PrintLine& tab(int column);  // spaces up to the 1-based column; nothing when already past it
+  PrintLine& colour(int n);    // ESC r n: 0 black, 1 magenta, 2 cyan, 5 orange
+  PrintLine& wide();           // SO: double width to the end of the line
+  PrintLine& degree();         // a superscript "o"
+
+  const std::string& bytes() const { return bytes_; }
+  int column() const { return column_; }  // 1-based column the next printed character takes
+
+ private:
+  std::string bytes_;
+  int column_ = 1;
+};
+
+// Every failure throws DeviceError: 27 out of paper (no space), 24 device
+// timeout (the device takes nothing for the timeout, or nobody listens on it),
+// 25 device fault for anything else.
+class Printer {
+ public:
+  static constexpr std::chrono::milliseconds default_timeout{10000};
+
+  explicit Printer(std::filesystem::path device, std::chrono::milliseconds timeout = default_timeout);
+  // $ZEPHRAX_PRINTER, else "printer.prn" in the working directory.
+  static std::filesystem::path from_environment();
+
+  void print_line(const PrintLine& line);  // the line's bytes and CR LF, in one write
+  void form_feed();
+  // Opens the device (append, create 0644), writes all the bytes, closes it.
+  void send(std::string_view bytes);
+
+ private:
+  // What is left of a send the device took only part of (see send).
+  struct Unsent {
+    std::string bytes;
+    std::size_t sent;
+  };
+
+  std::filesystem::path device_;
+  std::chrono::milliseconds timeout_;
+  std::optional<Unsent> unsent_;
+};
+
+}  // namespace zq

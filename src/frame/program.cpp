@@ -1,0 +1,77 @@
+#include "frame/program.h"
+
+#include <string>
+
+namespace zq {
+
+Program::Program(Context& ctx, ProgramId program)
+    : context(ctx), record(ctx.record), console(ctx.console), errors(ctx.console, program), id(program) {}
+
+void Program::install_help_key() {
+  console.set_key_label(1, "HELP");
+  for (int n = 2; n <= key_label_count; ++n) console.set_key_label(n, "");
+  console.trap_key(key_f1, [this] { on_help_key(); });
+}
+
+void Program::on_help_key() {
+  record.caller_module = std::string(program_name(id));
+  handover_target = 1;
+  hand_over(handover_target);
+}
+
+void Program::hand_over(int16_t target) { run_rules(handover_rules(id), std::to_string(target)); }
+
+void Program::hand_over_to_field_sampling() { run_rules(field_sampling_rules(), ""); }
+
+void Program::return_from_help() { run_rules(handover_rules(id), record.caller_module); }
+
+void Program::run_rules(const RuleList& rules, std::string_view selector) {
+  std::optional<std::string_view> file = run_handover_rules(rules, record.disk_arrangement, selector, *this);
+  if (!file) end_program();
+  start_program(*file);
+}
+
+void Program::end_program() { throw ProgramEnded{}; }
+
+void Program::clear_screen() { console.clear_screen(); }
+
+void Program::draw_frame() { draw_handover_frame(); }
+
+void Program::swap_prompt(std::string_view text) { console.write_at(6, 20, text); }
+
+void Program::space_bar_wait() {
+  for (;;) {
+    console.write_at(8, 20, "Press the Space Bar when you're ready to go on.");
+    if (console.read_key() == key_space) return;
+    console.beep();
+  }
+}
+
+void Program::start_program(std::string_view file_name) {
+  for (;;) {
+    std::optional<ProgramId> next = program_of_file(file_name);
+    if (next && context.is_installed(*next)) throw HandOver{*next};
+    errors.on_error(error_number::file_not_found);
+  }
+}
+
+void Program::print_line(const PrintLine& line) {
+  errors.guard([&] { context.printer.print_line(line); });
+}
+
+void Program::print_form_feed() {
+  errors.guard([&] { context.printer.form_feed(); });
+}
+
+void Program::print_screen() {
+  const Screen& screen = console.screen();
+  for (int row = 1; row <= screen_rows; ++row) {
+    std::string line = screen.row_cp437(row);
+    // Cells below 32 hold glyphs on screen but would be control codes to the printer.
+    for (char& c : line)
+      if (static_cast<uint8_t>(c) < 32) c = ' ';
+    errors.guard([&] { context.printer.send(line + "\r\n"); });
+  }
+}
+
+}  // namespace zq

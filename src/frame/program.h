@@ -1,0 +1,81 @@
+#pragma once
+// A program of the system: a class whose members are its private state. It
+// runs from its beginning and never returns normally: it ends by a hand-over
+// (HandOver unwinds it and the launcher builds the next program afresh) or by
+// ending the run (ProgramEnded).
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "frame/clock.h"
+#include "frame/console.h"
+#include "frame/device_error.h"
+#include "frame/handover.h"
+#include "frame/printer.h"
+#include "frame/program_id.h"
+#include "frame/record.h"
+#include "frame/sound.h"
+
+namespace zq {
+
+// What a running program sees of the machine.
+struct Context {
+  SharedRecord& record;
+  Console& console;
+  Printer& printer;
+  RunClock& clock;
+  Sound& sound;
+  // Whether a program is installed; a missing one is a file-not-found error at its start.
+  std::function<bool(ProgramId)> is_installed;
+};
+
+class Program : private HandOverActions {
+ public:
+  Program(Context& context, ProgramId id);
+  ~Program() override = default;
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  [[noreturn]] virtual void run() = 0;
+
+ protected:
+  // F1 labelled "HELP", F2 to F10 without labels, F1 trapped to the help key.
+  void install_help_key();
+  // Records this program as the caller and hands over to the help program.
+  [[noreturn]] void on_help_key();
+  // Hands over to `target` by this program's rule list.
+  [[noreturn]] void hand_over(int16_t target);
+  // ZQPROJ's separate rule for the field-sampling program.
+  [[noreturn]] void hand_over_to_field_sampling();
+  // The help program's return to the caller named in the record.
+  [[noreturn]] void return_from_help();
+  // Ends the program, back to the operating system: the run is over.
+  [[noreturn]] void end_program();
+
+  // Printing, with the device-error screens and the retry of the failed line.
+  void print_line(const PrintLine& line);
+  void print_form_feed();
+  void print_screen();
+
+  // The frame some programs draw behind their disk-swap prompt.
+  virtual void draw_handover_frame() {}
+
+  Context& context;
+  SharedRecord& record;
+  Console& console;
+  ErrorHandler errors;
+  const ProgramId id;
+  int16_t handover_target = 0;
+
+ private:
+  [[noreturn]] void run_rules(const RuleList& rules, std::string_view selector);
+  void clear_screen() override;
+  void draw_frame() override;
+  void swap_prompt(std::string_view text) override;
+  void space_bar_wait() override;
+  // Starts the program file; a missing one is retried after the error screen's key.
+  [[noreturn]] void start_program(std::string_view file_name);
+};
+
+}  // namespace zq

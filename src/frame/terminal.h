@@ -1,0 +1,44 @@
+#pragma once
+// The backend of a real run: the 80 x 25 screen drawn on the operator's
+// terminal with ncursesw, keys read from it. A larger terminal shows the screen
+// centred in the border colour; a smaller one asks to be enlarged.
+
+#include <optional>
+
+#include "frame/backend.h"
+
+namespace zq {
+
+class TerminalBackend : public Backend {
+ public:
+  // Takes over the terminal; throws std::runtime_error when it cannot be used.
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void present(const Screen& screen) override;
+  std::optional<Key> wait_key(std::optional<SteadyTime> deadline) override;
+  void beep() override;
+
+  // Gives the terminal back as it was; safe to call more than once.
+  void restore();
+
+ private:
+  void draw();
+  void draw_too_small();
+  void draw_surround(int top, int left);
+  void draw_cells(int top, int left);
+  void place_cursor(int top, int left);
+  bool fits() const;
+  // The next key ncurses has, if any; handles resizes and the keys that end the run.
+  std::optional<Key> take_input();
+  [[noreturn]] void interrupt(int exit_status);
+
+  bool active_ = false;
+  std::optional<Screen> shown_;
+  bool redraw_all_ = true;
+  int cursor_state_ = -1;
+};
+
+}  // namespace zq

@@ -1,0 +1,27 @@
+#pragma once
+// Wall-clock lengths of counted pauses, animation frames and timer periods,
+// all multiplied by ZEPHRAX_TIME_SCALE (0 makes them take no time).
+
+#include <chrono>
+
+namespace zq {
+
+using Duration = std::chrono::steady_clock::duration;
+
+struct Timing {
+  double scale = 1.0;
+
+  // One count of a counted pause: 19899 counts show a message for about three seconds.
+  static constexpr std::chrono::microseconds count_length{150};
+  // One frame of an animation loop that would otherwise be too fast to see.
+  static constexpr std::chrono::microseconds frame_length{1000};
+
+  Duration counts(long n) const;
+  Duration animation_frames(long n) const;
+  Duration seconds(double s) const;
+
+  // Reads ZEPHRAX_TIME_SCALE; a missing, unreadable or negative value is 1.
+  static Timing from_environment();
+};
+
+}  // namespace zq

@@ -1,0 +1,115 @@
+#include "launcher/launcher.h"
+
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "frame/state_file.h"
+#include "frame/terminal.h"
+#include "launcher/programs.h"
+
+namespace zq {
+
+void run_programs(Context& context, ProgramId first, const std::function<void(ProgramId)>& before_start) {
+  ProgramId next = first;
+  for (;;) {
+    before_start(next);
+    ProgramFactory factory = program_factory(next);
+    if (!factory) return;
+    try {
+      std::unique_ptr<Program> program = factory(context);
+      program->run();
+    } catch (const HandOver& handover) {
+      next = handover.next;
+    } catch (const ProgramEnded&) {
+      return;
+    }
+  }
+}
+
+namespace {
+
+struct Options {
+  bool resume = false;
+};
+
+std::optional<Options> parse_options(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--resume") == 0)
+      options.resume = true;
+    else
+      return std::nullopt;
+  }
+  return options;
+}
+
+// Everything a run keeps; the launcher saves it at each hand-over.
+struct Run {
+  SharedRecord record;
+  std::optional<ConsoleState> console;
+  ProgramId program;
+  int64_t clock_offset_seconds = 0;
+};
+
+std::optional<Run> resumed_run(const char* command) {
+  auto loaded = load_run(state_file_path());
+  if (auto* error = std::get_if<std::string>(&loaded)) {
+    std::cerr << command << ": cannot resume: " << *error << "\n";
+    return std::nullopt;
+  }
+  SavedRun& saved = std::get<SavedRun>(loaded);
+  std::optional<ProgramId> program = program_named(saved.program);
+  if (!program) {
+    std::cerr << command << ": cannot resume: the state file names no program of this system\n";
+    return std::nullopt;
+  }
+  return Run{std::move(saved.record), std::move(saved.console), *program, saved.clock_offset_seconds};
+}
+
+}  // namespace
+
+int launch(ProgramId first, int argc, char** argv) {
+  const char* command = argc > 0 ? argv[0] : "zephrax";
+  std::optional<Options> options = parse_options(argc, argv);
+  if (!options) {
+    std::cerr << "usage: " << command << " [--resume]\n";
+    return 2;
+  }
+  Run run{SharedRecord{}, std::nullopt, first, 0};
+  if (options->resume) {
+    std::optional<Run> resumed = resumed_run(command);
+    if (!resumed) return 2;
+    run = std::move(*resumed);
+  }
+
+  Printer printer(Printer::from_environment());
+  RunClock clock(run.clock_offset_seconds);
+  SilentSound sound;
+  std::string save_failure;
+  int status = 0;
+  try {
+    TerminalBackend terminal;
+    Console console(terminal, Timing::from_environment());
+    if (run.console) console.restore(*run.console);
+    Context context{run.record, console, printer, clock, sound, program_installed};
+    auto save_state = [&](ProgramId program) {
+      try {
+        save_run(state_file_path(), SavedRun{run.record, console.state(), std::string(program_name(program)),
+                                             clock.offset_seconds()});
+      } catch (const std::exception& e) {
+        // The run goes on: an emergency calculation matters more than its saved copy.
+        save_failure = e.what();
+      }
+    };
+    run_programs(context, run.program, save_state);
+  } catch (const RunInterrupted& interrupted) {
+    status = interrupted.exit_status;
+  }
+  if (!save_failure.empty()) std::cerr << command << ": the run could not be saved: " << save_failure << "\n";
+  return status;
+}
+
+}  // namespace zq

@@ -1,0 +1,19 @@
+#pragma once
+// The launcher runs the programs one at a time in one process: it builds the
+// program that a hand-over names, runs it until it hands over or ends, and
+// saves the shared record and the console state before each start.
+
+#include <functional>
+
+#include "frame/program.h"
+
+namespace zq {
+
+// Runs programs from `first` until one ends the run. `before_start` is called
+// with each program just before it is built.
+void run_programs(Context& context, ProgramId first, const std::function<void(ProgramId)>& before_start);
+
+// The whole system on the terminal; argv may hold "--resume". Returns the exit status.
+int launch(ProgramId first, int argc, char** argv);
+
+}  // namespace zq

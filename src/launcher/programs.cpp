@@ -1,0 +1,29 @@
+#include "launcher/programs.h"
+
+#include "start/start.h"
+
+namespace zq {
+
+namespace {
+template <class P>
+std::unique_ptr<Program> make(Context& context) {
+  return std::make_unique<P>(context);
+}
+}  // namespace
+
+ProgramFactory program_factory(ProgramId id) {
+  switch (id) {
+    case ProgramId::start: return make<start::StartProgram>;
+    case ProgramId::meteo:
+    case ProgramId::projection:
+    case ProgramId::field:
+    case ProgramId::crosswind:
+    case ProgramId::track:
+    case ProgramId::guide: return nullptr;
+  }
+  return nullptr;
+}
+
+bool program_installed(ProgramId id) { return program_factory(id) != nullptr; }
+
+}  // namespace zq

@@ -1,0 +1,16 @@
+#pragma once
+// Which programs this build holds, and how each is built afresh at its start.
+
+#include <memory>
+
+#include "frame/program.h"
+
+namespace zq {
+
+using ProgramFactory = std::unique_ptr<Program> (*)(Context&);
+
+// nullptr for a program that is not installed in this build.
+ProgramFactory program_factory(ProgramId id);
+bool program_installed(ProgramId id);
+
+}  // namespace zq

@@ -1,0 +1,109 @@
+#include "projection/chemicals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zq::projection {
+namespace {
+
+TEST(Chemicals, ApplyingABuiltInChemicalStoresItsPropertiesAndFirstAid) {
+  struct Case {
+    ChemicalChoice choice;
+    const char* abbrev;
+    float molecular_weight;
+    int16_t idlh, stel, tlv_twa;
+    const char* first_aid_1;
+  };
+  const Case cases[] = {
+      {ChemicalChoice::ahf, "AHF", 20, 20, 3, 3, "Immediately flush eyes and skin with   "},
+      {ChemicalChoice::hf_acid, "AHA", 20, 20, 3, 3, "Flush eyes and skin with large amounts "},
+      {ChemicalChoice::ammonia, "NH3", 17, 500, 50, 25, "Quickly wash eyes with lots of water.  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.abbrev);
+    const Chemical* chemical = builtin_chemical(c.choice);
+    ASSERT_NE(chemical, nullptr);
+    SharedRecord record;
+    record.chemical_full_name = "left alone";
+    apply_chemical(record, *chemical);
+    EXPECT_EQ(record.chemical_abbrev, c.abbrev);
+    EXPECT_EQ(record.molecular_weight, c.molecular_weight);
+    EXPECT_EQ(record.idlh_ppm, c.idlh);
+    EXPECT_EQ(record.stel_ppm, c.stel);
+    EXPECT_EQ(record.tlv_twa_ppm, c.tlv_twa);
+    EXPECT_EQ(record.first_aid_1, c.first_aid_1);
+    EXPECT_EQ(record.chemical_full_name, "left alone");
+  }
+  EXPECT_EQ(builtin_chemical(ChemicalChoice::manual), nullptr);
+}
+
+TEST(Chemicals, FirstAidIsChosenByTheExactAbbreviation) {
+  const FirstAid ammonia{"Quickly wash eyes with lots of water.  ",
+                         "Remove penetrated clothes and flush skin",
+                         "with water.  Get medical attention.   "};
+  const FirstAid ahf{"Immediately flush eyes and skin with   ", "water.  Perform artificial respiration ",
+                     "if breathing stops.  Take to hospital. "};
+  const FirstAid hf_acid{"Flush eyes and skin with large amounts ", "of water.  Clear victim from area, keep",
+                         "them warm and calm.  Seek medical aid. "};
+  const FirstAid general{"Remove victim from area and immediately", "cleanse affected areas and flush eyes. ",
+                         "Take victim to nearest hospital.       "};
+  struct Case {
+    const char* abbrev;  // as a built-in chemical stores it or a manual chemical types it
+    const FirstAid& advice;
+  };
+  // The comparison is case-sensitive and takes no trimming.
+  const Case cases[] = {{"NH3", ammonia}, {"AHF", ahf},      {"AHA", hf_acid}, {"CL2", general},
+                        {"nh3", general}, {"AHF ", general}, {"", general}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.abbrev);
+    SharedRecord record;
+    record.chemical_abbrev = c.abbrev;
+    apply_first_aid(record);
+    EXPECT_EQ(record.first_aid_1, c.advice.line_1);
+    EXPECT_EQ(record.first_aid_2, c.advice.line_2);
+    EXPECT_EQ(record.first_aid_3, c.advice.line_3);
+  }
+}
+
+TEST(Chemicals, LiquidSpillWhenTheAmbientTemperatureIsTooLowForAPlume) {
+  struct Case {
+    ChemicalChoice choice;
+    float ambient_f;
+    float boiling_f;  // used by the manual chemical only
+    bool spill;
+  };
+  const Case cases[] = {
+      {ChemicalChoice::ahf, 68, 0, true},
+      {ChemicalChoice::ahf, 68.1f, 0, false},
+      {ChemicalChoice::ahf, -40, 0, true},
+      {ChemicalChoice::hf_acid, 68, 0, true},
+      {ChemicalChoice::hf_acid, 68.1f, 0, false},
+      {ChemicalChoice::ammonia, -28, 0, true},
+      {ChemicalChoice::ammonia, -27.9f, 0, false},
+      {ChemicalChoice::ammonia, 68, 0, false},
+      // A typed boiling point is passed only strictly; equal temperatures go on to the plume.
+      {ChemicalChoice::manual, 50, 50, false},
+      {ChemicalChoice::manual, 49.9f, 50, true},
+      {ChemicalChoice::manual, 50, 49.9f, false},
+      {ChemicalChoice::manual, 10, 68, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.choice) << " at " << c.ambient_f);
+    SharedRecord record;
+    record.ambient_temp_f = c.ambient_f;
+    record.boiling_temp_f = c.boiling_f;
+    EXPECT_EQ(is_liquid_spill(c.choice, record), c.spill);
+  }
+}
+
+TEST(Chemicals, ManualFormRefusesAMolecularWeightOfZeroOrBelow) {
+  EXPECT_FALSE(molecular_weight_acceptable(0));
+  EXPECT_FALSE(molecular_weight_acceptable(-17));
+  EXPECT_FALSE(molecular_weight_acceptable(std::nanf("")));
+  EXPECT_TRUE(molecular_weight_acceptable(0.001f));
+  EXPECT_TRUE(molecular_weight_acceptable(70.9f));
+}
+
+}  // namespace
+}  // namespace zq::projection

@@ -1,0 +1,43 @@
+#pragma once
+// The concentration step: projected centreline concentrations at the five
+// report distances, and the protective action each calls for.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "frame/record.h"
+#include "projection/design_basis.h"
+
+namespace zq::projection {
+
+// What the concentration step does with the source in the record.
+enum class Computation {
+  ground,          // compute with table_a, and show the ground result
+  elevated,        // compute with table_b, and show the elevated result
+  field_sampling,  // no computation: ZQFIELD is to back-calculate the source
+  stored,          // no computation: show the elevated result with the concentrations already stored
+};
+
+// By the release height chosen in the method menu, else by the design-basis accident, else by
+// field sampling.
+Computation choose_computation(const SharedRecord& record);
+
+// Overwrites conc_0_3mi..conc_10mi (distance steps 0..4) for the release: the ground release with
+// table_a, wind_speed_3m_ms and the class of stability_ground; the elevated release with table_b,
+// wind_speed_20m_ms and the class of stability_elevated. A wind speed or molecular weight of zero
+// raises DeviceError division_by_zero, as the division would.
+void compute_concentrations(SharedRecord& record, ReleaseHeight height);
+
+// conc_0_3mi..conc_10mi, nearest first.
+std::array<float, 5> stored_concentrations(const SharedRecord& record);
+
+enum class ProtectiveAction { none, shelter, evacuate };
+
+// None below the IDLH; at or above it Shelter for a release shorter than 2.5 hours, Evacuate otherwise.
+ProtectiveAction protective_action(float concentration_ppm, int16_t idlh_ppm, float release_duration_h);
+
+// The action as the result table writes it: "   None  ", "  Shelter ", " Evacuate".
+std::string_view action_text(ProtectiveAction action);
+
+}  // namespace zq::projection

@@ -1,0 +1,43 @@
+#pragma once
+// The four design-basis accidents of the facility's safety analysis, each with
+// fixed default values for the chemical, the release rate and the duration.
+
+#include <array>
+#include <string_view>
+
+#include "frame/record.h"
+#include "projection/chemicals.h"
+
+namespace zq::projection {
+
+enum class ReleaseHeight { ground, elevated };
+
+struct DesignBasisAccident {
+  char menu_key;
+  std::string_view accident_id;  // "3" is never used: menu key "3" is accident "4", key "4" is "5"
+  ReleaseHeight height;
+  ChemicalChoice chemical;
+  float release_rate_gps;    // the lb/sec of the default screen times 454.54, as stored
+  float release_duration_h;  // the screen's minutes, rounded to three decimals as stored
+};
+
+inline constexpr std::array<DesignBasisAccident, 4> design_basis_accidents{{
+    {'1', "1", ReleaseHeight::elevated, ChemicalChoice::ahf, 42272.22f, 0.283f},     // 93 lb/s, 17 min
+    {'2', "2", ReleaseHeight::elevated, ChemicalChoice::ammonia, 68181.0f, 0.083f},  // 150 lb/s, 5 min
+    {'3', "4", ReleaseHeight::ground, ChemicalChoice::ahf, 42272.22f, 0.283f},       // 93 lb/s, 17 min
+    {'4', "5", ReleaseHeight::ground, ChemicalChoice::ammonia, 340905.0f, 0.017f},   // 750 lb/s, 1 min
+}};
+
+// The accident of a design-basis menu key; nullptr for any other key.
+const DesignBasisAccident* accident_for_menu_key(char key);
+
+// The tank-rupture accident whose defaults a reported tank rupture takes: the AHF one for AHF and
+// HF acid, the NH3 one for ammonia. Not for the manual chemical.
+const DesignBasisAccident& tank_rupture_for(ChemicalChoice chemical);
+
+// What a default-value screen stores: the chemical with its limits and first aid, the release rate and
+// the duration. accident_id is left alone: the menu writes it, a tank rupture reported on the
+// release-rate path keeps "0".
+void apply_default_values(SharedRecord& record, const DesignBasisAccident& accident);
+
+}  // namespace zq::projection

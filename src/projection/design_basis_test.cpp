@@ -1,0 +1,63 @@
+#include "projection/design_basis.h"
+
+#include <gtest/gtest.h>
+
+namespace zq::projection {
+namespace {
+
+TEST(DesignBasis, DefaultValuesOfTheFourAccidents) {
+  struct Case {
+    char key;
+    const char* accident_id;
+    ReleaseHeight height;
+    const char* abbrev;
+    float rate_gps, duration_h, molecular_weight;
+    int16_t idlh, stel, tlv_twa;
+  };
+  const Case cases[] = {
+      {'1', "1", ReleaseHeight::elevated, "AHF", 42272.22f, 0.283f, 20, 20, 3, 3},
+      {'2', "2", ReleaseHeight::elevated, "NH3", 68181.0f, 0.083f, 17, 500, 50, 25},
+      {'3', "4", ReleaseHeight::ground, "AHF", 42272.22f, 0.283f, 20, 20, 3, 3},
+      {'4', "5", ReleaseHeight::ground, "NH3", 340905.0f, 0.017f, 17, 500, 50, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const DesignBasisAccident* accident = accident_for_menu_key(c.key);
+    ASSERT_NE(accident, nullptr);
+    EXPECT_EQ(accident->accident_id, c.accident_id);
+    EXPECT_EQ(accident->height, c.height);
+    SharedRecord record;
+    record.accident_id = "0";
+    record.ambient_temp_f = -50;  // shown as text only; the defaults do not depend on it
+    apply_default_values(record, *accident);
+    EXPECT_EQ(record.chemical_abbrev, c.abbrev);
+    EXPECT_EQ(record.release_rate_gps, c.rate_gps);
+    EXPECT_EQ(record.release_duration_h, c.duration_h);
+    EXPECT_EQ(record.molecular_weight, c.molecular_weight);
+    EXPECT_EQ(record.idlh_ppm, c.idlh);
+    EXPECT_EQ(record.stel_ppm, c.stel);
+    EXPECT_EQ(record.tlv_twa_ppm, c.tlv_twa);
+    EXPECT_FALSE(record.first_aid_1.empty());
+    EXPECT_EQ(record.accident_id, "0");  // the menu writes it, not the default values
+    EXPECT_EQ(record.ambient_temp_f, -50);
+  }
+}
+
+TEST(DesignBasis, OnlyTheFourMenuKeysChooseAnAccident) {
+  for (char key : {'0', '5', 'a', ' '}) EXPECT_EQ(accident_for_menu_key(key), nullptr) << key;
+}
+
+TEST(DesignBasis, ATankRuptureTakesTheDefaultsOfItsChemical) {
+  EXPECT_EQ(tank_rupture_for(ChemicalChoice::ahf).accident_id, "4");
+  EXPECT_EQ(tank_rupture_for(ChemicalChoice::hf_acid).accident_id, "4");
+  EXPECT_EQ(tank_rupture_for(ChemicalChoice::ammonia).accident_id, "5");
+
+  // HF acid reported as a tank rupture becomes AHF, with AHF's first aid.
+  SharedRecord record;
+  apply_default_values(record, tank_rupture_for(ChemicalChoice::hf_acid));
+  EXPECT_EQ(record.chemical_abbrev, "AHF");
+  EXPECT_EQ(record.first_aid_1, "Immediately flush eyes and skin with   ");
+}
+
+}  // namespace
+}  // namespace zq::projection

@@ -1,0 +1,57 @@
+#pragma once
+// Release-rate models: the source strength of a broken line of a built-in
+// chemical as a fit of the ambient temperature, per line state and nominal size.
+
+#include <span>
+#include <string_view>
+
+namespace zq::projection {
+
+inline constexpr float grams_per_pound = 454.54f;
+
+// The line states the release-rate questions distinguish: AHF and HF acid static or in transfer,
+// ammonia liquid or vapour.
+enum class LineState { hf_static, hf_transfer, ammonia_liquid, ammonia_vapour };
+
+// Both fit forms start from term = slope x (T - origin_f):
+//   root:   rate (g/s) = sqrt(term) x constant, the constant already in g/s (coefficient x 454.54);
+//   linear: rate (g/s) = (term + constant) x 454.54, the constant in lb/sec.
+enum class FitForm { root, linear };
+
+struct RateFit {
+  FitForm form;
+  float slope;
+  float origin_f;
+  float constant;
+};
+
+// A fit that holds for ambient temperatures below below_f (and at or above the previous band's).
+struct RateBand {
+  float below_f;
+  RateFit fit;
+};
+
+struct LineSize {
+  std::string_view name;  // as the line-size menu lists it, e.g. "One half inch"
+  std::span<const RateBand> bands;
+};
+
+// The sizes of a state's line-size menu, item 1 first.
+std::span<const LineSize> line_sizes(LineState state);
+
+// The release rate in g/s of the line at menu item (1-based) at ambient temperature T (deg F).
+// T must lie above the chemical's boiling-point threshold (the liquid-spill test has been passed).
+// A fit extrapolated below zero gives 0: a leak releases nothing rather than a negative amount.
+float release_rate_gps(LineState state, int item, float ambient_temp_f);
+
+// lb/sec to g/s, for rates typed in on the manual-input form.
+float pounds_to_grams(float rate_lbs);
+
+// The duration question and the manual-input form give the duration as hours and minutes.
+float duration_from(float hours, float minutes);
+// The duration question accepts 0 to 5 hours, both included.
+bool duration_acceptable(float duration_h);
+// The duration taken when the operator does not know it.
+inline constexpr float unknown_duration_h = 0.5f;
+
+}  // namespace zq::projection

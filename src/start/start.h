@@ -1,0 +1,38 @@
+#pragma once
+// ZQSTART, the start-up program: the drive file, the welcome, the date and
+// time, the operational notes, the monitor and printer questions, the title
+// screen and the hand-over to the meteorology program.
+
+#include <string>
+
+#include "frame/program.h"
+
+namespace zq::start {
+
+class StartProgram : public Program {
+ public:
+  explicit StartProgram(Context& context) : Program(context, ProgramId::start) {}
+  [[noreturn]] void run() override;
+
+ private:
+  void welcome();
+  void confirm_date_and_time();
+  void enter_date_and_time();
+  void enter_date();
+  bool enter_time();
+  void show_notes();
+  void ask_monitor();
+  void ask_printer();
+  void show_inputs_box();
+  void show_title();
+  void blink_title_prompt();
+  void write_title_prompt();
+  void incorrect_input(long pause_count, int blank_length);
+
+  bool colour() const { return record.monitor_flag == "GOOD"; }
+
+  std::string typed_date_;
+  std::string typed_time_;
+};
+
+}  // namespace zq::start

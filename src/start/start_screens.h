@@ -1,0 +1,98 @@
+#pragma once
+// The fixed texts of the start-up dialogue.
+
+#include "frame/placed_text.h"
+
+namespace zq::start {
+
+inline constexpr PlacedText welcome_box[] = {
+    {1, 1, "┌──────────────────────────────────────┐"},
+    {2, 1, "│    >>>>>   W E L C O M E   <<<<<     │"},
+    {3, 1, "│ This scientific applications program │"},
+    {4, 1, "│ was developed from standard chemical │"},
+    {5, 1, "│ plant procedures.  If used properly, │"},
+    {6, 1, "│ valid representations can be created.│"},
+    {7, 1, "└──────────────────────────────────────┘"},
+};
+
+inline constexpr PlacedText notes_box[] = {
+    {1, 41, "┌────────────────────────────────────┐"},
+    {2, 41, "│                                    │"},
+    {3, 41, "│         OPERATIONAL  NOTES         │"},
+    {4, 41, "│------------------------------------│"},
+    {5, 41, "│ 1.  Do not use commas (,) when     │"},
+    {6, 41, "│     entering large numbers.  You   │"},
+    {7, 41, "│     may use scientific notation.   │"},
+    {8, 41, "│ 2.  Be sure to select the correct  │"},
+    {9, 41, "│     monitor and printer response.  │"},
+    {10, 41, "│ 3.  If you make a mistake or the   │"},
+    {11, 41, "│     program hangs up, restart by   │"},
+    {12, 41, "│     pressing the `Ctrl'and `Break' │"},
+    {13, 41, "│     keys together simultaneously.  │"},
+    {14, 41, "└────────────────────────────────────┘"},
+};
+
+inline constexpr PlacedText monitor_question[] = {
+    {9, 1, "┌────────────────────────────────────┐"},
+    {10, 1, "│                                    │"},
+    {11, 2, " What type of monitor are you using?"},
+    {13, 7, "       1.  Monochrome"},
+    {14, 7, "       2.  Color"},
+    {16, 5, "          CHOICE ?"},
+};
+
+inline constexpr PlacedText printer_question[] = {
+    {17, 2, "  - - - - - - - - - - - - - - - - -"},
+    {18, 7, "Is there a printer connected?"},
+};
+
+inline constexpr PlacedText inputs_box[] = {
+    {15, 41, "┌────────────────────────────────────┐"},
+    {16, 41, "│    MAKE ALL INPUTS AS DIRECTED     │"},
+    {17, 41, "│          BY THE COMPUTER.          │"},
+    {18, 41, "│  - - - - - - - - - - - - - - - - - │"},
+    {19, 41, "│    Results are to be used by the   │"},
+    {20, 41, "│  `Emergency Director' in deciding  │"},
+    {21, 41, "│   how to best protect the public.  │"},
+    {22, 41, "│                                    │"},
+    {23, 41, "└────────────────────────────────────┘"},
+};
+
+// The title box; row 5 (the product name) differs between the two versions.
+inline constexpr PlacedText title_box[] = {
+    {3, 24, "┌──────────────────────────────────────┐"},
+    {4, 24, "│                                      │"},
+    {6, 24, "│                                      │"},
+    {7, 24, "│      TOXIC CHEMICAL ATMOSPHERIC      │"},
+    {8, 24, "│                                      │"},
+    {9, 24, "│            PLUME DISPERSION          │"},
+    {10, 24, "│                                      │"},
+    {11, 24, "│  EMERGENCY DOSE CALCULATION PROGRAM  │"},
+    {12, 24, "└──────────────────────────────────────┘"},
+};
+
+inline constexpr int red = 4;
+inline constexpr int white = 7;
+inline constexpr int brown = 6;
+
+inline constexpr PlacedText colour_product_name[] = {
+    {5, 24, "│", red},
+    {5, 63, "│", red},
+    {5, 38, "` ZEPHRAX '", white},
+};
+
+inline constexpr PlacedText plain_product_name[] = {
+    {5, 24, "│             ` ZEPHRAX '              │"},
+};
+
+inline constexpr PlacedText colour_version_box[] = {
+    {13, 3, "**    ┌───────────┐"}, {14, 3, "**    │           │"}, {15, 3, "**    │  VERSION  │"},
+    {16, 3, "**    │    4.0    │"}, {17, 3, "**    └───────────┘"},
+};
+
+inline constexpr PlacedText plain_version_box[] = {
+    {13, 3, "**    ┌───────────┐"}, {14, 3, "**    │           │"}, {15, 3, "**    │  VERSION  │"},
+    {16, 3, "**    │           │"}, {17, 3, "**    │    4.0    │"}, {18, 3, "**    └───────────┘"},
+};
+
+}  // namespace zq::start

@@ -1,0 +1,62 @@
+#pragma once
+// A program under test: the headless console, a fresh shared record, a
+// printer file of its own and a fixed clock. Runs a program until it hands
+// over, ends the run, or its key script runs out.
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "frame/headless.h"
+#include "frame/program.h"
+
+namespace zq::testing {
+
+enum class Ending { hand_over, program_ended, script_ran_out };
+
+struct Outcome {
+  Ending ending;
+  std::optional<ProgramId> next;  // the program handed over to
+};
+
+// 06-15-1994 14:15:00 in the local time zone, whatever the real clock says.
+std::time_t fixed_now();
+
+class Harness {
+ public:
+  Harness();
+  ~Harness();
+
+  template <class P>
+  Outcome run() {
+    try {
+      P program(context);
+      program.run();
+    } catch (const HandOver& handover) {
+      return {Ending::hand_over, handover.next};
+    } catch (const ProgramEnded&) {
+      return {Ending::program_ended, std::nullopt};
+    } catch (const ScriptExhausted&) {
+      return {Ending::script_ran_out, std::nullopt};
+    }
+  }
+
+  std::string row(int r) const { return console.screen().row_text(r); }
+  std::string text_at(int r, int c, int length) const { return console.screen().text_at(r, c, length); }
+  const Cell& cell(int r, int c) const { return console.screen().at(r, c); }
+  // Everything sent to the printer so far.
+  std::string printed() const;
+
+  HeadlessBackend keys;
+  Console console{keys, Timing{1.0}};
+  SharedRecord record;
+  std::filesystem::path directory;
+  Printer printer;
+  RunClock clock{0, fixed_now};
+  SilentSound sound;
+  std::set<ProgramId> installed{std::begin(all_programs), std::end(all_programs)};
+  Context context{record, console, printer, clock, sound, [this](ProgramId p) { return installed.contains(p); }};
+};
+
+}  // namespace zq::testing

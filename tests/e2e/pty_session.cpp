@@ -1,0 +1,273 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace zq::e2e {
+
+namespace {
+
+constexpr milliseconds pump_slice{20};
+constexpr milliseconds kill_grace{500};
+
+void append_utf8(std::string& out, uint32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+std::optional<int> palette_index(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return std::nullopt;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return -1;  // a direct RGB colour: not one the programs use
+}
+
+// The child's environment: the caller's, with the terminal and the run's own settings.
+std::vector<std::string> child_environment(const std::filesystem::path& root,
+                                           const std::filesystem::path& printer) {
+  const std::vector<std::pair<std::string, std::string>> settings = {
+      {"TERM", "xterm-256color"},
+      {"LANG", "C.UTF-8"},
+      {"LC_ALL", "C.UTF-8"},
+      {"ZEPHRAX_TIME_SCALE", "0"},
+      {"ZEPHRAX_STATE_DIR", (root / "state").string()},
+      {"ZEPHRAX_PRINTER", printer.string()},
+  };
+  // LINES and COLUMNS would override the pty's size.
+  const std::vector<std::string> dropped = {"LINES", "COLUMNS"};
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string_view text = *entry;
+    std::string name(text.substr(0, text.find('=')));
+    bool replaced = std::find(dropped.begin(), dropped.end(), name) != dropped.end();
+    for (const auto& [key, value] : settings) replaced = replaced || key == name;
+    if (!replaced) env.emplace_back(text);
+  }
+  for (const auto& [key, value] : settings) env.push_back(key + "=" + value);
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> result;
+  for (auto& text : texts) result.push_back(text.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+int exit_code_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+}  // namespace
+
+struct VTermCallbacks {
+  static int settermprop(VTermProp prop, VTermValue* value, void* user) {
+    auto* session = static_cast<PtySession*>(user);
+    if (prop == VTERM_PROP_ALTSCREEN) session->alternate_screen_ = value->boolean;
+    if (prop == VTERM_PROP_CURSORVISIBLE) session->cursor_visible_ = value->boolean;
+    return 1;
+  }
+  // The emulator's answers to the program's queries go back to the program.
+  static void output(const char* bytes, size_t length, void* user) {
+    static_cast<PtySession*>(user)->send(std::string_view(bytes, length));
+  }
+};
+
+namespace {
+const VTermScreenCallbacks screen_callbacks = {
+    .damage = nullptr,
+    .moverect = nullptr,
+    .movecursor = nullptr,
+    .settermprop = VTermCallbacks::settermprop,
+    .bell = nullptr,
+    .resize = nullptr,
+    .sb_pushline = nullptr,
+    .sb_popline = nullptr,
+};
+}  // namespace
+
+PtySession::PtySession(const std::string& program, std::vector<std::string> arguments, TerminalSize size)
+    : size_(size) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zq-e2e-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+  temp_root_ = pattern;
+  work_directory_ = temp_root_ / "run";
+  printer_file_ = temp_root_ / "printer.out";
+  std::filesystem::create_directory(temp_root_ / "state");
+  std::filesystem::copy(ZQ_RUN_DIR, work_directory_, std::filesystem::copy_options::recursive);
+
+  vterm_ = vterm_new(size.rows, size.columns);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, VTermCallbacks::output, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_set_callbacks(screen_, &screen_callbacks, this);
+  vterm_screen_reset(screen_, 1);
+
+  start(program, arguments);
+}
+
+void PtySession::start(const std::string& program, const std::vector<std::string>& arguments) {
+  // Everything the child needs is built before the fork.
+  std::vector<std::string> argv_texts = {program};
+  argv_texts.insert(argv_texts.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> env_texts = child_environment(temp_root_, printer_file_);
+  std::vector<char*> argv = pointers(argv_texts);
+  std::vector<char*> envp = pointers(env_texts);
+  std::string directory = work_directory_.string();
+
+  winsize window{};
+  window.ws_row = static_cast<unsigned short>(size_.rows);
+  window.ws_col = static_cast<unsigned short>(size_.columns);
+  child_ = forkpty(&master_, nullptr, nullptr, &window);
+  if (child_ < 0) throw std::runtime_error("forkpty failed");
+  if (child_ == 0) {
+    if (chdir(directory.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtySession::~PtySession() {
+  stop_child();
+  if (master_ >= 0) close(master_);
+  if (vterm_) vterm_free(vterm_);
+  std::error_code ignored;
+  std::filesystem::remove_all(temp_root_, ignored);
+}
+
+void PtySession::stop_child() {
+  if (child_ <= 0 || exit_code_) return;
+  // The child leads its own session; its process group holds anything it started.
+  kill(-child_, SIGKILL);
+  kill(child_, SIGKILL);
+  auto give_up = std::chrono::steady_clock::now() + kill_grace;
+  int status = 0;
+  while (waitpid(child_, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(milliseconds(5));
+  exit_code_ = exit_code_of(status);
+}
+
+void PtySession::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EAGAIN || errno == EINTR) {
+        pump(milliseconds(1));  // let the program read before writing more
+        continue;
+      }
+      return;  // the program has gone
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+bool PtySession::pump(milliseconds wait) {
+  pollfd output{master_, POLLIN, 0};
+  if (poll(&output, 1, static_cast<int>(wait.count())) <= 0 || !(output.revents & POLLIN)) return false;
+  char buffer[4096];
+  bool any = false;
+  for (;;) {
+    ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got <= 0) break;
+    vterm_input_write(vterm_, buffer, static_cast<size_t>(got));
+    any = true;
+  }
+  return any;
+}
+
+bool PtySession::wait_until(const std::function<bool()>& condition, milliseconds timeout) {
+  auto give_up = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    pump(pump_slice);
+  }
+  return true;
+}
+
+bool PtySession::wait_for_text(std::string_view text, milliseconds timeout) {
+  return wait_until([&] { return screen_contains(text); }, timeout);
+}
+
+bool PtySession::screen_contains(std::string_view text) const {
+  for (int row = 1; row <= size_.rows; ++row)
+    if (row_text(row).find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string PtySession::text_at(int row, int column, int length) const {
+  std::string text;
+  for (int c = column; c < column + length && c <= size_.columns; ++c) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, c - 1}, &cell);
+    append_utf8(text, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
+  }
+  return text;
+}
+
+std::string PtySession::row_text(int row) const { return text_at(row, 1, size_.columns); }
+
+CellColours PtySession::colours_at(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return {palette_index(cell.fg, true), palette_index(cell.bg, false), cell.attrs.bold != 0,
+          cell.attrs.blink != 0};
+}
+
+std::string PtySession::screen_dump() const {
+  std::string dump;
+  for (int row = 1; row <= size_.rows; ++row) dump += row_text(row) + "\n";
+  return dump;
+}
+
+void PtySession::resize(TerminalSize size) {
+  size_ = size;
+  winsize window{};
+  window.ws_row = static_cast<unsigned short>(size.rows);
+  window.ws_col = static_cast<unsigned short>(size.columns);
+  ioctl(master_, TIOCSWINSZ, &window);
+  vterm_set_size(vterm_, size.rows, size.columns);
+}
+
+std::optional<int> PtySession::wait_for_exit(milliseconds timeout) {
+  auto give_up = std::chrono::steady_clock::now() + timeout;
+  while (!exit_code_) {
+    int status = 0;
+    if (waitpid(child_, &status, WNOHANG) == child_) {
+      exit_code_ = exit_code_of(status);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;
+    pump(pump_slice);
+  }
+  // What the program wrote last (restoring the terminal) may still be in the pty.
+  while (pump(milliseconds(0))) {
+  }
+  return exit_code_;
+}
+
+}  // namespace zq::e2e

@@ -1,0 +1,92 @@
+#pragma once
+// A program run on a pseudo-terminal, its output interpreted by a terminal
+// emulator (libvterm) so that tests can read the screen the operator would see.
+// The program runs in a fresh temporary directory with its own state and printer
+// files, a copy of the run directory as working directory and no real delays.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace zq::e2e {
+
+using std::chrono::milliseconds;
+inline constexpr milliseconds default_timeout{5000};
+
+struct TerminalSize {
+  int rows = 25;
+  int columns = 80;
+};
+
+// A colour as the emulator holds it: an ANSI palette index, or none for the terminal's default.
+struct CellColours {
+  std::optional<int> foreground;
+  std::optional<int> background;
+  bool bold = false;
+  bool blink = false;
+};
+
+class PtySession {
+ public:
+  // Starts `program` with `arguments`; throws std::runtime_error when it cannot be started.
+  explicit PtySession(const std::string& program, std::vector<std::string> arguments = {},
+                      TerminalSize size = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Bytes as a terminal sends them for keys, e.g. "\x1bOP" for F1.
+  void send(std::string_view bytes);
+  // Reads the program's output until the text is on the screen (within one row).
+  bool wait_for_text(std::string_view text, milliseconds timeout = default_timeout);
+  bool wait_until(const std::function<bool()>& condition, milliseconds timeout = default_timeout);
+  bool screen_contains(std::string_view text) const;
+
+  // Terminal coordinates, 1-based. Texts are UTF-8.
+  std::string row_text(int row) const;
+  std::string text_at(int row, int column, int length) const;
+  CellColours colours_at(int row, int column) const;
+  std::string screen_dump() const;  // every row, for failure messages
+
+  void resize(TerminalSize size);
+  TerminalSize size() const { return size_; }
+
+  // The exit code (128 + the signal for a program ended by a signal), or nothing on timeout.
+  std::optional<int> wait_for_exit(milliseconds timeout = default_timeout);
+
+  bool in_alternate_screen() const { return alternate_screen_; }
+  bool cursor_visible() const { return cursor_visible_; }
+  const std::filesystem::path& work_directory() const { return work_directory_; }
+  const std::filesystem::path& printer_file() const { return printer_file_; }
+
+ private:
+  // Feeds whatever output arrives within `wait` to the emulator; false when there was none.
+  bool pump(milliseconds wait);
+  void start(const std::string& program, const std::vector<std::string>& arguments);
+  void stop_child();
+
+  std::filesystem::path temp_root_;
+  std::filesystem::path work_directory_;
+  std::filesystem::path printer_file_;
+  TerminalSize size_;
+  int master_ = -1;
+  pid_t child_ = -1;
+  std::optional<int> exit_code_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  bool alternate_screen_ = false;
+  bool cursor_visible_ = true;
+
+  friend struct VTermCallbacks;
+};
+
+}  // namespace zq::e2e
