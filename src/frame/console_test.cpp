@@ -87,7 +87,7 @@ TEST(Console, ANumberIsAskedAgainAtTheSamePlaceUntilOneIsTyped) {
   h.console.move_to(9, 5);
   EXPECT_EQ(h.console.read_integer("Count", true), 12);
   EXPECT_EQ(h.keys.beeps(), 2);
-  EXPECT_TRUE(h.keys.ever_showed(9, 5, "Count? NUMBER TOO LARGE"));
+  EXPECT_TRUE(h.keys.ever_showed(9, 5, "Count? NUMBER OUT OF RANGE"));
   EXPECT_EQ(h.text_at(9, 5, 12), "Count? 12   ");
   EXPECT_EQ(h.console.screen().cursor_row, 10);
 }

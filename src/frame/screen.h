@@ -24,7 +24,7 @@ struct Cell {
 struct Screen {
   std::array<std::array<Cell, screen_columns>, screen_rows> cells{};
   int cursor_row = 1;     // 1-based
-  int cursor_column = 1;  // 1-based
+  int cursor_column = 1;  // 1-based; 81 after a text that ended at column 80
   bool cursor_visible = false;  // on while a line is being typed
   int foreground = 7;     // 0..31, 16 and above blink
   int background = 0;

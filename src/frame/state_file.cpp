@@ -153,7 +153,8 @@ void visit_run(Io& io, Run& run) {
   auto& screen = run.console.screen;
   for (int row = 1; row <= screen_rows; ++row) io.cells(screen_row_name(row), screen.cells[row - 1]);
   io.integer("cursor_row", screen.cursor_row, 1, screen_rows);
-  io.integer("cursor_column", screen.cursor_column, 1, screen_columns);
+  // One past the last column: a text that ended at column 80 leaves the cursor there.
+  io.integer("cursor_column", screen.cursor_column, 1, screen_columns + 1);
   io.flag("cursor_visible", screen.cursor_visible);
   io.integer("foreground", screen.foreground, 0, 31);
   io.integer("background", screen.background, 0, 7);
@@ -421,7 +422,7 @@ std::variant<std::string, std::string> read_file(const fs::path& file) {
   using Result = std::variant<std::string, std::string>;
   FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) {
-    if (errno == ENOENT) return Result(std::in_place_index<1>, "no saved run");
+    if (errno == ENOENT) return Result(std::in_place_index<1>, "does not exist");
     return Result(std::in_place_index<1>, std::string("cannot be read: ") + std::strerror(errno));
   }
   struct stat info;

@@ -135,7 +135,7 @@ TEST_F(StateFileTest, FileIsPrivateTextWithNoRawControlBytes) {
 }
 
 TEST_F(StateFileTest, RefusesMissingForeignTruncatedAndTamperedFiles) {
-  EXPECT_NE(load_error().find("no saved run"), std::string::npos);
+  EXPECT_NE(load_error().find("does not exist"), std::string::npos);
 
   write_all("something else entirely\n");
   EXPECT_NE(load_error().find("not a saved run"), std::string::npos);

@@ -186,10 +186,11 @@ Glyph unicode_glyph(int code) {
 }
 
 std::array<Glyph, 256> glyphs;
+bool utf8_locale = false;
 
 void set_up_glyphs() {
-  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  for (int code = 0; code < 256; ++code) glyphs[code] = utf8 ? unicode_glyph(code) : line_glyph(code);
+  utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  for (int code = 0; code < 256; ++code) glyphs[code] = utf8_locale ? unicode_glyph(code) : line_glyph(code);
 }
 
 cchar_t make_cchar(Glyph glyph, Rendition r) {
@@ -222,6 +223,22 @@ std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sig
 }
 
 // ---- keys -----------------------------------------------------------------
+
+// The next input as wget_wch gives it (ERR, OK with a character, KEY_CODE_YES with a key code).
+// Other locales are read byte by byte: a byte that is no character there would
+// otherwise hold back the keys after it while curses waits for it to complete.
+int read_input(wint_t& ch) {
+  if (utf8_locale) return wget_wch(stdscr, &ch);
+  int input = wgetch(stdscr);
+  if (input == ERR) return ERR;
+  if (input >= KEY_MIN) {
+    ch = static_cast<wint_t>(input);
+    return KEY_CODE_YES;
+  }
+  wint_t wide = btowc(input);
+  ch = wide == WEOF ? 0 : wide;  // 0 is ignored like any control code
+  return OK;
+}
 
 std::optional<Key> key_from_code(wint_t code) {
   for (int n = 1; n <= key_label_count; ++n)
@@ -382,7 +399,7 @@ std::optional<Key> TerminalBackend::take_input() {
   for (;;) {
     if (pending_signal) interrupt(exit_status_for(pending_signal));
     wint_t ch = 0;
-    int kind = wget_wch(stdscr, &ch);
+    int kind = read_input(ch);
     if (kind == ERR) return std::nullopt;
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
       redraw_all_ = true;

@@ -23,6 +23,9 @@ namespace {
 
 constexpr milliseconds pump_slice{20};
 constexpr milliseconds kill_grace{500};
+// A screen is complete once the program has written nothing for this long.
+constexpr milliseconds quiet_period{30};
+constexpr milliseconds settle_limit{1000};
 
 void append_utf8(std::string& out, uint32_t ch) {
   if (ch < 0x80) {
@@ -173,7 +176,7 @@ void PtySession::stop_child() {
 }
 
 void PtySession::send(std::string_view bytes) {
-  while (!bytes.empty()) {
+  while (master_ >= 0 && !bytes.empty()) {
     ssize_t written = write(master_, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EAGAIN || errno == EINTR) {
@@ -187,6 +190,10 @@ void PtySession::send(std::string_view bytes) {
 }
 
 bool PtySession::pump(milliseconds wait) {
+  if (master_ < 0) {
+    std::this_thread::sleep_for(wait);
+    return false;
+  }
   pollfd output{master_, POLLIN, 0};
   if (poll(&output, 1, static_cast<int>(wait.count())) <= 0 || !(output.revents & POLLIN)) return false;
   char buffer[4096];
@@ -206,7 +213,14 @@ bool PtySession::wait_until(const std::function<bool()>& condition, milliseconds
     if (std::chrono::steady_clock::now() >= give_up) return false;
     pump(pump_slice);
   }
+  settle();
   return true;
+}
+
+void PtySession::settle() {
+  auto give_up = std::chrono::steady_clock::now() + settle_limit;
+  while (pump(quiet_period) && std::chrono::steady_clock::now() < give_up) {
+  }
 }
 
 bool PtySession::wait_for_text(std::string_view text, milliseconds timeout) {
@@ -251,6 +265,11 @@ void PtySession::resize(TerminalSize size) {
   window.ws_col = static_cast<unsigned short>(size.columns);
   ioctl(master_, TIOCSWINSZ, &window);
   vterm_set_size(vterm_, size.rows, size.columns);
+}
+
+void PtySession::hang_up() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
 }
 
 std::optional<int> PtySession::wait_for_exit(milliseconds timeout) {

@@ -46,9 +46,12 @@ class PtySession {
 
   // Bytes as a terminal sends them for keys, e.g. "\x1bOP" for F1.
   void send(std::string_view bytes);
-  // Reads the program's output until the text is on the screen (within one row).
+  // Reads the program's output until the text is on the screen (within one row),
+  // then until the program stops writing, so that the screen is complete.
   bool wait_for_text(std::string_view text, milliseconds timeout = default_timeout);
   bool wait_until(const std::function<bool()>& condition, milliseconds timeout = default_timeout);
+  // Reads output until the program has been quiet for a moment.
+  void settle();
   bool screen_contains(std::string_view text) const;
 
   // Terminal coordinates, 1-based. Texts are UTF-8.
@@ -59,6 +62,10 @@ class PtySession {
 
   void resize(TerminalSize size);
   TerminalSize size() const { return size_; }
+
+  // Closes the terminal as a closed window would: the program gets a hang-up.
+  void hang_up();
+  pid_t pid() const { return child_; }
 
   // The exit code (128 + the signal for a program ended by a signal), or nothing on timeout.
   std::optional<int> wait_for_exit(milliseconds timeout = default_timeout);

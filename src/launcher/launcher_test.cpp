@@ -1,0 +1,54 @@
+#include "launcher/launcher.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/state_file.h"
+#include "testing/harness.h"
+
+namespace zq {
+namespace {
+
+using testing::Harness;
+
+// Each program is saved with the record as it stood when the program started.
+TEST(Launcher, SavesTheRecordBeforeEachProgramStarts) {
+  Harness h;
+  h.keys.press(' ').type("y").press(' ').press('2').press('n').press(' ').press('x');
+  std::vector<SavedRun> saved;
+  auto save = [&](ProgramId program) {
+    saved.push_back(SavedRun{h.record, h.console.state(), std::string(program_name(program)), 0});
+    if (program == ProgramId::meteo) throw ProgramEnded{};  // stop before the next program's dialogue
+  };
+  EXPECT_THROW(run_programs(h.context, ProgramId::start, save), ProgramEnded);
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].program, "ZQSTART");
+  EXPECT_EQ(saved[0].record.pass_flag, "");
+  EXPECT_EQ(saved[1].program, "ZQMETEO");
+  EXPECT_EQ(saved[1].record.pass_flag, "1");
+  EXPECT_EQ(saved[1].record.monitor_flag, "GOOD");
+  // The console state crosses too: the title screen is still on it.
+  EXPECT_EQ(saved[1].console.screen.text_at(5, 38, 11), "` ZEPHRAX '");
+
+  // The saved run reads back whole, as a resumed run would start with it.
+  auto path = h.directory / "run.state";
+  save_run(path, saved[1]);
+  auto loaded = load_run(path);
+  ASSERT_TRUE(std::holds_alternative<SavedRun>(loaded));
+  EXPECT_EQ(std::get<SavedRun>(loaded), saved[1]);
+}
+
+TEST(Launcher, HelpFromStartUpGoesToTheHelpProgram) {
+  Harness h;
+  h.keys.press(key_f1);
+  std::vector<std::string> started;
+  auto save = [&](ProgramId program) {
+    started.emplace_back(program_name(program));
+    if (program != ProgramId::start) throw ProgramEnded{};
+  };
+  EXPECT_THROW(run_programs(h.context, ProgramId::start, save), ProgramEnded);
+  EXPECT_EQ(started, (std::vector<std::string>{"ZQSTART", "ZQGUIDE"}));
+  EXPECT_EQ(h.record.caller_module, "ZQSTART");
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,161 @@
+// The start-up program on a real terminal: its dialogue, colours and the
+// terminal backend's handling of size, border and interruption.
+#include <gtest/gtest.h>
+
+#include "pty_session.h"
+
+namespace zq::e2e {
+namespace {
+
+const std::string zqstart = ZQ_BIN_DIR "/zqstart";
+
+// The ANSI palette index the terminal shows for a PC colour 0..7.
+constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int pc_blue = 1, pc_green = 2, pc_red = 4, pc_brown = 6, pc_white = 7;
+
+const std::vector<std::string> welcome_box = {
+    "┌──────────────────────────────────────┐",
+    "│    >>>>>   W E L C O M E   <<<<<     │",
+    "│ This scientific applications program │",
+    "│ was developed from standard chemical │",
+    "│ plant procedures.  If used properly, │",
+    "│ valid representations can be created.│",
+    "└──────────────────────────────────────┘",
+};
+
+// Where the 80 x 25 screen sits on the terminal: centred when the terminal is larger.
+struct Origin {
+  int row = 0;
+  int column = 0;
+};
+Origin origin_of(TerminalSize size) { return {(size.rows - 25) / 2, (size.columns - 80) / 2}; }
+
+// Answers one question: waits for its text, then sends the key.
+void answer(PtySession& session, std::string_view prompt, std::string_view keys) {
+  ASSERT_TRUE(session.wait_for_text(prompt)) << "waiting for \"" << prompt << "\"\n" << session.screen_dump();
+  session.send(keys);
+}
+
+// Welcome, date accepted, notes, colour monitor, no printer, inputs box: the title screen.
+void go_to_colour_title(PtySession& session) {
+  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
+  answer(session, "Are these correct? (Y/N)", "y");
+  answer(session, "***  PRESS SPACE BAR TO CONTINUE.  ***", " ");
+  answer(session, "CHOICE ?", "2");
+  answer(session, "CHOICE (Y/N) ?", "n");
+  answer(session, "*** PRESS SPACE BAR TO CONTINUE. ***", " ");
+  ASSERT_TRUE(session.wait_for_text("Press any key to continue.")) << session.screen_dump();
+}
+
+TEST(StartE2e, WelcomeBoxOnTheFirstRows) {
+  PtySession session(zqstart);
+  ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
+  for (int row = 1; row <= 7; ++row) EXPECT_EQ(session.text_at(row, 1, 40), welcome_box[row - 1]) << row;
+  EXPECT_EQ(session.text_at(8, 1, 37), "***  PRESS SPACE BAR TO CONTINUE  ***");
+  EXPECT_EQ(session.colours_at(2, 6).foreground, ansi[3]);  // cyan on black from the start
+  EXPECT_EQ(session.text_at(25, 1, 7), "1HELP  ");
+}
+
+TEST(StartE2e, DialogueToTheColourTitle) {
+  PtySession session(zqstart);
+  go_to_colour_title(session);
+  EXPECT_EQ(session.text_at(1, 3, 77), std::string(77, '*'));
+  EXPECT_EQ(session.text_at(3, 24, 40), "┌──────────────────────────────────────┐");
+  EXPECT_EQ(session.text_at(5, 38, 11), "` ZEPHRAX '");
+  EXPECT_EQ(session.text_at(7, 24, 40), "│      TOXIC CHEMICAL ATMOSPHERIC      │");
+  EXPECT_EQ(session.text_at(16, 3, 19), "**    │    4.0    │");
+  EXPECT_EQ(session.text_at(23, 32, 26), "Press any key to continue.");
+
+  struct Expected {
+    int row, column, foreground, background;
+  };
+  const Expected cases[] = {
+      {1, 3, pc_brown, pc_blue},    // asterisks
+      {3, 24, pc_red, pc_blue},     // box line
+      {5, 24, pc_red, pc_blue},     // the name's side bars
+      {5, 63, pc_red, pc_blue},
+      {5, 38, pc_white, pc_blue},   // the name
+      {5, 48, pc_white, pc_blue},
+      {12, 63, pc_red, pc_blue},
+      {7, 24, pc_red, pc_blue},
+      {9, 63, pc_red, pc_blue},
+      {15, 13, pc_brown, pc_blue},  // version box
+      {23, 40, pc_white, pc_blue},  // the prompt
+      {24, 40, pc_brown, pc_blue},  // cleared in brown on blue
+  };
+  for (const Expected& c : cases) {
+    CellColours colours = session.colours_at(c.row, c.column);
+    EXPECT_EQ(colours.foreground, ansi[c.foreground]) << c.row << "," << c.column;
+    EXPECT_EQ(colours.background, ansi[c.background]) << c.row << "," << c.column;
+  }
+}
+
+TEST(StartE2e, MonochromeTitle) {
+  PtySession session(zqstart);
+  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
+  answer(session, "Are these correct? (Y/N)", "y");
+  answer(session, "***  PRESS SPACE BAR TO CONTINUE.  ***", " ");
+  answer(session, "CHOICE ?", "1");
+  answer(session, "CHOICE (Y/N) ?", "n");
+  answer(session, "*** PRESS SPACE BAR TO CONTINUE. ***", " ");
+  ASSERT_TRUE(session.wait_for_text("Press any key to continue.")) << session.screen_dump();
+  EXPECT_EQ(session.text_at(5, 24, 40), "│             ` ZEPHRAX '              │");
+  EXPECT_EQ(session.text_at(18, 3, 19), "**    └───────────┘");
+  EXPECT_EQ(session.colours_at(1, 3).background, ansi[0]);
+}
+
+TEST(StartE2e, LargerTerminalCentresTheScreenInTheBorderColour) {
+  const TerminalSize size{30, 100};
+  const Origin at = origin_of(size);
+  PtySession session(zqstart, {}, size);
+  ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
+  EXPECT_EQ(session.text_at(at.row + 2, at.column + 1, 40), welcome_box[1]);
+  go_to_colour_title(session);
+  EXPECT_EQ(session.text_at(at.row + 5, at.column + 38, 11), "` ZEPHRAX '");
+  // Every side of the surround, corners included, is green; the screen itself is blue.
+  const std::pair<int, int> surround[] = {{1, 1}, {1, 100}, {30, 1}, {30, 100}, {at.row, 50},
+                                          {at.row + 26, 50}, {15, at.column}, {15, at.column + 81}};
+  for (auto [row, column] : surround)
+    EXPECT_EQ(session.colours_at(row, column).background, ansi[pc_green]) << row << "," << column;
+  EXPECT_EQ(session.colours_at(at.row + 1, at.column + 1).background, ansi[pc_blue]);
+  EXPECT_EQ(session.colours_at(at.row + 25, at.column + 80).background, ansi[pc_white]);  // F10's label
+}
+
+TEST(StartE2e, TooSmallTerminalAsksToBeEnlargedUntilResized) {
+  PtySession session(zqstart);
+  ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
+  session.resize({24, 80});
+  ASSERT_TRUE(session.wait_for_text("needs a terminal of at least 80 x 25")) << session.screen_dump();
+  EXPECT_FALSE(session.screen_contains("W E L C O M E"));
+  session.resize({25, 79});
+  session.settle();
+  EXPECT_TRUE(session.screen_contains("ZEPHRAX needs a terminal")) << session.screen_dump();
+  session.resize({25, 80});
+  ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
+  EXPECT_FALSE(session.screen_contains("needs a terminal"));
+  for (int row = 1; row <= 7; ++row) EXPECT_EQ(session.text_at(row, 1, 40), welcome_box[row - 1]) << row;
+  // The dialogue goes on where it was.
+  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
+  EXPECT_TRUE(session.wait_for_text("Are these correct? (Y/N)")) << session.screen_dump();
+}
+
+TEST(StartE2e, CtrlCEndsTheRunAndRestoresTheTerminal) {
+  PtySession session(zqstart);
+  ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
+  EXPECT_TRUE(session.in_alternate_screen());
+  session.send("\x03");
+  EXPECT_EQ(session.wait_for_exit(), 130);
+  EXPECT_FALSE(session.in_alternate_screen());
+  EXPECT_TRUE(session.cursor_visible());
+}
+
+TEST(StartE2e, ClosedTerminalEndsTheRun) {
+  PtySession session(zqstart);
+  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
+  ASSERT_TRUE(session.wait_for_text("Are these correct? (Y/N)")) << session.screen_dump();
+  session.hang_up();
+  EXPECT_EQ(session.wait_for_exit(), 1);
+}
+
+}  // namespace
+}  // namespace zq::e2e
