@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
 #include "frame/state_file.h"
 #include "testing/harness.h"
 
@@ -48,6 +52,27 @@ TEST(Launcher, HelpFromStartUpGoesToTheHelpProgram) {
   EXPECT_THROW(run_programs(h.context, ProgramId::start, save), ProgramEnded);
   EXPECT_EQ(started, (std::vector<std::string>{"ZQSTART", "ZQGUIDE"}));
   EXPECT_EQ(h.record.caller_module, "ZQSTART");
+}
+
+TEST(Launcher, ResumeRefusesAMissingOrDamagedStateFile) {
+  Harness h;
+  ::setenv("ZEPHRAX_STATE_DIR", h.directory.c_str(), 1);
+  char command[] = "zqstart";
+  char resume[] = "--resume";
+  char* argv[] = {command, resume, nullptr};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(launch(ProgramId::start, 2, argv), 2);
+  std::ofstream(h.directory / "run.state") << "zephrax-state 1\ncaller_module \"";
+  EXPECT_EQ(launch(ProgramId::start, 2, argv), 2);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  EXPECT_NE(said.find("zqstart: cannot resume: "), std::string::npos);
+  char unknown[] = "--restart";
+  char* wrong[] = {command, unknown, nullptr};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(launch(ProgramId::start, 2, wrong), 2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "usage: zqstart [--resume]\n");
+  ::unsetenv("ZEPHRAX_STATE_DIR");
 }
 
 }  // namespace
