@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <exception>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -55,7 +56,9 @@ void install_signal_handlers() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-int exit_status_for(int signal_number) { return signal_number == SIGHUP ? exit_on_hang_up : 128 + signal_number; }
+int exit_status_for(int signal_number) {
+  return signal_number == SIGHUP ? exit_on_hang_up : 128 + signal_number;
+}
 
 // Blocks the signals a wait must notice while it looks for input, so that one
 // arriving just before the sleep still wakes it (ppoll unblocks them atomically).
@@ -76,6 +79,32 @@ class SignalsHeld {
   sigset_t before_;
 };
 
+// ---- the last exits ------------------------------------------------------
+
+// A run ended by exit() or by an exception nobody caught must still give the
+// terminal back: neither unwinds to the destructor.
+TerminalBackend* current_terminal = nullptr;
+std::terminate_handler previous_terminate = nullptr;
+
+void restore_current_terminal() {
+  if (current_terminal) current_terminal->restore();
+}
+
+[[noreturn]] void restore_then_terminate() {
+  restore_current_terminal();
+  if (previous_terminate) previous_terminate();
+  std::abort();
+}
+
+void install_last_exits(TerminalBackend* terminal) {
+  static bool installed = false;
+  current_terminal = terminal;
+  if (installed) return;
+  installed = true;
+  previous_terminate = std::set_terminate(restore_then_terminate);
+  std::atexit(restore_current_terminal);
+}
+
 // ---- colours --------------------------------------------------------------
 
 // PC colour numbers 0..7 in curses terms (the PC puts blue first, curses red).
@@ -85,14 +114,15 @@ constexpr std::array<short, 8> pc_to_curses = {COLOR_BLACK, COLOR_BLUE,    COLOR
 // One colour pair for every foreground and background the terminal can show.
 struct Palette {
   bool colour = false;
-  int shades = 8;           // 16 where the terminal has the bright colours 8..15
+  int shades = 8;               // 16 where the terminal has the bright colours 8..15
   bool pair_zero_free = false;  // pair 0 shows the terminal's own default colours: avoid it when possible
 
   int pair_count() const { return shades * shades; }
   short pair(short foreground, short background) const {
     int index = background * shades + foreground;
-    // Short of pairs, white on black takes pair 0, which is white on black by default.
-    return static_cast<short>(pair_zero_free ? index + 1 : (index + pair_count() - COLOR_WHITE) % pair_count());
+    // Short of pairs, white on black takes pair 0: the terminal's default colours, white on black on most.
+    int pair = pair_zero_free ? index + 1 : (index + pair_count() - COLOR_WHITE) % pair_count();
+    return static_cast<short>(pair);
   }
   short curses_colour(int pc) const {
     short base = pc_to_curses[pc & 7];
@@ -205,7 +235,8 @@ cchar_t make_cchar(Glyph glyph, Rendition r) {
 std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sigset_t& wake_mask) {
   timespec wait{};
   if (deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - std::chrono::steady_clock::now());
+    using std::chrono::nanoseconds;
+    auto left = std::chrono::duration_cast<nanoseconds>(*deadline - std::chrono::steady_clock::now());
     if (left.count() < 0) left = {};
     wait.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
     wait.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
@@ -213,7 +244,8 @@ std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sig
   pollfd input{STDIN_FILENO, POLLIN, 0};
   int ready = ppoll(&input, 1, deadline ? &wait : nullptr, &wake_mask);
   if (pending_signal) return exit_status_for(pending_signal);
-  if (ready < 0) return errno == EINTR ? std::nullopt : std::optional<int>(exit_on_hang_up);  // EINTR: a resize
+  if (ready < 0 && errno == EINTR) return std::nullopt;  // a resize: the next read reports it
+  if (ready < 0) return exit_on_hang_up;
   if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return exit_on_hang_up;
   // Readable with nothing to read: the end of the input.
   int waiting = 0;
@@ -270,6 +302,7 @@ TerminalBackend::TerminalBackend() {
     throw std::runtime_error(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
   }
   active_ = true;
+  install_last_exits(this);
   install_signal_handlers();
   raw();
   noecho();
@@ -287,6 +320,7 @@ TerminalBackend::~TerminalBackend() { restore(); }
 void TerminalBackend::restore() {
   if (!active_) return;
   active_ = false;
+  if (current_terminal == this) current_terminal = nullptr;
   curs_set(1);
   endwin();
   std::fflush(stdout);
@@ -367,7 +401,8 @@ void TerminalBackend::draw_cells(int top, int left) {
   for (int row = 0; row < screen_rows; ++row) {
     for (int column = 0; column < screen_columns; ++column) {
       const Cell& cell = shown_->cells[row][column];
-      line[column] = make_cchar(glyphs[cell.ch], rendition(cell.foreground & 15, cell.background & 7, cell.blink));
+      Rendition colours = rendition(cell.foreground & 15, cell.background & 7, cell.blink);
+      line[column] = make_cchar(glyphs[cell.ch], colours);
     }
     // Writing a whole line moves no cursor, so the bottom-right corner is no special case.
     mvwadd_wchnstr(stdscr, top + row, left, line.data(), screen_columns);

@@ -107,6 +107,10 @@ int launch(ProgramId first, int argc, char** argv) {
     run_programs(context, run.program, save_state);
   } catch (const RunInterrupted& interrupted) {
     status = interrupted.exit_status;
+  } catch (const std::exception& failure) {
+    // The terminal is restored by now; what was saved at the last hand-over can be resumed.
+    std::cerr << command << ": " << failure.what() << "\n";
+    status = 1;
   }
   if (!save_failure.empty()) std::cerr << command << ": the run could not be saved: " << save_failure << "\n";
   return status;

@@ -2,63 +2,23 @@
 // terminal backend's handling of size, border and interruption.
 #include <gtest/gtest.h>
 
-#include "pty_session.h"
+#include "start_dialogue.h"
 
 namespace zq::e2e {
 namespace {
-
-const std::string zqstart = ZQ_BIN_DIR "/zqstart";
-
-// The ANSI palette index the terminal shows for a PC colour 0..7.
-constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr int pc_blue = 1, pc_green = 2, pc_red = 4, pc_brown = 6, pc_white = 7;
-
-const std::vector<std::string> welcome_box = {
-    "┌──────────────────────────────────────┐",
-    "│    >>>>>   W E L C O M E   <<<<<     │",
-    "│ This scientific applications program │",
-    "│ was developed from standard chemical │",
-    "│ plant procedures.  If used properly, │",
-    "│ valid representations can be created.│",
-    "└──────────────────────────────────────┘",
-};
-
-// Where the 80 x 25 screen sits on the terminal: centred when the terminal is larger.
-struct Origin {
-  int row = 0;
-  int column = 0;
-};
-Origin origin_of(TerminalSize size) { return {(size.rows - 25) / 2, (size.columns - 80) / 2}; }
-
-// Answers one question: waits for its text, then sends the key.
-void answer(PtySession& session, std::string_view prompt, std::string_view keys) {
-  ASSERT_TRUE(session.wait_for_text(prompt)) << "waiting for \"" << prompt << "\"\n" << session.screen_dump();
-  session.send(keys);
-}
-
-// Welcome, date accepted, notes, colour monitor, no printer, inputs box: the title screen.
-void go_to_colour_title(PtySession& session) {
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
-  answer(session, "Are these correct? (Y/N)", "y");
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE.  ***", " ");
-  answer(session, "CHOICE ?", "2");
-  answer(session, "CHOICE (Y/N) ?", "n");
-  answer(session, "*** PRESS SPACE BAR TO CONTINUE. ***", " ");
-  ASSERT_TRUE(session.wait_for_text("Press any key to continue.")) << session.screen_dump();
-}
 
 TEST(StartE2e, WelcomeBoxOnTheFirstRows) {
   PtySession session(zqstart);
   ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
   for (int row = 1; row <= 7; ++row) EXPECT_EQ(session.text_at(row, 1, 40), welcome_box[row - 1]) << row;
   EXPECT_EQ(session.text_at(8, 1, 37), "***  PRESS SPACE BAR TO CONTINUE  ***");
-  EXPECT_EQ(session.colours_at(2, 6).foreground, ansi[3]);  // cyan on black from the start
+  EXPECT_EQ(session.colours_at(2, 6).foreground, ansi[pc_cyan]);  // cyan on black from the start
   EXPECT_EQ(session.text_at(25, 1, 7), "1HELP  ");
 }
 
 TEST(StartE2e, DialogueToTheColourTitle) {
   PtySession session(zqstart);
-  go_to_colour_title(session);
+  go_to_title(session);
   EXPECT_EQ(session.text_at(1, 3, 77), std::string(77, '*'));
   EXPECT_EQ(session.text_at(3, 24, 40), "┌──────────────────────────────────────┐");
   EXPECT_EQ(session.text_at(5, 38, 11), "` ZEPHRAX '");
@@ -92,16 +52,10 @@ TEST(StartE2e, DialogueToTheColourTitle) {
 
 TEST(StartE2e, MonochromeTitle) {
   PtySession session(zqstart);
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
-  answer(session, "Are these correct? (Y/N)", "y");
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE.  ***", " ");
-  answer(session, "CHOICE ?", "1");
-  answer(session, "CHOICE (Y/N) ?", "n");
-  answer(session, "*** PRESS SPACE BAR TO CONTINUE. ***", " ");
-  ASSERT_TRUE(session.wait_for_text("Press any key to continue.")) << session.screen_dump();
+  go_to_title(session, "1");
   EXPECT_EQ(session.text_at(5, 24, 40), "│             ` ZEPHRAX '              │");
   EXPECT_EQ(session.text_at(18, 3, 19), "**    └───────────┘");
-  EXPECT_EQ(session.colours_at(1, 3).background, ansi[0]);
+  EXPECT_EQ(session.colours_at(1, 3).background, ansi[pc_black]);
 }
 
 TEST(StartE2e, LargerTerminalCentresTheScreenInTheBorderColour) {
@@ -110,7 +64,7 @@ TEST(StartE2e, LargerTerminalCentresTheScreenInTheBorderColour) {
   PtySession session(zqstart, {}, size);
   ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
   EXPECT_EQ(session.text_at(at.row + 2, at.column + 1, 40), welcome_box[1]);
-  go_to_colour_title(session);
+  go_to_title(session);
   EXPECT_EQ(session.text_at(at.row + 5, at.column + 38, 11), "` ZEPHRAX '");
   // Every side of the surround, corners included, is green; the screen itself is blue.
   const std::pair<int, int> surround[] = {{1, 1}, {1, 100}, {30, 1}, {30, 100}, {at.row, 50},
