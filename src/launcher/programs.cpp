@@ -1,5 +1,6 @@
 #include "launcher/programs.h"
 
+#include "meteo/meteo_program.h"
 #include "start/start.h"
 
 namespace zq {
@@ -14,7 +15,7 @@ std::unique_ptr<Program> make(Context& context) {
 ProgramFactory program_factory(ProgramId id) {
   switch (id) {
     case ProgramId::start: return make<start::StartProgram>;
-    case ProgramId::meteo:
+    case ProgramId::meteo: return make<meteo::MeteoProgram>;
     case ProgramId::projection:
     case ProgramId::field:
     case ProgramId::crosswind:

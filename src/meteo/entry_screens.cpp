@@ -1,0 +1,221 @@
+#include "meteo/entry_screens.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "dispersion/stability.h"
+#include "frame/placed_text.h"
+
+namespace zq::meteo {
+
+namespace {
+
+constexpr std::string_view range_message = "INPUT DATA EXCEEDS RANGE, TRY AGAIN";
+// The last column inside the screen frame: a refused entry is blanked up to it.
+constexpr int frame_inner_right = 77;
+
+// A screen that asks for one number: its question lines, where the entry is
+// asked, and where and how long the message of a refused entry is shown.
+struct NumberScreen {
+  std::span<const PlacedText> question;
+  int entry_row;
+  int entry_column;
+  std::string_view prompt;
+  int message_row;
+  int message_column;
+  long message_pause;
+  std::string_view message = range_message;
+};
+
+constexpr PlacedText wind_direction_20m_question[] = {
+    {7, 15, "In degrees, what direction is the wind coming from"},
+    {9, 15, "             at the 20 meter level?"},
+    {12, 15, "        (Enter a number from 0 to 360.)"},
+};
+constexpr PlacedText wind_direction_3m_question[] = {
+    {7, 15, "In degrees, what direction is the wind coming from"},
+    {9, 15, "             at the 3 meter level?"},
+    {12, 15, "        (Enter a number from 0 to 360.)"},
+};
+constexpr PlacedText wind_speed_20m_question[] = {
+    {9, 16, "What is the wind speed in mph at the 20 meter level?"},
+};
+constexpr PlacedText wind_speed_3m_question[] = {
+    {9, 16, "What is the wind speed in mph at the 3 meter level?"},
+};
+constexpr PlacedText ambient_temperature_question[] = {
+    {7, 21, "What is the average ambient temperature"},
+    {9, 21, "        of the outside air?"},
+    {11, 21, "     (In degrees fahrenheit.)"},
+};
+constexpr PlacedText delta_t_20m_question[] = {{10, 26, "Enter delta T from 20 M - 3 M."}};
+constexpr PlacedText delta_t_10m_question[] = {{10, 26, "Enter delta T from 10 M - 3 M."}};
+constexpr PlacedText sigma_theta_20m_question[] = {
+    {10, 7, " Enter the Standard Deviation value of the wind at the 20 M level."},
+};
+constexpr PlacedText sigma_theta_3m_question[] = {
+    {10, 8, "Enter the Standard Deviation value of the wind at the 3 M level."},
+};
+
+constexpr NumberScreen wind_direction_20m_screen{
+    wind_direction_20m_question, 14, 29, " WIND DIRECTION ", 17, 24, 1301};
+constexpr NumberScreen wind_direction_3m_screen{
+    wind_direction_3m_question, 14, 29, " WIND DIRECTION ", 17, 24, 1301};
+constexpr NumberScreen wind_speed_20m_screen{
+    wind_speed_20m_question, 12, 20, "           MPH AT 20 M ", 17, 24, 1434};
+constexpr NumberScreen wind_speed_3m_screen{
+    wind_speed_3m_question, 12, 20, "           MPH AT 3 M ", 17, 24, 1301};
+constexpr NumberScreen ambient_temperature_screen{
+    ambient_temperature_question, 15, 21, "          TEMPERATURE ", 20, 24, 1242};
+constexpr NumberScreen delta_t_20m_screen{
+    delta_t_20m_question, 13, 26, "          DELTA T ", 17, 24, 1442, " INPUT DATA EXCEEDS RANGE, TRY AGAIN"};
+constexpr NumberScreen delta_t_10m_screen{delta_t_10m_question, 13, 26, "         DELTA T ", 17, 24, 1442};
+constexpr NumberScreen sigma_theta_20m_screen{
+    sigma_theta_20m_question, 13, 24, "     STANDARD DEVIATION ", 17, 24, 1442};
+constexpr NumberScreen sigma_theta_3m_screen{
+    sigma_theta_3m_question, 13, 24, "      STANDARD DEVIATION ", 17, 24, 1442};
+
+const NumberScreen& of_level(Level level, const NumberScreen& m20, const NumberScreen& m3) {
+  return level == Level::m20 ? m20 : m3;
+}
+
+// Draws the screen and asks until `accepts` takes the number typed.
+template <class Accepts>
+float ask_number(Console& console, const NumberScreen& screen, Accepts accepts) {
+  console.clear_and_frame();
+  write_texts(console, screen.question);
+  const int answer_column = screen.entry_column + static_cast<int>(screen.prompt.size()) + 2;  // after "? "
+  for (;;) {
+    console.move_to(screen.entry_row, screen.entry_column);
+    const float value = console.read_single(screen.prompt, true);
+    if (accepts(value)) return value;
+    console.beep();
+    console.write_at(screen.message_row, screen.message_column, screen.message);
+    console.pause(screen.message_pause);
+    console.write_blank(screen.message_row, screen.message_column, static_cast<int>(screen.message.size()));
+    console.write_blank(screen.entry_row, answer_column, frame_inner_right - answer_column + 1);
+  }
+}
+
+// ---- title selection ------------------------------------------------------
+
+constexpr std::string_view incorrect_input_text = "INCORRECT INPUT, TRY AGAIN";
+constexpr int title_message_row = 19;
+constexpr int title_message_column = 24;
+constexpr long title_message_pause = 1434;
+
+constexpr PlacedText title_panel[] = {
+    {3, 30, "│"},
+    {4, 30, "│"},
+    {5, 30, "│"},
+    {7, 30, "│"},
+    {8, 30, "│"},
+    {9, 30, "│"},
+    {10, 30, "│"},
+    {11, 30, "│"},
+    {12, 30, "│"},
+    {13, 30, "│"},
+    {15, 30, "│"},
+    {16, 30, "│"},
+    {6, 3, "───────────────────────────┤"},
+    {14, 3, "───────────────────────────┤"},
+    {17, 3, "───────────────────────────┴─"},
+    {17, 32, "──────────────────────────────────────────────"},
+    {8, 34, "      ─────────────────────────────"},
+    {15, 34, "      ─────────────────────────────"},
+    {10, 32, "─────────────────────────────────────────────"},
+};
+
+constexpr PlacedText elevated_titles[] = {
+    {4, 4, "Select the title for the"}, {5, 4, "ELEVATED Stability Class."}, {7, 5, "A - Extremely Unstable"},
+    {8, 5, "B - Moderately Unstable"},  {9, 5, "C - Slightly Unstable"},     {10, 5, "D - Neutral"},
+    {11, 5, "E - Slightly Stable"},     {12, 5, "F - Moderately Stable"},    {13, 5, "G - Extremely Stable"},
+};
+
+constexpr PlacedText same_class_question[] = {
+    {6, 40, "Is the GROUND LEVEL Stability"},
+    {7, 39, "Class the same as the ELEVATED?"},
+};
+
+constexpr PlacedText ground_title_question[] = {
+    {13, 40, "What is the title of the GROUND"},
+    {14, 40, "    LEVEL Stability Class?"},
+};
+
+void title_refused(Console& console, int blank_length) {
+  console.beep();
+  console.write_at(title_message_row, title_message_column, incorrect_input_text);
+  console.pause(title_message_pause);
+  console.write_blank(title_message_row, title_message_column, blank_length);
+}
+
+std::optional<int> class_index_of_key(Key key) {
+  if (!is_printable(key) || key > 127) return std::nullopt;
+  return dispersion::class_index_of_letter(static_cast<char>(key));
+}
+
+// Writes the select line and reads keys until one is a class letter.
+int select_class(Console& console, int row, int column, std::string_view select_line) {
+  for (;;) {
+    console.write_at(row, column, select_line);
+    if (auto index = class_index_of_key(console.read_key())) return *index;
+    title_refused(console, 29);
+  }
+}
+
+bool ground_same_as_elevated(Console& console) {
+  for (;;) {
+    console.write_at(9, 40, "     Y (yes) or N (no)");
+    const Key answer = console.read_key();
+    if (is_yes(answer)) return true;
+    if (is_no(answer)) return false;
+    title_refused(console, 28);
+  }
+}
+
+}  // namespace
+
+void enter_wind_direction(Console& console, SharedRecord& record, Level level) {
+  const auto& screen = of_level(level, wind_direction_20m_screen, wind_direction_3m_screen);
+  set_wind_direction(record, level,
+                     ask_number(console, screen, [](float d) { return wind_direction_range.contains(d); }));
+}
+
+void enter_wind_speed(Console& console, SharedRecord& record, Level level) {
+  const auto& screen = of_level(level, wind_speed_20m_screen, wind_speed_3m_screen);
+  set_wind_speed(record, level, ask_number(console, screen, wind_speed_in_range));
+}
+
+void enter_ambient_temperature(Console& console, SharedRecord& record) {
+  set_ambient_temperature(record, ask_number(console, ambient_temperature_screen,
+                                             [](float t) { return ambient_temp_range_f.contains(t); }));
+}
+
+void enter_delta_t(Console& console, SharedRecord& record, Level level) {
+  const auto& screen = of_level(level, delta_t_20m_screen, delta_t_10m_screen);
+  const Range& range = delta_t_range(level);
+  set_delta_t(record, level, ask_number(console, screen, [&](float x) { return range.contains(x); }));
+}
+
+void enter_sigma_theta(Console& console, SharedRecord& record, Level level) {
+  const auto& screen = of_level(level, sigma_theta_20m_screen, sigma_theta_3m_screen);
+  set_sigma_theta(record, level,
+                  ask_number(console, screen, [](float s) { return sigma_theta_range.contains(s); }));
+}
+
+void select_titles(Console& console, SharedRecord& record) {
+  console.clear_and_frame();
+  write_texts(console, title_panel);
+  write_texts(console, elevated_titles);
+  set_stability_by_title(record, Level::m20, select_class(console, 16, 4, "Select A,B,C,D,E,F or G."));
+  write_texts(console, same_class_question);
+  if (ground_same_as_elevated(console)) {
+    copy_elevated_stability_to_ground(record);
+    return;
+  }
+  write_texts(console, ground_title_question);
+  set_stability_by_title(record, Level::m3, select_class(console, 16, 40, "   Select A,B,C,D,E,F or G."));
+}
+
+}  // namespace zq::meteo

@@ -1,0 +1,27 @@
+#pragma once
+// The entry screens of the meteorology program: wind direction and speed at a
+// measuring level, the ambient temperature, and the stability class from a
+// temperature difference, from the wind-direction deviation or by its title.
+// Each asks until the entry is acceptable, stores it in the shared record and
+// returns; F1 is the only other way out.
+
+#include "frame/console.h"
+#include "frame/record.h"
+#include "meteo/wind.h"
+
+namespace zq::meteo {
+
+// The from- and to-direction of the level and both sectors.
+void enter_wind_direction(Console& console, SharedRecord& record, Level level);
+// The speed of the level in mph and in m/s.
+void enter_wind_speed(Console& console, SharedRecord& record, Level level);
+void enter_ambient_temperature(Console& console, SharedRecord& record);
+// Level::m20: the difference 20 m - 3 m, which sets the elevated class;
+// Level::m3: the difference 10 m - 3 m, which sets the ground-level class.
+void enter_delta_t(Console& console, SharedRecord& record, Level level);
+// The deviation of the level, which sets the class of the level's release.
+void enter_sigma_theta(Console& console, SharedRecord& record, Level level);
+// The elevated class by its title, then the ground-level class: the same, or its own title.
+void select_titles(Console& console, SharedRecord& record);
+
+}  // namespace zq::meteo

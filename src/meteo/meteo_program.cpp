@@ -1,0 +1,245 @@
+#include "meteo/meteo_program.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "dispersion/concentration_tables.h"
+#include "frame/placed_text.h"
+#include "meteo/entry_screens.h"
+#include "meteo/wind.h"
+
+namespace zq::meteo {
+
+namespace {
+
+constexpr int menu_title_colour = 7;
+constexpr int normal_colour = 6;
+constexpr int16_t to_projection = 2;
+
+// ---- first assessment ---------------------------------------------------------
+
+constexpr PlacedText intro[] = {
+    {6, 7, "       THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT."},
+    {8, 7, "IF YOU WANT TO REVIEW THE METEOROLOGICAL SECTION OF THE HELP ROUTINE,"},
+    {10, 6, "PRESS FUNCTION KEY `F1'.  OTHERWISE, PRESS THE SPACE BAR TO CONTINUE."},
+};
+
+// The default meteorology of a first assessment.
+constexpr float default_wind_direction = 22.5f;  // both levels, used as the to-direction
+constexpr float default_wind_speed_3m_mph = 2.0f;
+constexpr float default_wind_speed_20m_mph = 4.0f;
+constexpr int default_class_elevated = 2;  // C
+constexpr int default_class_ground = 3;    // D
+constexpr float default_ambient_temp_f = 62.0f;
+
+// ---- recalculation menu -------------------------------------------------------
+
+constexpr PlacedText recalculation_title[] = {
+    {4, 15, "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION."},
+};
+constexpr PlacedText recalculation_choices[] = {
+    {5, 15, "------------------------------------------------------"},
+    {8, 12, "1.  Update all parameters before recalculating."},
+    {10, 12, "2.  Update the meteorological parameters only and use"},
+    {11, 12, "    the same source strength data to perform recalculations."},
+    {13, 12, "3.  Using the same meteorology to perform recalculations"},
+    {14, 12, "    based on SAR design basis accident default values."},
+    {16, 12, "4.  Using the same meteorology to perform recalculations"},
+    {17, 12, "    based on an elevated, ground or field sample source"},
+    {18, 12, "    strength method."},
+};
+
+// Where a recalculation begins again; the projection reads recalc_start.
+struct StartPoint {
+  Key key;
+  std::string_view recalc_start;
+  bool no_field_data;       // field_data_flag "NO"
+  bool asks_source_method;  // source_method "3": the projection begins at its method menu
+  bool through_summary;     // else straight on to the projection
+};
+
+constexpr StartPoint start_points[] = {
+    {'1', "1", true, true, true},
+    {'2', "2", false, false, true},
+    {'3', "3", true, false, false},
+    {'4', "4", true, true, false},
+};
+
+// ---- correction menu ----------------------------------------------------------
+
+constexpr PlacedText correction_heading[] = {
+    {4, 12, " Enter the number corresponding to the data to be corrected."},
+    {5, 12, " -----------------------------------------------------------"},
+};
+
+constexpr MeasuredInUse by_delta_t{true, false};
+constexpr MeasuredInUse by_sigma_theta{false, true};
+constexpr MeasuredInUse by_title{false, false};
+
+// Item i of the menu is chosen by the digit i.
+struct CorrectionItem {
+  PlacedText text;
+  std::optional<MeasuredInUse> in_use;  // the measurements shown from now on; none: as they were
+  void (*enter)(Console&, SharedRecord&);
+};
+
+constexpr CorrectionItem correction_items[] = {
+    {{7, 10, "0.  Temp. Diff. at 20M - 3M"},
+     by_delta_t,
+     [](Console& c, SharedRecord& r) { enter_delta_t(c, r, Level::m20); }},
+    {{7, 44, "1.  Temp. Diff. at 10M - 3M"},
+     by_delta_t,
+     [](Console& c, SharedRecord& r) { enter_delta_t(c, r, Level::m3); }},
+    {{10, 10, "2.  Wind Speed at 20M"},
+     std::nullopt,
+     [](Console& c, SharedRecord& r) { enter_wind_speed(c, r, Level::m20); }},
+    {{10, 44, "3.  Wind Speed at 3M"},
+     std::nullopt,
+     [](Console& c, SharedRecord& r) { enter_wind_speed(c, r, Level::m3); }},
+    {{13, 10, "4.  Wind Direction at 20M"},
+     std::nullopt,
+     [](Console& c, SharedRecord& r) { enter_wind_direction(c, r, Level::m20); }},
+    {{13, 44, "5.  Wind Direction at 3M"},
+     std::nullopt,
+     [](Console& c, SharedRecord& r) { enter_wind_direction(c, r, Level::m3); }},
+    {{16, 10, "6.  Wind Deviation at 20M"},
+     by_sigma_theta,
+     [](Console& c, SharedRecord& r) { enter_sigma_theta(c, r, Level::m20); }},
+    {{16, 44, "7.  Wind Deviation at 3M"},
+     by_sigma_theta,
+     [](Console& c, SharedRecord& r) { enter_sigma_theta(c, r, Level::m3); }},
+    {{19, 10, "8.  Average Ambient Temperature"}, std::nullopt, enter_ambient_temperature},
+    {{19, 44, "9.  Wind Stability by Title"}, by_title, select_titles},
+};
+
+// The two-line message sits on the free rows between items "2"/"3" and "4"/"5".
+constexpr PlacedText correction_refused[] = {{11, 13, "INCORRECT INPUT,"}, {12, 16, "TRY AGAIN"}};
+constexpr PlacedText correction_refused_blank[] = {{11, 13, "                 "}, {12, 16, "          "}};
+constexpr long correction_refused_pause = 1600;
+
+constexpr std::string_view tall_frame_top =
+    " ┌───────────────────────────────────────────────────────────────────────────┐";
+constexpr std::string_view tall_frame_bottom =
+    "└───────────────────────────────────────────────────────────────────────────┘";
+
+const CorrectionItem* correction_item_of_key(Key key) {
+  const int index = key - '0';
+  if (index < 0 || index >= static_cast<int>(std::size(correction_items))) return nullptr;
+  return &correction_items[index];
+}
+
+}  // namespace
+
+void MeteoProgram::run() {
+  install_help_key();
+  if (record.pass_flag == "1") {
+    first_assessment();
+  } else {
+    recalculation_menu();
+  }
+  meteorology_summary();
+}
+
+void MeteoProgram::first_assessment() {
+  if (record.help_return_flag != "Y") show_intro();
+  dispersion::load_tables(record);
+  showing_defaults_ = true;
+  set_default_meteorology();
+}
+
+void MeteoProgram::show_intro() {
+  console.clear_and_frame();
+  write_texts(console, intro);
+  console.wait_any_key();  // F1 goes to help through its trap; any other key goes on
+}
+
+void MeteoProgram::set_default_meteorology() {
+  record.wind_to_20m = record.wind_to_3m = default_wind_direction;
+  record.wind_from_20m = record.wind_to_20m;
+  record.wind_from_3m = record.wind_to_3m;
+  set_wind_speed(record, Level::m3, default_wind_speed_3m_mph);
+  set_wind_speed(record, Level::m20, default_wind_speed_20m_mph);
+  set_stability_by_title(record, Level::m20, default_class_elevated);
+  set_stability_by_title(record, Level::m3, default_class_ground);
+  set_ambient_temperature(record, default_ambient_temp_f);
+  compute_sectors(record);
+}
+
+void MeteoProgram::recalculation_menu() {
+  console.clear_and_frame();
+  if (colour()) console.set_colour(menu_title_colour);
+  write_texts(console, recalculation_title);
+  if (colour()) console.set_colour(normal_colour);
+  write_texts(console, recalculation_choices);
+  for (;;) {
+    console.write_at(20, 10, "                          CHOICE ?");
+    showing_defaults_ = false;
+    const Key key = console.read_key();
+    for (const StartPoint& point : start_points) {
+      if (key != point.key) continue;
+      record.recalc_start = point.recalc_start;
+      if (point.no_field_data) record.field_data_flag = "NO";
+      if (point.asks_source_method) record.source_method = "3";
+      if (point.through_summary) return;
+      handover_target = to_projection;
+      hand_over(handover_target);
+    }
+    console.beep();
+    console.write_at(22, 27, "INCORRECT INPUT, TRY AGAIN");
+    console.pause(1899);
+    console.write_blank(22, 27, 27);
+  }
+}
+
+void MeteoProgram::meteorology_summary() {
+  for (;;) {
+    if (show_summary(console, record, context.clock, std::exchange(showing_defaults_, false), in_use_)) {
+      confirm_meteorology();
+    }
+    correction_menu();
+  }
+}
+
+void MeteoProgram::confirm_meteorology() {
+  print_report();
+  record.help_return_flag = "N";
+  handover_target = to_projection;
+  hand_over(handover_target);
+}
+
+void MeteoProgram::correction_menu() {
+  draw_tall_frame();
+  write_texts(console, correction_heading);
+  for (const CorrectionItem& item : correction_items) write_texts(console, {&item.text, 1});
+  for (;;) {
+    console.write_at(21, 40, "CHOICE ?");
+    if (const CorrectionItem* item = correction_item_of_key(console.read_key())) {
+      if (item->in_use) in_use_ = *item->in_use;
+      item->enter(console, record);
+      return;
+    }
+    console.beep();
+    write_texts(console, correction_refused);
+    console.pause(correction_refused_pause);
+    write_texts(console, correction_refused_blank);
+  }
+}
+
+// The frame of the correction menu: as the other screens', two rows taller.
+void MeteoProgram::draw_tall_frame() {
+  console.clear_screen();
+  console.write_at(2, 1, tall_frame_top);
+  for (int row = 3; row <= 22; ++row) {
+    console.write_at(row, 2, "│");
+    console.write_at(row, 78, "│");
+  }
+  console.write_at(23, 2, tall_frame_bottom);
+}
+
+void MeteoProgram::print_report() {
+  if (record.printer_flag == "OK") return;
+  for (const PrintLine& line : meteorological_report(record, context.clock, in_use_)) print_line(line);
+}
+
+}  // namespace zq::meteo

@@ -1,0 +1,37 @@
+#pragma once
+// ZQMETEO, the meteorology program: on a first assessment the default
+// meteorology, which the operator corrects and confirms on the summary; on a
+// recalculation the menu of where to begin again. It hands over to the dose
+// projection, or to help on F1.
+
+#include "frame/program.h"
+#include "meteo/summary.h"
+
+namespace zq::meteo {
+
+class MeteoProgram : public Program {
+ public:
+  explicit MeteoProgram(Context& context) : Program(context, ProgramId::meteo) {}
+  [[noreturn]] void run() override;
+
+ private:
+  void first_assessment();
+  void show_intro();
+  void set_default_meteorology();
+  // Returns when the chosen start point leads through the summary.
+  void recalculation_menu();
+  // The summary as the hub: corrections until the operator confirms.
+  [[noreturn]] void meteorology_summary();
+  [[noreturn]] void confirm_meteorology();
+  void correction_menu();
+  void draw_tall_frame();
+  void print_report();
+
+  bool colour() const { return record.monitor_flag == "GOOD"; }
+
+  // On while the summary still shows the defaults of a first assessment.
+  bool showing_defaults_ = false;
+  MeasuredInUse in_use_;
+};
+
+}  // namespace zq::meteo

@@ -1,0 +1,309 @@
+#include "meteo/summary.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "frame/format.h"
+#include "frame/placed_text.h"
+
+namespace zq::meteo {
+
+namespace {
+
+// ---- the summary screen -----------------------------------------------------
+
+constexpr int label_colour = 6;  // the program's normal text colour: every line returns to it
+constexpr int stamp_colour = 3;
+constexpr int heading_colour = 14;
+constexpr int ground_colour = 4;
+constexpr int elevated_colour = 5;
+constexpr int temperature_colour = 9;
+constexpr int message_colour = 8;
+
+constexpr long refused_answer_pause = 1752;
+constexpr int message_row = 22;
+constexpr int message_column = 30;
+
+// Texts of both variants; the monochrome one writes them without their colours.
+constexpr PlacedText heading[] = {
+    {4, 29, "METEOROLOGICAL INPUT DATA", heading_colour},
+    {5, 29, "-------------------------", label_colour},
+};
+constexpr PlacedText default_values_banner[] = {{6, 31, "** DEFAULT VALUES **", heading_colour}};
+constexpr PlacedText column_titles[] = {
+    {7, 8, "GROUND RELEASE DATA", ground_colour},
+    {7, 52, "ELEVATED RELEASE DATA", elevated_colour},
+    {8, 1, "┌──────────────────────────────────────────────────────────────────────────────┐", label_colour},
+};
+constexpr PlacedText delta_t_not_in_use[] = {{13, 35, "N/A", ground_colour},
+                                             {13, 76, "N/A", elevated_colour}};
+constexpr PlacedText sigma_theta_not_in_use[] = {{19, 35, "N/A", ground_colour},
+                                                 {19, 76, "N/A", elevated_colour}};
+constexpr PlacedText column_rules[] = {
+    {10, 40, "│", label_colour},
+    {12, 40, "│", label_colour},
+    {14, 40, "│", label_colour},
+    {16, 40, "│", label_colour},
+    {18, 40, "│", label_colour},
+    {20, 1, "└──────────────────────────────────────────────────────────────────────────────┘", label_colour},
+};
+constexpr PlacedText degrees_fahrenheit[] = {{21, 66, "°", label_colour}, {21, 67, "F", label_colour}};
+constexpr PlacedText colour_question[] = {
+    {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N)", heading_colour}};
+constexpr PlacedText plain_question[] = {{23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N) "}};
+
+constexpr int right_after_label = 0;
+
+// A label and its value on one row; the value goes to its own column, or right after the label.
+struct LabelledValue {
+  int row;
+  int column;
+  std::string_view label;
+  std::string_view value;
+  int value_column = right_after_label;
+  int value_colour = keep_colour;
+};
+
+// The values of one release's column, as shown.
+struct ReleaseTexts {
+  std::string wind_from;
+  std::string wind_speed;
+  std::string delta_t;
+  std::string stability;
+  std::string sector;
+  std::string sigma_theta;
+};
+
+// A measurement not in use keeps its place blank for the "N/A" written over it.
+std::string measurement_text(float value, bool in_use) {
+  std::string text = number_item(value);
+  if (!in_use) text.assign(text.size(), ' ');
+  return text;
+}
+
+ReleaseTexts ground_texts(const SharedRecord& r, MeasuredInUse in_use) {
+  return {number_item(r.wind_from_3m),
+          number_item(r.wind_speed_3m),
+          measurement_text(r.delta_t_10m, in_use.delta_t),
+          r.stability_ground,
+          r.sector_ground,
+          measurement_text(r.sigma_theta_3m, in_use.sigma_theta)};
+}
+
+ReleaseTexts elevated_texts(const SharedRecord& r, MeasuredInUse in_use) {
+  return {number_item(r.wind_from_20m),
+          number_item(r.wind_speed_20m),
+          measurement_text(r.delta_t_20m, in_use.delta_t),
+          r.stability_elevated,
+          r.sector_elevated,
+          measurement_text(r.sigma_theta_20m, in_use.sigma_theta)};
+}
+
+std::array<LabelledValue, 12> colour_value_lines(const ReleaseTexts& g, const ReleaseTexts& e) {
+  return {{
+      {9, 2, " Wind Direction at 3 M:   ", g.wind_from, 34, ground_colour},
+      {9, 40, "│ Wind Direction at 20 M:  ", e.wind_from, 75, elevated_colour},
+      {11, 2, " Wind Speed at 3 M level:       ", g.wind_speed, 34, ground_colour},
+      {11, 40, "│ Wind Speed at 20 M level:      ", e.wind_speed, 75, elevated_colour},
+      {13, 2, " Delta T at 10 M - 3 M is:    ", g.delta_t, 34, ground_colour},
+      {13, 40, "│ Delta T at 20 M - 3 M is:    ", e.delta_t, 75, elevated_colour},
+      {15, 2, " Stability Class:  ", g.stability, 19, ground_colour},
+      {15, 40, "│ Stability Class: ", e.stability, 60, elevated_colour},
+      {17, 2, " The affected sector is:           ", g.sector, 35, ground_colour},
+      {17, 40, "│ The affected sector is:           ", e.sector, 76, elevated_colour},
+      {19, 2, " Standard Deviation at 3 M: ", g.sigma_theta, 34, ground_colour},
+      {19, 40, "│ Standard Deviation at 20 M: ", e.sigma_theta, 75, elevated_colour},
+  }};
+}
+
+std::array<LabelledValue, 12> plain_value_lines(const ReleaseTexts& g, const ReleaseTexts& e) {
+  return {{
+      {9, 2, "Wind Direction at 3 M:           ", g.wind_from},
+      {9, 40, "│ Wind Direction at 20 M:          ", e.wind_from},
+      {11, 2, "Wind Speed at 3 M level:         ", g.wind_speed},
+      {11, 40, "│ Wind Speed at 20 M level:        ", e.wind_speed},
+      {13, 2, "Delta T at 10 M - 3 M is:        ", g.delta_t},
+      {13, 40, "│ Delta T at 20 M - 3 M is:        ", e.delta_t},
+      {15, 2, "Stability Class: ", g.stability},
+      {15, 40, "│ Stability Class: ", e.stability},
+      {17, 2, "The affected sector is:           ", g.sector},
+      {17, 40, "│ The affected sector is:           ", e.sector},
+      {19, 2, "Standard Deviation at 3 M:  ", g.sigma_theta, 34},
+      {19, 40, "│ Standard Deviation at 20 M:  ", e.sigma_theta, 75},
+  }};
+}
+
+class SummaryWriter {
+ public:
+  SummaryWriter(Console& console, bool colour) : console_(console), colour_(colour) {}
+
+  void texts(std::span<const PlacedText> texts) {
+    for (const PlacedText& t : texts) {
+      colour(t.colour);
+      console_.write_at(t.row, t.column, t.text);
+    }
+  }
+
+  void labelled(std::span<const LabelledValue> items) {
+    for (const LabelledValue& item : items) {
+      colour(label_colour);
+      console_.write_at(item.row, item.column, item.label);
+      if (item.value_column != right_after_label) console_.move_to(item.row, item.value_column);
+      colour(item.value_colour);
+      console_.write_on(item.value);
+    }
+    colour(label_colour);
+  }
+
+  void colour(int foreground) {
+    if (colour_ && foreground != keep_colour) console_.set_colour(foreground);
+  }
+
+ private:
+  Console& console_;
+  bool colour_;
+};
+
+void draw_summary(Console& console, const SharedRecord& record, const RunClock& clock, bool showing_defaults,
+                  MeasuredInUse in_use, bool colour) {
+  SummaryWriter out(console, colour);
+  const std::string date = clock.date_text();
+  const std::string time = clock.time_text().substr(0, 5);
+  const ReleaseTexts ground = ground_texts(record, in_use);
+  const ReleaseTexts elevated = elevated_texts(record, in_use);
+  const std::string temperature = number_item(record.ambient_temp_f);
+
+  console.clear_screen();
+  const LabelledValue colour_stamp[] = {{3, 1, " Date: ", date, 8, stamp_colour},
+                                        {3, 65, "Time: ", time, 72, stamp_colour}};
+  const LabelledValue plain_stamp[] = {{3, 1, "Date: ", date}, {3, 65, "Time: ", time, 72}};
+  out.labelled(colour ? std::span(colour_stamp) : std::span(plain_stamp));
+  out.texts(heading);
+  if (showing_defaults) out.texts(default_values_banner);
+  out.texts(column_titles);
+  out.labelled(colour ? colour_value_lines(ground, elevated) : plain_value_lines(ground, elevated));
+  if (!in_use.delta_t) out.texts(delta_t_not_in_use);
+  if (!in_use.sigma_theta) out.texts(sigma_theta_not_in_use);
+  out.texts(column_rules);
+  const LabelledValue temperature_line[] = {
+      {21, 20, "The Average Ambient Air Temperature is: ", temperature, 60, temperature_colour}};
+  out.labelled(temperature_line);
+  out.texts(degrees_fahrenheit);
+}
+
+bool read_answer(Console& console, bool colour) {
+  SummaryWriter out(console, colour);
+  for (;;) {
+    out.texts(colour ? std::span(colour_question) : std::span(plain_question));
+    out.colour(label_colour);
+    const Key answer = console.read_key();
+    if (is_yes(answer)) return true;
+    if (is_no(answer)) return false;
+    console.beep();
+    out.colour(message_colour);
+    console.write_at(message_row, message_column, "INCORRECT INPUT, TRY AGAIN");
+    out.colour(label_colour);
+    console.pause(refused_answer_pause);
+    console.write_blank(message_row, message_column, 27);
+  }
+}
+
+// ---- the printed report -----------------------------------------------------
+
+constexpr int black = 0;
+constexpr int magenta = 1;  // the ground-level release
+constexpr int cyan = 2;
+constexpr int orange = 5;  // the elevated release
+constexpr char form_feed = 12;
+
+// A line of the two measurements behind the stability classes: the values when in use, else
+// "N/A" one column further on.
+PrintLine measurement_line(std::string_view ground_label, float ground, std::string_view elevated_label,
+                           float elevated, bool in_use) {
+  PrintLine line;
+  line.tab(3).colour(black).text(ground_label);
+  if (in_use) {
+    line.tab(31).colour(magenta).text(number_item(ground));
+  } else {
+    line.tab(32).colour(magenta).text("N/A");
+  }
+  line.tab(40).colour(black).text(elevated_label);
+  if (in_use) {
+    line.tab(69).colour(orange).text(number_item(elevated));
+  } else {
+    line.tab(70).colour(orange).text("N/A");
+  }
+  return line;
+}
+
+}  // namespace
+
+bool show_summary(Console& console, const SharedRecord& record, const RunClock& clock, bool showing_defaults,
+                  MeasuredInUse in_use) {
+  const bool colour = record.monitor_flag == "GOOD";
+  draw_summary(console, record, clock, showing_defaults, in_use, colour);
+  return read_answer(console, colour);
+}
+
+std::vector<PrintLine> meteorological_report(const SharedRecord& r, const RunClock& clock,
+                                             MeasuredInUse in_use) {
+  std::vector<PrintLine> lines;
+  auto empty_lines = [&](int count) { lines.insert(lines.end(), count, PrintLine{}); };
+  auto line = [&]() -> PrintLine& { return lines.emplace_back(); };
+
+  empty_lines(1);
+  line().tab(60).text("Date: ").colour(magenta).text(clock.date_text());
+  empty_lines(1);
+  line().tab(60).colour(black).text("Time: ").colour(magenta).text(clock.time_text().substr(0, 5));
+  empty_lines(4);
+  line().tab(15).wide().colour(cyan).text("     EMERGENCY DIRECTOR");
+  empty_lines(2);
+  line().tab(15).wide().text("METEOROLOGICAL INFORMATION");
+  line().tab(15).wide().colour(black).text("--------------------------");
+  empty_lines(3);
+  line().tab(8).colour(magenta).text("GROUND RELEASE DATA").tab(45).colour(orange).text("ELEVATED RELEASE DATA");
+  line().tab(8).colour(black).text("-------------------").tab(45).text("---------------------");
+  empty_lines(2);
+  line()
+      .tab(3).text("Wind direction (").degree().text(") is: ")
+      .tab(33).colour(magenta).text(number_item(r.wind_from_3m))
+      .tab(42).colour(black).text("Wind direction (").degree().text(") is: ")
+      .tab(74).colour(orange).text(number_item(r.wind_from_20m));
+  empty_lines(2);
+  line()
+      .tab(3).colour(black).text("The affected sector is: ")
+      .tab(32).colour(magenta).text(r.sector_ground)
+      .tab(40).colour(black).text("The affected sector is:")
+      .tab(70).colour(orange).text(r.sector_elevated);
+  empty_lines(2);
+  line()
+      .tab(3).colour(black).text("Wind speed in mph is: ")
+      .tab(31).colour(magenta).text(number_item(r.wind_speed_3m))
+      .tab(40).colour(black).text("Wind speed in mph is:")
+      .tab(69).colour(orange).text(number_item(r.wind_speed_20m));
+  empty_lines(2);
+  lines.push_back(measurement_line("Delta T at 10M-3M is:   ", r.delta_t_10m, "Delta T at 20M-3M is:   ",
+                                   r.delta_t_20m, in_use.delta_t));
+  empty_lines(2);
+  const std::string_view sigma_theta_20m_label =
+      in_use.sigma_theta ? "Standard Deviation at 20M: " : "Standard Deviation at 20M:  ";
+  lines.push_back(measurement_line("Standard Deviation at 3M:  ", r.sigma_theta_3m, sigma_theta_20m_label,
+                                   r.sigma_theta_20m, in_use.sigma_theta));
+  empty_lines(2);
+  line().tab(3).colour(black).text("Wind conditions are: ").tab(39).text("Wind conditions are:  ");
+  empty_lines(1);
+  line().tab(16).colour(magenta).text(r.stability_ground).tab(54).colour(orange).text(r.stability_elevated);
+  empty_lines(2);
+  line()
+      .tab(3).colour(black).text("The Average Ambient Air Temperature is: ")
+      .tab(45).colour(magenta).text(number_item(r.ambient_temp_f)).text(" ")
+      .colour(black).degree().text("F");
+  empty_lines(2);
+  line().colour(black).text(std::string(77, '-'));
+  line().control({&form_feed, 1});
+  return lines;
+}
+
+}  // namespace zq::meteo

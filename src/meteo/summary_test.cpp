@@ -1,0 +1,353 @@
+#include "meteo/summary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/cp437.h"
+#include "meteo/meteo_program.h"
+#include "testing/harness.h"
+
+namespace zq::meteo {
+namespace {
+
+using testing::Ending;
+using testing::Harness;
+
+std::string repeated(std::string_view piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// Values that tell the two releases and every field apart.
+void distinct_values(SharedRecord& r) {
+  r.wind_from_3m = 191;
+  r.wind_from_20m = 22.5f;
+  r.wind_speed_3m = 2;
+  r.wind_speed_20m = 4;
+  r.delta_t_10m = -0.1f;
+  r.delta_t_20m = 0.5f;
+  r.stability_ground = "   C/SLIGHTY UNSTABLE";
+  r.stability_elevated = "  F/MODERATELY STABLE";
+  r.sector_ground = "N";
+  r.sector_elevated = "SSW";
+  r.sigma_theta_3m = 2.5f;
+  r.sigma_theta_20m = 13;
+  r.ambient_temp_f = 62;
+}
+
+struct Placed {
+  int row, column;
+  std::string text;
+  int colour;
+};
+
+// The text at its place, every cell of it in the colour.
+void expect_placed(const Harness& h, const Placed& p) {
+  const int length = static_cast<int>(utf8_to_cp437(p.text).size());
+  EXPECT_EQ(h.text_at(p.row, p.column, length), p.text) << p.row << "," << p.column;
+  for (int c = p.column; c < p.column + length; ++c)
+    EXPECT_EQ(h.cell(p.row, c).foreground, p.colour) << p.row << "," << c << " " << p.text;
+}
+
+class Summary : public ::testing::Test {
+ protected:
+  Summary() { distinct_values(h.record); }
+  bool show(bool showing_defaults, MeasuredInUse in_use) {
+    return show_summary(h.console, h.record, h.clock, showing_defaults, in_use);
+  }
+  Harness h;
+};
+
+TEST_F(Summary, ColourVariant) {
+  h.record.monitor_flag = "GOOD";
+  h.keys.type("y");
+  EXPECT_TRUE(show(true, {true, true}));
+  const std::string top = "┌" + repeated("─", 78) + "┐";
+  const std::string bottom = "└" + repeated("─", 78) + "┘";
+  const Placed expected[] = {
+      {3, 1, " Date: ", 6},
+      {3, 8, "06-15-1994", 3},
+      {3, 65, "Time: ", 6},
+      {3, 72, "14:15", 3},
+      {4, 29, "METEOROLOGICAL INPUT DATA", 14},
+      {5, 29, "-------------------------", 6},
+      {6, 31, "** DEFAULT VALUES **", 14},
+      {7, 8, "GROUND RELEASE DATA", 4},
+      {7, 52, "ELEVATED RELEASE DATA", 5},
+      {8, 1, top, 6},
+      {9, 2, " Wind Direction at 3 M:   ", 6},
+      {9, 34, " 191 ", 4},
+      {9, 40, "│ Wind Direction at 20 M:  ", 6},
+      {9, 75, " 22.5 ", 5},
+      {11, 2, " Wind Speed at 3 M level:       ", 6},
+      {11, 34, " 2 ", 4},
+      {11, 40, "│ Wind Speed at 20 M level:      ", 6},
+      {11, 75, " 4 ", 5},
+      {13, 2, " Delta T at 10 M - 3 M is:    ", 6},
+      {13, 34, "-.1 ", 4},
+      {13, 40, "│ Delta T at 20 M - 3 M is:    ", 6},
+      {13, 75, " .5 ", 5},
+      {15, 2, " Stability Class:", 6},  // its last blanks lie under the class text
+      {15, 19, "   C/SLIGHTY UNSTABLE", 4},
+      {15, 40, "│ Stability Class: ", 6},
+      {15, 60, "  F/MODERATELY STABLE", 5},
+      {17, 2, " The affected sector is:           ", 6},  // the sector is written over its end
+      {17, 40, "│ The affected sector is:           ", 6},
+      {17, 76, "SSW", 5},
+      {19, 2, " Standard Deviation at 3 M: ", 6},
+      {19, 34, " 2.5 ", 4},
+      {19, 40, "│ Standard Deviation at 20 M: ", 6},
+      {19, 75, " 13 ", 5},
+      {10, 40, "│", 6},
+      {12, 40, "│", 6},
+      {14, 40, "│", 6},
+      {16, 40, "│", 6},
+      {18, 40, "│", 6},
+      {20, 1, bottom, 6},
+      {21, 20, "The Average Ambient Air Temperature is: ", 6},
+      {21, 60, " 62 ", 9},
+      {21, 66, "°F", 6},
+      {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N)", 14},
+  };
+  for (const Placed& p : expected) {
+    if (p.row == 17 && p.column == 2) {
+      EXPECT_EQ(h.text_at(17, 2, 33), p.text.substr(0, 33));
+      expect_placed(h, {17, 35, "N", 4});
+      continue;
+    }
+    expect_placed(h, p);
+  }
+  EXPECT_EQ(h.cell(21, 66).ch, 248);
+  EXPECT_EQ(h.console.screen().foreground, 6);
+}
+
+TEST_F(Summary, MonochromeVariantWritesEachValueRightAfterItsLabel) {
+  h.console.set_colour(3);
+  h.keys.type("n");
+  EXPECT_FALSE(show(false, {true, true}));
+  const Placed expected[] = {
+      {3, 1, "Date: 06-15-1994", 3},
+      {3, 65, "Time: ", 3},
+      {3, 72, "14:15", 3},
+      {9, 2,
+       "Wind Direction at 3 M:           "
+       " 191 ",
+       3},
+      {9, 40,
+       "│ Wind Direction at 20 M:          "
+       " 22.5 ",
+       3},
+      {11, 2,
+       "Wind Speed at 3 M level:         "
+       " 2 ",
+       3},
+      {11, 40,
+       "│ Wind Speed at 20 M level:        "
+       " 4 ",
+       3},
+      {13, 2,
+       "Delta T at 10 M - 3 M is:        "
+       "-.1 ",
+       3},
+      {13, 40,
+       "│ Delta T at 20 M - 3 M is:        "
+       " .5 ",
+       3},
+      {15, 2,
+       "Stability Class: "
+       "   C/SLIGHTY UNSTABLE",
+       3},
+      {15, 40,
+       "│ Stability Class: "
+       "  F/MODERATELY STABLE",
+       3},
+      {17, 2,
+       "The affected sector is:           "
+       "N",
+       3},
+      {17, 40,
+       "│ The affected sector is:           "
+       "SSW",
+       3},
+      {19, 2, "Standard Deviation at 3 M:  ", 3},
+      {19, 34, " 2.5 ", 3},
+      {19, 40, "│ Standard Deviation at 20 M:  ", 3},
+      {19, 75, " 13 ", 3},
+      {21, 20, "The Average Ambient Air Temperature is: ", 3},
+      {21, 60, " 62 ", 3},
+      {21, 66, "°F", 3},
+      {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N) ", 3},
+  };
+  for (const Placed& p : expected) expect_placed(h, p);
+  EXPECT_EQ(h.text_at(6, 31, 20), std::string(20, ' '));  // no banner
+  for (int row = 1; row <= 23; ++row)
+    for (int column = 1; column <= 80; ++column) ASSERT_EQ(h.cell(row, column).foreground, 3) << row;
+}
+
+TEST_F(Summary, MeasurementsNotInUseShowAsNotApplicable) {
+  for (bool colour : {true, false}) {
+    h.record.monitor_flag = colour ? "GOOD" : "";
+    h.keys.type("y");
+    show(false, {});
+    for (int row : {13, 19}) {
+      EXPECT_EQ(h.text_at(row, 34, 5), " N/A ") << row;
+      EXPECT_EQ(h.text_at(row, 75, 5), " N/A ") << row;
+    }
+    if (colour) {
+      EXPECT_EQ(h.cell(13, 35).foreground, 4);
+      EXPECT_EQ(h.cell(19, 77).foreground, 5);
+    }
+  }
+}
+
+TEST_F(Summary, OtherKeysAreRefusedUntilYesOrNo) {
+  h.record.monitor_flag = "GOOD";
+  h.keys.type("X7").press(key_f2).type("N");
+  EXPECT_FALSE(show(true, {}));
+  EXPECT_EQ(h.keys.beeps(), 3);
+  EXPECT_TRUE(h.keys.ever_showed([](const Screen& s) {
+    return s.text_at(22, 30, 26) == "INCORRECT INPUT, TRY AGAIN" && s.at(22, 30).foreground == 8 &&
+           s.text_at(6, 31, 20) == "** DEFAULT VALUES **";
+  }));
+  EXPECT_EQ(h.text_at(22, 30, 27), std::string(27, ' '));
+  EXPECT_EQ(h.text_at(6, 31, 20), "** DEFAULT VALUES **");
+  EXPECT_EQ(h.text_at(23, 22, 41), "  IS THE DATA LISTED ABOVE CORRECT? (Y/N)");
+  for (Key yes : {'y', 'Y'}) {
+    h.keys.press(yes);
+    EXPECT_TRUE(show(false, {}));
+  }
+  h.keys.press('n');
+  EXPECT_FALSE(show(false, {}));
+}
+
+// ---- the printed report -----------------------------------------------------
+
+const std::string crlf = "\r\n";
+const std::string wide = "\x0e";
+const std::string degree = "\x1bS0o\x1bT";
+std::string spaces(int n) { return std::string(n, ' '); }
+std::string ribbon(int n) { return std::string{'\x1b', 'r', static_cast<char>(n)}; }
+const std::string black = ribbon(0), magenta = ribbon(1), cyan = ribbon(2), orange = ribbon(5);
+
+// The page as printed: the three lines that depend on the measurements in use, the rest of the
+// defaults. Print positions count printed characters only.
+std::string report(const std::string& delta_t_line, const std::string& sigma_theta_line,
+                   const std::string& stability_line) {
+  const std::vector<std::string> lines = {
+      "",
+      spaces(59) + "Date: " + magenta + "06-15-1994",
+      "",
+      spaces(59) + black + "Time: " + magenta + "14:15",
+      "",
+      "",
+      "",
+      "",
+      spaces(14) + wide + cyan + "     EMERGENCY DIRECTOR",
+      "",
+      "",
+      spaces(14) + wide + "METEOROLOGICAL INFORMATION",
+      spaces(14) + wide + black + std::string(26, '-'),
+      "",
+      "",
+      "",
+      spaces(7) + magenta + "GROUND RELEASE DATA" + spaces(18) + orange + "ELEVATED RELEASE DATA",
+      spaces(7) + black + std::string(19, '-') + spaces(18) + std::string(21, '-'),
+      "",
+      "",
+      spaces(2) + "Wind direction (" + degree + ") is: " + spaces(7) + magenta + " 22.5 " + spaces(3) +
+          black + "Wind direction (" + degree + ") is: " + spaces(9) + orange + " 22.5 ",
+      "",
+      "",
+      spaces(2) + black + "The affected sector is: " + spaces(5) + magenta + "NNE" + spaces(5) + black +
+          "The affected sector is:" + spaces(7) + orange + "NNE",
+      "",
+      "",
+      spaces(2) + black + "Wind speed in mph is: " + spaces(6) + magenta + " 2 " + spaces(6) + black +
+          "Wind speed in mph is:" + spaces(8) + orange + " 4 ",
+      "",
+      "",
+      delta_t_line,
+      "",
+      "",
+      sigma_theta_line,
+      "",
+      "",
+      spaces(2) + black + "Wind conditions are: " + spaces(15) + "Wind conditions are:  ",
+      "",
+      stability_line,
+      "",
+      "",
+      spaces(2) + black + "The Average Ambient Air Temperature is: " + spaces(2) + magenta + " 62  " + black +
+          degree + "F",
+      "",
+      "",
+      black + std::string(77, '-'),
+      "\f",
+  };
+  EXPECT_EQ(lines.size(), 45u);
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + crlf;
+  return bytes;
+}
+
+const std::string delta_t_not_in_use = spaces(2) + black + "Delta T at 10M-3M is:   " + spaces(5) + magenta +
+                                       "N/A" + spaces(5) + black + "Delta T at 20M-3M is:   " + spaces(6) +
+                                       orange + "N/A";
+const std::string sigma_theta_not_in_use = spaces(2) + black + "Standard Deviation at 3M:  " + spaces(2) +
+                                           magenta + "N/A" + spaces(5) + black +
+                                           "Standard Deviation at 20M:  " + spaces(2) + orange + "N/A";
+
+// A first assessment on a colour monitor with a printer, on the hard disk.
+Harness& first_assessment(Harness& h) {
+  h.record.pass_flag = "1";
+  h.record.monitor_flag = "GOOD";
+  h.record.disk_arrangement = "3";
+  h.keys.press(' ');  // past the introduction
+  return h;
+}
+
+TEST(MeteorologicalReport, TheDefaultsWithNoMeasurementInUse) {
+  Harness h;
+  first_assessment(h).keys.type("y");
+  EXPECT_EQ(h.run<MeteoProgram>().next, ProgramId::projection);
+  const std::string stability =
+      spaces(15) + magenta + "            D/NEUTRAL" + spaces(17) + orange + "  C/SLIGHTLY UNSTABLE";
+  EXPECT_EQ(h.printed(), report(delta_t_not_in_use, sigma_theta_not_in_use, stability));
+}
+
+TEST(MeteorologicalReport, TemperatureDifferencesInUse) {
+  Harness h;
+  first_assessment(h).keys.type("n0").type("0.5").enter().type("n1").type("-0.1").enter().type("y");
+  EXPECT_EQ(h.run<MeteoProgram>().next, ProgramId::projection);
+  const std::string delta_t = spaces(2) + black + "Delta T at 10M-3M is:   " + spaces(4) + magenta + "-.1 " +
+                              spaces(5) + black + "Delta T at 20M-3M is:   " + spaces(5) + orange + " .5 ";
+  const std::string stability =
+      spaces(15) + magenta + "   C/SLIGHTY UNSTABLE" + spaces(17) + orange + "  F/MODERATELY STABLE";
+  EXPECT_EQ(h.printed(), report(delta_t, sigma_theta_not_in_use, stability));
+}
+
+TEST(MeteorologicalReport, WindDeviationsInUse) {
+  Harness h;
+  first_assessment(h).keys.type("n6").type("13").enter().type("n7").type("2.5").enter().type("y");
+  EXPECT_EQ(h.run<MeteoProgram>().next, ProgramId::projection);
+  const std::string sigma_theta = spaces(2) + black + "Standard Deviation at 3M:  " + spaces(1) + magenta +
+                                  " 2.5 " + spaces(4) + black + "Standard Deviation at 20M: " + spaces(2) +
+                                  orange + " 13 ";
+  const std::string stability =
+      spaces(15) + magenta + "  F/MODERATELY STABLE" + spaces(17) + orange + "  C/SLIGHTLY UNSTABLE";
+  EXPECT_EQ(h.printed(), report(delta_t_not_in_use, sigma_theta, stability));
+}
+
+TEST(MeteorologicalReport, NothingIsPrintedWithoutAPrinter) {
+  Harness h;
+  first_assessment(h).keys.type("y");
+  h.record.printer_flag = "OK";
+  EXPECT_EQ(h.run<MeteoProgram>().next, ProgramId::projection);
+  EXPECT_EQ(h.printed(), "");
+}
+
+}  // namespace
+}  // namespace zq::meteo
