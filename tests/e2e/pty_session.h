@@ -38,8 +38,9 @@ struct CellColours {
 class PtySession {
  public:
   // Starts `program` with `arguments`; throws std::runtime_error when it cannot be started.
+  // The state file goes to `state_directory` when one is given (a run resumed by a later session).
   explicit PtySession(const std::string& program, std::vector<std::string> arguments = {},
-                      TerminalSize size = {});
+                      TerminalSize size = {}, std::filesystem::path state_directory = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -74,6 +75,7 @@ class PtySession {
   bool cursor_visible() const { return cursor_visible_; }
   const std::filesystem::path& work_directory() const { return work_directory_; }
   const std::filesystem::path& printer_file() const { return printer_file_; }
+  const std::filesystem::path& state_directory() const { return state_directory_; }
 
  private:
   // Feeds whatever output arrives within `wait` to the emulator; false when there was none.
@@ -84,6 +86,7 @@ class PtySession {
   std::filesystem::path temp_root_;
   std::filesystem::path work_directory_;
   std::filesystem::path printer_file_;
+  std::filesystem::path state_directory_;
   TerminalSize size_;
   int master_ = -1;
   pid_t child_ = -1;

@@ -40,14 +40,14 @@ inline void answer(PtySession& session, std::string_view prompt, std::string_vie
   session.send(keys);
 }
 
-// Welcome, date accepted, notes, the monitor ("1" monochrome, "2" colour), no printer,
-// inputs box: the title screen.
-inline void go_to_title(PtySession& session, std::string_view monitor = "2") {
+// Welcome, date accepted, notes, the monitor ("1" monochrome, "2" colour), the printer
+// ("y" connected, "n" none), inputs box: the title screen.
+inline void go_to_title(PtySession& session, std::string_view monitor = "2", std::string_view printer = "n") {
   answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
   answer(session, "Are these correct? (Y/N)", "y");
   answer(session, "***  PRESS SPACE BAR TO CONTINUE.  ***", " ");
   answer(session, "CHOICE ?", monitor);
-  answer(session, "CHOICE (Y/N) ?", "n");
+  answer(session, "CHOICE (Y/N) ?", printer);
   answer(session, "*** PRESS SPACE BAR TO CONTINUE. ***", " ");
   ASSERT_TRUE(session.wait_for_text("Press any key to continue.")) << session.screen_dump();
 }
