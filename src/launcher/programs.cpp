@@ -1,6 +1,7 @@
 #include "launcher/programs.h"
 
 #include "meteo/meteo_program.h"
+#include "projection/projection_program.h"
 #include "start/start.h"
 
 namespace zq {
@@ -16,7 +17,7 @@ ProgramFactory program_factory(ProgramId id) {
   switch (id) {
     case ProgramId::start: return make<start::StartProgram>;
     case ProgramId::meteo: return make<meteo::MeteoProgram>;
-    case ProgramId::projection:
+    case ProgramId::projection: return make<projection::ProjectionProgram>;
     case ProgramId::field:
     case ProgramId::crosswind:
     case ProgramId::track:

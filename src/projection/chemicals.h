@@ -32,6 +32,9 @@ inline constexpr std::array<Chemical, 3> builtin_chemicals{{
     {ChemicalChoice::ammonia, "Anhydrous Ammonia", "NH3", 17, 500, 50, 25, -28},
 }};
 
+// The chemical menu's last item, for a chemical typed in on the manual-input form.
+inline constexpr std::string_view manual_chemical_menu_text = "Other - Manual Parameter Input";
+
 // The built-in chemical of a choice; nullptr for the manual chemical.
 const Chemical* builtin_chemical(ChemicalChoice choice);
 

@@ -32,7 +32,10 @@ Computation choose_computation(const SharedRecord& record) {
 
 void compute_concentrations(SharedRecord& record, ReleaseHeight height) {
   const bool ground = height == ReleaseHeight::ground;
-  const ConcentrationTable& table = ground ? record.table_a.value() : record.table_b.value();
+  const std::optional<ConcentrationTable>& tables = ground ? record.table_a : record.table_b;
+  // Only a run that skipped the meteorology program lacks the tables: the lookup cannot be made.
+  if (!tables) throw DeviceError{error_number::subscript_out_of_range};
+  const ConcentrationTable& table = *tables;
   const int class_index =
       dispersion::class_index(ground ? record.stability_ground : record.stability_elevated);
   const float wind_speed_ms = ground ? record.wind_speed_3m_ms : record.wind_speed_20m_ms;

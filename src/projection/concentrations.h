@@ -26,7 +26,8 @@ Computation choose_computation(const SharedRecord& record);
 // Overwrites conc_0_3mi..conc_10mi (distance steps 0..4) for the release: the ground release with
 // table_a, wind_speed_3m_ms and the class of stability_ground; the elevated release with table_b,
 // wind_speed_20m_ms and the class of stability_elevated. A wind speed or molecular weight of zero
-// raises DeviceError division_by_zero, as the division would.
+// raises DeviceError division_by_zero, as the division would; a table not yet loaded raises
+// subscript_out_of_range.
 void compute_concentrations(SharedRecord& record, ReleaseHeight height);
 
 // conc_0_3mi..conc_10mi, nearest first.

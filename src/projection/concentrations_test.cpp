@@ -79,6 +79,18 @@ TEST(Concentrations, ZeroWindSpeedOrMolecularWeightIsADivisionByZero) {
   EXPECT_THROW(compute_concentrations(record, ReleaseHeight::ground), DeviceError);
 }
 
+TEST(Concentrations, WithoutTheTablesTheLookupCannotBeMade) {
+  SharedRecord record = record_with_accident('1');
+  record.table_b.reset();
+  try {
+    compute_concentrations(record, ReleaseHeight::elevated);
+    ADD_FAILURE() << "no error";
+  } catch (const DeviceError& e) {
+    EXPECT_EQ(e.number, error_number::subscript_out_of_range);
+  }
+  compute_concentrations(record, ReleaseHeight::ground);  // table_a is still there
+}
+
 TEST(Concentrations, ChoosingTheComputation) {
   struct Case {
     const char* ground_mode;

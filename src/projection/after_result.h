@@ -1,0 +1,44 @@
+#pragma once
+// The fixed texts of what follows a result: the off-centerline and plume
+// questions, the recalculate-or-stop screen and the closing screen.
+
+#include "frame/placed_text.h"
+#include "projection/palette.h"
+#include "projection/source_screens.h"
+
+namespace zq::projection {
+
+inline constexpr PlacedText off_centerline_question{11, 14,
+                                                    "Do you want to calculate off-centerline dose rates?"};
+inline constexpr PlacedText plume_question{11, 15, "Do you want to display plume location and travel?"};
+inline constexpr PlacedText after_result_prompt{13, 17, "                    (Y/N) ?"};
+inline constexpr Refusal after_result_refusal{15, 27, incorrect_input, 20000, 27};
+
+inline constexpr PlacedText recalculate_or_stop_plain[] = {
+    {12, 23, "Press `R' to recalculate, `S' to stop."}};
+// "Press `" stays in the colour in force.
+inline constexpr PlacedText recalculate_or_stop_colour[] = {
+    {12, 23, "Press `"},
+    {12, 30, "R", white},
+    {12, 31, "' to recalculate, `", brown},
+    {12, 50, "S", white},
+    {12, 51, "' to stop.", brown},
+};
+
+inline constexpr PlacedText closing_plain[] = {
+    {10, 15, "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER."},
+    {15, 35, "THANK YOU!"},
+};
+inline constexpr PlacedText closing_colour[] = {
+    {10, 15, "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER.", white},
+    {15, 35, "THANK YOU!", cyan},
+};
+
+// The twinkling line under the thanks: its four patterns written in turn, this many times.
+inline constexpr int twinkle_row = 16;
+inline constexpr int twinkle_column = 35;
+inline constexpr std::string_view twinkle_patterns[] = {"*-*-*-*-*-", "-*-*-*-*-*", "*-*-*-*-*-",
+                                                        "-*-*-*-*-*"};
+inline constexpr int twinkle_rounds = 630;
+
+}  // namespace zq::projection

@@ -1,0 +1,140 @@
+#include "projection/projection_program.h"
+
+#include <algorithm>
+
+#include "projection/concentrations.h"
+
+namespace zq::projection {
+
+namespace {
+
+// One row of the entry decision; an empty condition takes any value.
+struct EntryRule {
+  std::string_view field_data_flag;
+  std::string_view recalc_start;
+  std::string_view source_method;
+  Entry entry;
+};
+
+// Tested in order, the first that holds decides.
+constexpr EntryRule entry_rules[] = {
+    {"YES", "2", "", Entry::field_sampling},
+    {"YES", "", "1", Entry::elevated_result},
+    {"YES", "", "2", Entry::ground_result},
+    {"", "1", "", Entry::method_menu},
+    {"", "2", "", Entry::same_source},
+    {"", "3", "", Entry::design_basis_menu},
+    {"", "4", "", Entry::method_menu},
+    {"", "", "", Entry::introduction},
+};
+
+bool holds(std::string_view condition, const std::string& value) {
+  return condition.empty() || condition == value;
+}
+
+}  // namespace
+
+Entry entry_for(const SharedRecord& record) {
+  const auto* rule = std::ranges::find_if(entry_rules, [&](const EntryRule& r) {
+    return holds(r.field_data_flag, record.field_data_flag) && holds(r.recalc_start, record.recalc_start) &&
+           holds(r.source_method, record.source_method);
+  });
+  return rule->entry;
+}
+
+void ProjectionProgram::run() {
+  install_help_key();
+  switch (entry_for(record)) {
+    case Entry::field_sampling:
+      hand_over_to_field_sampling();
+    case Entry::elevated_result:
+      show_result(ReleaseHeight::elevated);
+    case Entry::ground_result:
+      show_result(ReleaseHeight::ground);
+    case Entry::same_source:
+      concentration_step();
+    case Entry::design_basis_menu:
+      design_basis_menu();
+    case Entry::introduction:
+      if (record.help_return_flag != "Y") show_introduction();
+      break;
+    case Entry::method_menu:
+      break;
+  }
+  method_menu();
+}
+
+void ProjectionProgram::show_introduction() {
+  console.clear_and_frame();
+  write_texts(console, introduction_texts);
+  console.wait_any_key();
+}
+
+void ProjectionProgram::method_menu() {
+  for (;;) {
+    console.clear_and_frame();
+    record.elevated_mode_flag = "NO";
+    record.ground_mode_flag = "NO";
+    record.user_source_flag = "YES";
+    record.accident_id = "0";
+    record.air_sample_mark = "2";
+    record.draeger_mark = "1";
+    write_texts(console, method_menu_texts);
+    // Each choice marks the release on top of what entering the menu has set.
+    switch (ask_key(method_menu_prompt, "1234", method_menu_refusal)) {
+      case '1':
+        design_basis_menu();
+      case '2':
+        record.elevated_mode_flag = "NES";  // these three letters mark an elevated release
+        record.field_data_flag = "NO";
+        chemical_menu();
+      case '3':
+        record.ground_mode_flag = "YES";
+        record.field_data_flag = "NO";
+        chemical_menu();
+      default:  // '4'
+        record.field_data_flag = "YES";
+        field_sampling_question();
+    }
+  }
+}
+
+void ProjectionProgram::field_sampling_question() {
+  console.clear_and_frame();
+  write_text(field_sampling_question_text);
+  if (is_yes(ask_key(field_sampling_prompt, "YyNn", field_sampling_refusal))) {
+    field_pending_ = true;
+    chemical_menu();
+  }
+  write_texts(console, no_field_data_texts);
+  console.wait_any_key();
+}
+
+void ProjectionProgram::concentration_step() {
+  const Computation computation = choose_computation(record);
+  if (computation == Computation::field_sampling) hand_over_to_field_sampling();
+  if (computation == Computation::stored) show_result(ReleaseHeight::elevated);
+  const ReleaseHeight height =
+      computation == Computation::ground ? ReleaseHeight::ground : ReleaseHeight::elevated;
+  // A zero wind speed or molecular weight ends the program through the restart screen.
+  errors.guard([&] { compute_concentrations(record, height); });
+  show_result(height);
+}
+
+Key ProjectionProgram::ask_key(const PlacedText& prompt, std::string_view accepted, const Refusal& refusal) {
+  for (;;) {
+    write_text(prompt);
+    const Key key = console.read_key();
+    if (key < function_key_base && accepted.find(static_cast<char>(key)) != std::string_view::npos) return key;
+    refuse(refusal);
+  }
+}
+
+void ProjectionProgram::refuse(const Refusal& refusal) {
+  console.beep();
+  console.write_at(refusal.row, refusal.column, refusal.message);
+  console.pause(refusal.pause_count);
+  console.write_blank(refusal.row, refusal.column, refusal.blank_length);
+}
+
+}  // namespace zq::projection

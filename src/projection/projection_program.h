@@ -1,0 +1,84 @@
+#pragma once
+// ZQPROJ, the dose-projection program: from the way the source strength is
+// found, through the chemical and release questions, to the projected
+// concentrations with their protective actions, the Emergency Director report
+// and the choice of what comes next.
+
+#include <string_view>
+
+#include "frame/placed_text.h"
+#include "frame/program.h"
+#include "projection/chemicals.h"
+#include "projection/design_basis.h"
+#include "projection/release_rates.h"
+#include "projection/source_screens.h"
+
+namespace zq::projection {
+
+// Where a run of ZQPROJ begins.
+enum class Entry {
+  field_sampling,     // new meteorology for a field-sampling source: straight back to ZQFIELD
+  elevated_result,    // ZQFIELD has computed the concentrations of an elevated release
+  ground_result,      // ... of a ground release
+  method_menu,        // without the section introduction
+  same_source,        // the concentration step with the source of the previous run
+  design_basis_menu,  // the same meteorology for a design-basis accident
+  introduction,       // the section introduction unless the run returns from help, then the method menu
+};
+
+// Decided from what the recalculation menu, ZQFIELD or the help program left in the record.
+Entry entry_for(const SharedRecord& record);
+
+class ProjectionProgram : public Program {
+ public:
+  explicit ProjectionProgram(Context& context) : Program(context, ProgramId::projection) {}
+  [[noreturn]] void run() override;
+
+ private:
+  // The driver (projection_program.cpp)
+  void show_introduction();
+  [[noreturn]] void method_menu();
+  void field_sampling_question();  // returns when there is no field data yet
+  [[noreturn]] void concentration_step();
+  // Writes the prompt and reads keys until one of `accepted` comes, refusing the others.
+  Key ask_key(const PlacedText& prompt, std::string_view accepted, const Refusal& refusal);
+  void refuse(const Refusal& refusal);
+  void write_text(const PlacedText& text) { write_texts(console, std::span{&text, 1}); }
+
+  // Finding the source strength (source_screens.cpp)
+  [[noreturn]] void design_basis_menu();
+  [[noreturn]] void default_value_screen(const DesignBasisAccident& accident);
+  [[noreturn]] void chemical_menu();
+  [[noreturn]] void tank_rupture_question();
+  [[noreturn]] void normal_or_transfer_question();
+  [[noreturn]] void liquid_or_vapour_question();
+  [[noreturn]] void line_size_menu(LineState state);
+  [[noreturn]] void duration_question();
+  float read_duration();
+  [[noreturn]] void manual_input_form();
+  float read_molecular_weight();
+  [[noreturn]] void liquid_spill_note();
+  void print_copy_of_screen();
+
+  // The result (result_screens.cpp, report.cpp)
+  [[noreturn]] void show_result(ReleaseHeight height);
+  void write_result_header();
+  void write_result_title(ReleaseHeight height);
+  void write_result_table();
+  void write_data_lines(ReleaseHeight height);
+  void print_report(ReleaseHeight height);
+
+  // What comes after (after_result.cpp)
+  [[noreturn]] void after_result_questions();
+  [[noreturn]] void recalculate_or_stop();
+  [[noreturn]] void stop();
+
+  bool colour() const { return record.monitor_flag == "GOOD"; }
+  bool printer_present() const { return record.printer_flag != "OK"; }
+
+  ChemicalChoice chemical_choice_{};  // set by the chemical menu
+  // The operator has field-sampling data: once the chemical is known ZQFIELD takes over.
+  bool field_pending_ = false;
+};
+
+}  // namespace zq::projection

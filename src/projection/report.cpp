@@ -1,0 +1,82 @@
+#include "projection/report.h"
+
+#include <algorithm>
+#include <string>
+
+#include "projection/projection_program.h"
+
+namespace zq::projection {
+
+namespace {
+
+constexpr int magenta = 1;
+constexpr int cyan_ribbon = 2;
+constexpr int black = 0;
+
+struct ReportTitle {
+  ReleaseHeight height;
+  TitleVariant variant;
+  int tab;
+  std::string_view text;
+};
+
+constexpr ReportTitle report_titles[] = {
+    {ReleaseHeight::elevated, TitleVariant::field_data, 5, "FOR ELEVATED RELEASE USING FIELD DATA"},
+    {ReleaseHeight::elevated, TitleVariant::default_values, 1, "FOR ELEVATED RELEASE USING DEFAULT VALUE"},
+    {ReleaseHeight::elevated, TitleVariant::plain, 23, "FOR AN ELEVATED RELEASE"},
+    {ReleaseHeight::ground, TitleVariant::field_data, 6, "FOR GROUND RELEASE USING FIELD DATA"},
+    {ReleaseHeight::ground, TitleVariant::default_values, 4, "FOR GROUND RELEASE USING DESIGN BASIS"},
+    {ReleaseHeight::ground, TitleVariant::plain, 25, "FOR A GROUND RELEASE"},
+};
+
+void add_empty_lines(std::vector<PrintLine>& lines, int count) {
+  lines.insert(lines.end(), count, PrintLine());
+}
+
+PrintLine report_rule() { return PrintLine().tab(3).wide().colour(black).text(std::string(39, '-')); }
+
+}  // namespace
+
+std::vector<PrintLine> report_header(ReleaseHeight height, TitleVariant variant, std::string_view date_text,
+                                     std::string_view time_text) {
+  const auto* title = std::ranges::find_if(
+      report_titles, [&](const ReportTitle& t) { return t.height == height && t.variant == variant; });
+  std::vector<PrintLine> lines;
+  add_empty_lines(lines, 2);
+  lines.push_back(PrintLine().tab(60).text("Date: ").colour(magenta).text(date_text));
+  add_empty_lines(lines, 1);
+  lines.push_back(
+      PrintLine().tab(60).colour(black).text("Time: ").colour(magenta).text(time_text.substr(0, 5)));
+  add_empty_lines(lines, 4);
+  lines.push_back(PrintLine().tab(17).wide().colour(cyan_ribbon).text("     EMERGENCY DIRECTOR"));
+  add_empty_lines(lines, 2);
+  lines.push_back(PrintLine().tab(16).wide().text("DOSE CALCULATION INFORMATION"));
+  add_empty_lines(lines, 1);
+  lines.push_back(PrintLine().tab(title->tab).wide().text(title->text));
+  lines.push_back(report_rule());
+  return lines;
+}
+
+std::vector<PrintLine> report_footer() {
+  std::vector<PrintLine> lines;
+  add_empty_lines(lines, 3);
+  lines.push_back(report_rule());
+  lines.push_back(PrintLine().control("\f"));
+  return lines;
+}
+
+std::vector<ScreenBlank> report_screen_blanks(ReleaseHeight height) {
+  return {{1, 1, 27}, {1, 65, 13}, {3, 2, height == ReleaseHeight::elevated ? 71 : 69}};
+}
+
+void ProjectionProgram::print_report(ReleaseHeight height) {
+  for (const PrintLine& line :
+       report_header(height, title_variant(record), context.clock.date_text(), context.clock.time_text()))
+    print_line(line);
+  for (const ScreenBlank& blank : report_screen_blanks(height))
+    console.write_blank(blank.row, blank.column, blank.length);
+  print_screen();
+  for (const PrintLine& line : report_footer()) print_line(line);
+}
+
+}  // namespace zq::projection

@@ -1,0 +1,29 @@
+#pragma once
+// The Emergency Director report: a header printed with the ribbon colours and
+// double width, a copy of the result screen, and a closing rule and form feed.
+
+#include <string_view>
+#include <vector>
+
+#include "frame/printer.h"
+#include "projection/design_basis.h"
+#include "projection/result_screens.h"
+
+namespace zq::projection {
+
+// The lines printed before the copy of the result screen, down to the rule under the title.
+std::vector<PrintLine> report_header(ReleaseHeight height, TitleVariant variant, std::string_view date_text,
+                                     std::string_view time_text);
+// The lines printed after the copy: three empty lines, the rule and the form feed.
+std::vector<PrintLine> report_footer();
+
+// What is blanked on the screen before it is copied: the date and the time on row 1 and the title
+// on row 3 (its underline stays).
+struct ScreenBlank {
+  int row;
+  int column;
+  int length;
+};
+std::vector<ScreenBlank> report_screen_blanks(ReleaseHeight height);
+
+}  // namespace zq::projection

@@ -1,0 +1,202 @@
+#include "projection/result_screens.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "frame/format.h"
+#include "frame/placed_text.h"
+#include "projection/concentrations.h"
+#include "projection/palette.h"
+#include "projection/projection_program.h"
+
+namespace zq::projection {
+
+namespace {
+
+constexpr ResultTitle result_titles[] = {
+    {ReleaseHeight::elevated, TitleVariant::field_data,
+     "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING FIELD DATA", 9, 9},
+    {ReleaseHeight::elevated, TitleVariant::default_values,
+     "  OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", 6, 6},
+    {ReleaseHeight::elevated, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE", 21, 19},
+    {ReleaseHeight::ground, TitleVariant::field_data,
+     "OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING FIELD DATA", 10, 10},
+    {ReleaseHeight::ground, TitleVariant::default_values,
+     "  OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING DEFAULT VALUES", 6, 6},
+    {ReleaseHeight::ground, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR GROUND RELEASE", 20, 21},
+};
+
+// The fixed parts of the result table, above the five distances.
+constexpr PlacedText result_table_headings[] = {
+    {5, 3, "Downwind"},
+    {5, 38, "│          Pertinent Data"},
+    {6, 3, "Distance"},
+    {6, 38, "│     And Medical Information"},
+    {7, 3, "────────"},
+    {7, 14, "──────────"},
+    {7, 26, "──────────"},
+    {7, 38, "└───────────────────────────────────────┐"},
+    {6, 14, "  in ppm  "},
+    {5, 26, "Protective"},
+    {6, 26, "  Action  "},
+};
+constexpr PlacedText result_table_bottom{
+    17, 1, "└─────────────────────────────────────────────────────────────────────────────┘"};
+
+constexpr int distance_label_column = 2;
+constexpr int panel_column = 38;
+constexpr int concentration_column = 14;
+constexpr int action_column = 26;
+constexpr std::string_view concentration_format = "##.##^^^^";
+
+constexpr PlacedText data_labels[] = {
+    {18, 8, "Wind Direction (From): "}, {18, 40, "Release Duration (hrs): "},
+    {19, 8, "Wind Direction (To):   "}, {19, 40, "Release Rate (gm/sec): "},
+    {20, 8, "Affected Sector:        "}, {20, 40, "Stability Class:  "},
+    {21, 8, "Wind Speed (mph):      "}, {21, 40, "Ambient Temp. ("},
+    {21, 55, "°"},
+};
+constexpr int temperature_label_column = 56;
+
+// Where each value of the data lines stands; in plain style right after its label.
+struct DataColumns {
+  int wind_from, wind_to, sector, wind_speed, duration, rate, stability, temperature;
+};
+constexpr DataColumns plain_data_columns{31, 31, 32, 31, 64, 64, 58, 64};
+constexpr DataColumns colour_data_columns{32, 32, 33, 32, 65, 64, 58, 64};
+
+// The meteorology of one release level.
+struct LevelData {
+  float wind_from, wind_to, wind_speed_mph;
+  const std::string& sector;
+  const std::string& stability;
+};
+
+LevelData level_data(const SharedRecord& r, ReleaseHeight height) {
+  if (height == ReleaseHeight::elevated)
+    return {r.wind_from_20m, r.wind_to_20m, r.wind_speed_20m, r.sector_elevated, r.stability_elevated};
+  return {r.wind_from_3m, r.wind_to_3m, r.wind_speed_3m, r.sector_ground, r.stability_ground};
+}
+
+}  // namespace
+
+TitleVariant title_variant(const SharedRecord& record) {
+  if (record.air_sample_mark == "1" || record.draeger_mark == "2") return TitleVariant::field_data;
+  if (record.user_source_flag == "NO") return TitleVariant::default_values;
+  return TitleVariant::plain;
+}
+
+const ResultTitle& result_title(ReleaseHeight height, TitleVariant variant) {
+  const auto* title = std::ranges::find_if(
+      result_titles, [&](const ResultTitle& t) { return t.height == height && t.variant == variant; });
+  return *title;
+}
+
+std::string title_underline(std::string_view title) {
+  const std::size_t blanks = std::min(title.find_first_not_of(' '), title.size());
+  return std::string(blanks, ' ') + std::string(title.size() - blanks, '-');
+}
+
+void ProjectionProgram::show_result(ReleaseHeight height) {
+  console.clear_screen();
+  write_result_header();
+  write_result_title(height);
+  write_result_table();
+  write_data_lines(height);
+  if (colour()) console.set_colour(white);
+  console.write_at(result_continue_row, result_continue_column, press_any_key);
+  if (colour()) console.set_colour(brown);
+  console.wait_any_key();
+  if (printer_present()) {
+    console.write_blank(result_continue_row, result_continue_column, result_continue_blank);
+    print_report(height);
+  }
+  after_result_questions();
+}
+
+void ProjectionProgram::write_result_header() {
+  const std::string date = context.clock.date_text();
+  const std::string time = context.clock.time_text().substr(0, 5);
+  if (!colour()) {
+    console.write_at(1, 1, "Date: ");
+    console.write_at(1, 8, date);
+    console.write_at(1, 65, "Time: ");
+    console.write_at(1, 72, time);
+    return;
+  }
+  console.write_at(1, 1, " Date: ");
+  console.set_colour(cyan);
+  console.write_at(1, 8, date);
+  console.set_colour(brown);
+  console.write_at(1, 65, "Time: ");
+  console.set_colour(cyan);
+  console.write_at(1, 72, time);
+  console.set_colour(brown);
+}
+
+void ProjectionProgram::write_result_title(ReleaseHeight height) {
+  const ResultTitle& title = result_title(height, title_variant(record));
+  const int column = colour() ? title.colour_column : title.plain_column;
+  if (colour()) console.set_colour(yellow);
+  console.write_at(3, column, title.text);
+  if (colour()) console.set_colour(brown);
+  console.write_at(4, column, title_underline(title.text));
+}
+
+void ProjectionProgram::write_result_table() {
+  if (colour()) console.set_colour(brown);
+  write_texts(console, result_table_headings);
+  console.write_at(5, concentration_column, record.chemical_abbrev + " Conc.");
+  const std::array<float, 5> concentrations = stored_concentrations(record);
+  for (std::size_t d = 0; d < concentrations.size(); ++d) {
+    console.write_at(distance_rows[d], distance_label_column, distance_labels[d]);
+  }
+  // From the first concentration on, the rest of the table is red in colour style.
+  for (std::size_t d = 0; d < concentrations.size(); ++d) {
+    const int row = distance_rows[d];
+    if (colour()) console.set_colour(red);
+    console.write_at(row, concentration_column, format_using(concentration_format, concentrations[d]));
+    const ProtectiveAction action =
+        protective_action(concentrations[d], record.idlh_ppm, record.release_duration_h);
+    console.write_at(row, action_column, action_text(action));
+  }
+  const std::string& abbrev = record.chemical_abbrev;
+  const std::string panel[] = {
+      "│ IDLH for " + abbrev + " is" + number_item(record.idlh_ppm) + "ppm in 30 minutes.",
+      "│ Its STEL is " + number_item(record.stel_ppm) + " ppm for 15 minutes.",
+      "│ Its TLV-TWA is " + number_item(record.tlv_twa_ppm) + " ppm for 8 hours.",
+      "│         -----------------------",
+      "│ If individual gets exposed to " + abbrev + ":",
+      "│              -----------",
+      "│ " + record.first_aid_1,
+      "│ " + record.first_aid_2,
+      "│ " + record.first_aid_3,
+  };
+  int row = distance_rows[0];
+  for (const std::string& line : panel) console.write_at(row++, panel_column, line);
+  if (colour()) console.set_colour(brown);
+  write_text(result_table_bottom);
+}
+
+void ProjectionProgram::write_data_lines(ReleaseHeight height) {
+  const bool coloured = colour();
+  const DataColumns& at = coloured ? colour_data_columns : plain_data_columns;
+  const LevelData level = level_data(record, height);
+  if (coloured) console.set_colour(brown);
+  write_texts(console, data_labels);
+  std::string_view temperature_label = "F):     ";
+  if (coloured) temperature_label = height == ReleaseHeight::elevated ? "F):  " : "F): ";
+  console.write_at(21, temperature_label_column, temperature_label);
+  if (coloured) console.set_colour(yellow);
+  console.write_at(18, at.wind_from, number_item(level.wind_from));
+  console.write_at(19, at.wind_to, number_item(level.wind_to));
+  console.write_at(20, at.sector, level.sector);
+  console.write_at(21, at.wind_speed, number_item(level.wind_speed_mph));
+  console.write_at(18, at.duration, format_using("##.##", record.release_duration_h));
+  console.write_at(19, at.rate, format_using(concentration_format, record.release_rate_gps));
+  console.write_at(20, at.stability, level.stability);
+  console.write_at(21, at.temperature, number_item(record.ambient_temp_f));
+}
+
+}  // namespace zq::projection

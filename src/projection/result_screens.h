@@ -1,0 +1,43 @@
+#pragma once
+// The result screens of the elevated and the ground release: the five
+// projected concentrations with their protective actions, the chemical's
+// exposure limits and first aid, and the meteorology and source they used.
+
+#include <string>
+#include <string_view>
+
+#include "frame/record.h"
+#include "projection/design_basis.h"
+
+namespace zq::projection {
+
+// Which title the result screen and the report carry.
+enum class TitleVariant { field_data, default_values, plain };
+
+// Field data after an air-sample or detector-tube back-calculation, else default values for a
+// design-basis source, else plain.
+TitleVariant title_variant(const SharedRecord& record);
+
+struct ResultTitle {
+  ReleaseHeight height;
+  TitleVariant variant;
+  std::string_view text;  // row 3
+  int plain_column;
+  int colour_column;
+};
+
+const ResultTitle& result_title(ReleaseHeight height, TitleVariant variant);
+// Row 4, from the title's column: the title's leading blanks, then a dash under each of its other characters.
+std::string title_underline(std::string_view title);
+
+// Rows of the five report distances, nearest first, and their labels at column 2.
+inline constexpr int distance_rows[] = {8, 10, 12, 14, 16};
+inline constexpr std::string_view distance_labels[] = {" .3  MILE", " 1  MILE", " 2  MILES", " 5  MILES",
+                                                       "10  MILES"};
+
+inline constexpr int result_continue_row = 23;
+inline constexpr int result_continue_column = 24;
+// The continue line blanked before the screen is printed.
+inline constexpr int result_continue_blank = 35;
+
+}  // namespace zq::projection

@@ -1,0 +1,300 @@
+#include "projection/source_screens.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "frame/cp437.h"
+#include "frame/keys.h"
+#include "projection/projection_program.h"
+
+namespace zq::projection {
+
+namespace {
+
+// A space and 78 dashes: the rule above and below a default-value screen's data.
+constexpr std::string_view default_rule =
+    " ------------------------------------------------------------------------------";
+
+constexpr PlacedText ahf_transfer_break_texts[] = {
+    {2, 24, "AHF TRANSFER BREAK (ELEVATED RELEASE)"},
+    {4, 24, "     DISPERSION DEFAULT VALUES"},
+    {5, 24, " -----------------------------------"},
+    {7, 1, default_rule},
+    {9, 4, "CAUSE:  Major break in 2 inch supply piping during period of AHF demand."},
+    {11, 4, "RELEASE RATE:  93 lb/sec"},
+    {13, 4, "AMBIENT TEMPERATURE:  68 degrees fahrenheit"},
+    {15, 4, "RELEASE DURATION:  17 minutes"},
+    {17, 4, "CHEMICAL ABBREVIATION:  AHF"},
+    {19, 1, default_rule},
+};
+
+constexpr PlacedText nh3_transfer_break_texts[] = {
+    {2, 23, "NH3 TRANSFER BREAK (ELEVATED RELEASE)"},
+    {4, 23, "     DISPERSION DEFAULT VALUES"},
+    {5, 23, "-------------------------------------"},
+    {7, 1, default_rule},
+    {9, 4, "CAUSE:  Major break in 2 inch liquid supply piping during period"},
+    {10, 4, "        of NH3 demand."},
+    {12, 4, "RELEASE RATE:  150 lb/sec"},
+    {14, 4, "AMBIENT TEMPERATURE:  80 degrees fahrenheit"},
+    {16, 4, "RELEASE DURATION:  5 minutes"},
+    {18, 4, "CHEMICAL ABBREVIATION:  NH3"},
+    {20, 1, default_rule},
+};
+
+constexpr PlacedText ahf_tank_rupture_texts[] = {
+    {2, 23, "AHF CHEMICAL TANK RUPTURE (GROUND RELEASE)"},
+    {4, 28, "   DISPERSION DEFAULT VALUES"},
+    {5, 28, "--------------------------------"},
+    {7, 1, default_rule},
+    {9, 4, "CAUSE:  Major pipe or valve failure on AHF storage tank."},
+    {11, 4, "RELEASE RATE:  93 lb/sec"},
+    {13, 4, "AMBIENT TEMPERATURE:  70 degrees fahrenheit"},
+    {15, 4, "RELEASE DURATION:  17 minutes"},
+    {17, 4, "CHEMICAL ABBREVIATION:  AHF"},
+    {19, 1, default_rule},
+};
+
+constexpr PlacedText nh3_tank_rupture_texts[] = {
+    {2, 23, "NH3 CHEMICAL TANK RUPTURE (GROUND RELEASE)"},
+    {4, 28, "   DISPERSION DEFAULT VALUES"},
+    {5, 28, "-------------------------------"},
+    {7, 1, default_rule},
+    {9, 4, "CAUSE:  Catastrophic failure of NH3 storage tank."},
+    {11, 4, "RELEASE RATE:  750 lb/sec"},
+    {13, 4, "AMBIENT TEMPERATURE:  70 degrees fahrenheit"},
+    {15, 4, "RELEASE DURATION:  1 minute"},
+    {17, 4, "CHEMICAL ABBREVIATION:  NH3"},
+    {19, 1, default_rule},
+};
+
+struct DefaultScreen {
+  std::string_view accident_id;
+  std::span<const PlacedText> texts;
+};
+
+constexpr DefaultScreen default_screens[] = {
+    {"1", ahf_transfer_break_texts},
+    {"2", nh3_transfer_break_texts},
+    {"4", ahf_tank_rupture_texts},
+    {"5", nh3_tank_rupture_texts},
+};
+
+// The menu keys "1", "2", ... of a menu of `count` items.
+std::string menu_keys(std::size_t count) {
+  std::string keys;
+  for (std::size_t n = 1; n <= count; ++n) keys += static_cast<char>('0' + n);
+  return keys;
+}
+
+}  // namespace
+
+std::span<const PlacedText> default_screen_texts(const DesignBasisAccident& accident) {
+  for (const DefaultScreen& screen : default_screens)
+    if (screen.accident_id == accident.accident_id) return screen.texts;
+  throw std::invalid_argument("no default-value screen for this accident");
+}
+
+int line_size_prompt_row(std::size_t item_count) { return item_count <= 3 ? 15 : 16; }
+
+std::string menu_item(int indent, int number, std::string_view name) {
+  return std::string(static_cast<std::size_t>(indent), ' ') + std::to_string(number) + ".  " +
+         std::string(name);
+}
+
+std::string form_text(std::string_view typed_utf8) {
+  std::string kept;
+  for (char c : utf8_to_cp437(typed_utf8)) {
+    if (kept.size() == form_text_room) break;
+    if (is_printable(static_cast<uint8_t>(c))) kept += c;
+  }
+  return cp437_to_utf8(kept);
+}
+
+// ---- design-basis accidents ----------------------------------------------
+
+void ProjectionProgram::design_basis_menu() {
+  console.clear_and_frame();
+  record.user_source_flag = "NO";
+  record.ground_mode_flag = "NO";
+  record.elevated_mode_flag = "NO";
+  record.field_data_flag = "NO";
+  record.air_sample_mark = "2";
+  record.draeger_mark = "1";
+  write_texts(console, design_basis_menu_texts);
+  const Key key =
+      ask_key(design_basis_prompt, menu_keys(design_basis_accidents.size()), design_basis_refusal);
+  const DesignBasisAccident& accident = *accident_for_menu_key(static_cast<char>(key));
+  record.accident_id = accident.accident_id;
+  default_value_screen(accident);
+}
+
+void ProjectionProgram::default_value_screen(const DesignBasisAccident& accident) {
+  console.clear_screen();
+  write_texts(console, default_screen_texts(accident));
+  apply_default_values(record, accident);
+  write_text(default_screen_continue);
+  console.wait_any_key();
+  concentration_step();
+}
+
+// ---- chemicals -------------------------------------------------------------
+
+void ProjectionProgram::chemical_menu() {
+  console.clear_and_frame();
+  write_texts(console, chemical_menu_heading);
+  std::vector<std::string_view> items;
+  for (const Chemical& chemical : builtin_chemicals) items.push_back(chemical.menu_text);
+  items.push_back(manual_chemical_menu_text);
+  for (int n = 1; n <= static_cast<int>(items.size()); ++n) {
+    console.write_at(chemical_menu_first_row + 2 * (n - 1), chemical_menu_column,
+                     menu_item(chemical_menu_indent, n, items[n - 1]));
+  }
+  const Key key = ask_key(chemical_menu_prompt, menu_keys(items.size()), chemical_menu_refusal);
+  chemical_choice_ = static_cast<ChemicalChoice>(key - '0');
+  const Chemical* chemical = builtin_chemical(chemical_choice_);
+  if (!chemical) manual_input_form();
+  apply_chemical(record, *chemical);
+  if (field_pending_) {
+    write_text(chemical_please_wait);
+    hand_over_to_field_sampling();
+  }
+  tank_rupture_question();
+}
+
+void ProjectionProgram::liquid_spill_note() {
+  console.clear_and_frame();
+  write_texts(console, liquid_spill_texts);
+  console.wait_any_key();
+  recalculate_or_stop();
+}
+
+// ---- release-rate questions -------------------------------------------------
+
+void ProjectionProgram::tank_rupture_question() {
+  console.clear_and_frame();
+  write_text(tank_rupture_question_text);
+  const bool tank_rupture = is_yes(ask_key(tank_rupture_prompt, "YyNn", tank_rupture_refusal));
+  if (is_liquid_spill(chemical_choice_, record)) liquid_spill_note();
+  // The tank-rupture defaults keep accident_id "0" and the release height of the method menu.
+  if (tank_rupture) default_value_screen(tank_rupture_for(chemical_choice_));
+  if (chemical_choice_ == ChemicalChoice::ammonia) liquid_or_vapour_question();
+  normal_or_transfer_question();
+}
+
+void ProjectionProgram::normal_or_transfer_question() {
+  console.clear_and_frame();
+  write_text(normal_or_transfer_text);
+  const Key key = ask_key(normal_or_transfer_prompt, "NnTt", normal_or_transfer_refusal);
+  line_size_menu(key == 'N' || key == 'n' ? LineState::hf_static : LineState::hf_transfer);
+}
+
+void ProjectionProgram::liquid_or_vapour_question() {
+  console.clear_and_frame();
+  write_text(liquid_or_vapour_text);
+  const Key key = ask_key(liquid_or_vapour_prompt, "LlVv", liquid_or_vapour_refusal);
+  line_size_menu(key == 'L' || key == 'l' ? LineState::ammonia_liquid : LineState::ammonia_vapour);
+}
+
+void ProjectionProgram::line_size_menu(LineState state) {
+  console.clear_and_frame();
+  write_text(line_size_question);
+  const std::span<const LineSize> sizes = line_sizes(state);
+  for (int n = 1; n <= static_cast<int>(sizes.size()); ++n) {
+    console.write_at(line_size_first_row + n - 1, line_size_column,
+                     menu_item(line_size_indent, n, sizes[n - 1].name));
+  }
+  const PlacedText prompt{line_size_prompt_row(sizes.size()), line_size_prompt_column, line_size_prompt};
+  const Key key = ask_key(prompt, menu_keys(sizes.size()), line_size_refusal);
+  record.release_rate_gps = release_rate_gps(state, key - '0', record.ambient_temp_f);
+  duration_question();
+}
+
+void ProjectionProgram::duration_question() {
+  console.clear_and_frame();
+  write_text(duration_question_text);
+  const bool known = is_yes(ask_key(duration_prompt, "YyNn", duration_refusal));
+  record.release_duration_h = known ? read_duration() : unknown_duration_h;
+  concentration_step();
+}
+
+float ProjectionProgram::read_duration() {
+  for (;;) {
+    write_texts(console, duration_labels);
+    console.move_to(duration_row, hours_column);
+    const float hours = console.read_single(" ");
+    console.move_to(duration_row, minutes_column);
+    const float minutes = console.read_single(" ");
+    const float duration_h = duration_from(hours, minutes);
+    if (duration_acceptable(duration_h)) return duration_h;
+    refuse(duration_range_refusal);
+    // Both values are asked again on cleared fields.
+    console.write_blank(duration_row, hours_column, duration_labels[1].column - hours_column);
+    console.write_blank(duration_row, minutes_column, screen_columns - minutes_column + 1);
+  }
+}
+
+// ---- manual-input form --------------------------------------------------------
+
+void ProjectionProgram::manual_input_form() {
+  console.clear_screen();
+  console.write_at(1, 1, "Date: ");
+  console.write_at(1, 8, context.clock.date_text());
+  console.write_at(1, 65, "Time: ");
+  console.write_at(1, 72, context.clock.time_text().substr(0, 5));
+  write_texts(console, manual_form_labels);
+  auto at = [this](const FormField& field) { console.move_to(field.row, field.column); };
+  at(name_field);
+  record.chemical_full_name = form_text(console.read_line(" "));
+  at(boiling_field);
+  record.boiling_temp_f = console.read_single(" ");
+  at(tlv_twa_field);
+  record.tlv_twa_ppm = console.read_integer(" ");
+  at(idlh_field);
+  record.idlh_ppm = console.read_integer(" ");
+  at(release_rate_field);
+  record.release_rate_lbs = console.read_single(" ");
+  at(stel_field);
+  record.stel_ppm = console.read_integer(" ");
+  at(hours_field);
+  const float hours = console.read_single(" ");
+  at(minutes_field);
+  const float minutes = console.read_single(" ");
+  record.molecular_weight = read_molecular_weight();
+  at(abbrev_field);
+  record.chemical_abbrev = form_text(console.read_line(" "));
+  apply_first_aid(record);
+  record.release_duration_h = duration_from(hours, minutes);
+  if (printer_present()) print_copy_of_screen();
+  if (is_liquid_spill(ChemicalChoice::manual, record)) liquid_spill_note();
+  if (field_pending_) {
+    // ZQFIELD finds the source strength itself: the typed rate is left in lb/sec.
+    write_text(manual_form_please_wait);
+    hand_over_to_field_sampling();
+  }
+  record.release_rate_gps = pounds_to_grams(record.release_rate_lbs);
+  concentration_step();
+}
+
+float ProjectionProgram::read_molecular_weight() {
+  const FormField& field = molecular_weight_field;
+  const int answer_column = field.column + 1;  // after the prompt's blank
+  const int room = screen_columns - answer_column + 1;
+  for (;;) {
+    console.move_to(field.row, field.column);
+    const float molecular_weight = console.read_single(" ");
+    if (molecular_weight_acceptable(molecular_weight)) return molecular_weight;
+    console.beep();
+    console.write_blank(field.row, answer_column, room);
+    console.write_at(field.row, answer_column, molecular_weight_refused);
+    console.pause(molecular_weight_refusal_pause);
+    console.write_blank(field.row, answer_column, room);
+  }
+}
+
+void ProjectionProgram::print_copy_of_screen() {
+  print_screen();
+  print_line(PrintLine().control("\f"));
+}
+
+}  // namespace zq::projection

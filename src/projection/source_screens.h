@@ -1,0 +1,185 @@
+#pragma once
+// The fixed texts of the screens that find the source strength: the section
+// introduction, the method menu, the field-sampling question, the design-basis
+// menu and its default-value screens, the chemical menu, the release-rate
+// questions, the liquid-spill note and the manual-input form.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "frame/placed_text.h"
+#include "projection/design_basis.h"
+
+namespace zq::projection {
+
+// A numbered menu item as the chemical and line-size menus write it: `indent` blanks, the number,
+// a point, two blanks and the name ("     1.  One inch").
+std::string menu_item(int indent, int number, std::string_view name);
+
+// Where a refused key or value is reported, how long, and how much is blanked afterwards.
+struct Refusal {
+  int row;
+  int column;
+  std::string_view message;
+  long pause_count;
+  int blank_length;
+};
+
+inline constexpr std::string_view incorrect_input = "INCORRECT INPUT, TRY AGAIN";
+inline constexpr std::string_view press_any_key = "***  PRESS ANY KEY TO CONTINUE  ***";
+inline constexpr std::string_view please_wait = "    `PLEASE WAIT'  ";
+
+inline constexpr PlacedText introduction_texts[] = {
+    {4, 10, "THIS SECTION ALLOWS YOU TO SELECT THE TYPE OF METHOD FOR"},
+    {6, 10, "CALCULATING THE AMOUNT OF HAZARDOUS CHEMICALS THAT HAVE"},
+    {8, 10, "BEEN RELEASED (I.E., USING DESIGN BASIS VALUES, AN ELEVATED"},
+    {10, 10, "`STACK' RELEASE, A GROUND LEVEL `LEAKY DOOR' RELEASE, OR"},
+    {12, 10, "A FIELD SAMPLING TEAM BACKCALCULATION).  THIS CAN GET"},
+    {14, 10, "RATHER CONFUSING, SO YOU MAY WANT TO REVIEW SOME OF THE"},
+    {16, 10, "INFORMATION IN THE HELP ROUTINE.  IF SO, PRESS FUNCTION"},
+    {18, 10, "KEY `F1' NOW.  OTHERWISE, PRESS THE SPACE BAR TO CONTINUE."},
+};
+
+inline constexpr PlacedText method_menu_texts[] = {
+    {4, 5, "     Enter the number corresponding to your choice of the method"},
+    {6, 5, "        in which to determine the chemical `source strength'."},
+    {7, 5, "        -----------------------------------------------------"},
+    {9, 10, "                  1.  Design Basis Accidents"},
+    {11, 10, "                  2.  Elevated Release"},
+    {13, 10, "                  3.  Ground Level Release"},
+    {15, 10, "                  4.  Field Sampling"},
+    {16, 10, "                ------------------------------"},
+};
+inline constexpr PlacedText method_menu_prompt{17, 10, "                          CHOICE ?"};
+inline constexpr Refusal method_menu_refusal{19, 27, incorrect_input, 19899, 27};
+
+inline constexpr PlacedText field_sampling_question_text{9, 17, "     Do you have Field Sampling Team data?"};
+inline constexpr PlacedText field_sampling_prompt{11, 17, "             (Yes or No) Y/N ?"};
+inline constexpr Refusal field_sampling_refusal{8, 27, incorrect_input, 20000, 27};
+inline constexpr PlacedText no_field_data_texts[] = {
+    {9, 8, "Without field sampling information, this portion of the program"},
+    {11, 8, "cannot determine the projected off-site chemical exposures at"},
+    {13, 8, "this time.  Select this routine once you obtain this information."},
+    {19, 22, press_any_key},
+};
+
+inline constexpr PlacedText design_basis_menu_texts[] = {
+    {5, 14, "   Select which type of safety analysis accident"},
+    {7, 14, "     to evaluate using the current meteorology?"},
+    {8, 14, "  -----------------------------------------------"},
+    {9, 15, "  1.  AHF Transfer Break  -    Elevated Release"},
+    {11, 15, "  2.  NH3 Transfer Break  -    Elevated Release"},
+    {13, 15, "  3.  AHF Tank Rupture    -    Ground Release"},
+    {15, 15, "  4.  NH3 Tank Rupture    -    Ground Release"},
+    {16, 15, " -----------------------------------------------"},
+    {17, 20, "    Please choose one of the above."},
+};
+inline constexpr PlacedText design_basis_prompt{19, 17, "                   CHOICE ?"};
+inline constexpr Refusal design_basis_refusal{21, 24, incorrect_input, 19434, 27};
+
+// The fixed texts of an accident's default-value screen (written on a cleared screen, no frame).
+std::span<const PlacedText> default_screen_texts(const DesignBasisAccident& accident);
+inline constexpr PlacedText default_screen_continue{21, 24, press_any_key};
+
+inline constexpr PlacedText chemical_menu_heading[] = {
+    {5, 13, "  Enter the number corresponding to the type of"},
+    {7, 13, "       chemical release that is occurring."},
+    {8, 13, " -----------------------------------------------"},
+};
+// The items, one per chemical, from row 10 on every second row at column 13.
+inline constexpr int chemical_menu_first_row = 10;
+inline constexpr int chemical_menu_column = 13;
+inline constexpr int chemical_menu_indent = 6;
+inline constexpr PlacedText chemical_menu_prompt{19, 13, "                   TYPE  ?"};
+inline constexpr Refusal chemical_menu_refusal{19, 24, " INCORRECT INPUT, TRY AGAIN", 19342, 28};
+inline constexpr PlacedText chemical_please_wait{19, 23, please_wait};
+
+inline constexpr PlacedText tank_rupture_question_text{9, 26, "Is this a tank rupture?"};
+inline constexpr PlacedText tank_rupture_prompt{13, 26, "       Y or N ?"};
+inline constexpr Refusal tank_rupture_refusal{17, 24, "INCORRECT RESPONSE, TRY AGAIN", 19342, 30};
+
+inline constexpr PlacedText normal_or_transfer_text{9, 17,
+                                                    "Is it in normal (static) or transfer conditions?"};
+inline constexpr PlacedText normal_or_transfer_prompt{13, 29, "      N or T ?"};
+inline constexpr Refusal normal_or_transfer_refusal{17, 24, incorrect_input, 19542, 29};
+
+inline constexpr PlacedText liquid_or_vapour_text{9, 27, "Is it a liquid or vapor line?"};
+inline constexpr PlacedText liquid_or_vapour_prompt{12, 29, "        L or V ?"};
+inline constexpr Refusal liquid_or_vapour_refusal{17, 24, incorrect_input, 19341, 29};
+
+inline constexpr PlacedText line_size_question{8, 24, "What is the size of the ruptured line?"};
+// The items from row 10 downward, one per row, at column 24; the prompt below them.
+inline constexpr int line_size_first_row = 10;
+inline constexpr int line_size_column = 24;
+inline constexpr std::string_view line_size_prompt = "     CHOICE ?";
+inline constexpr int line_size_prompt_column = 25;
+// Row 15 under three items, row 16 under four or five.
+int line_size_prompt_row(std::size_t item_count);
+inline constexpr int line_size_indent = 5;
+inline constexpr Refusal line_size_refusal{20, 24, incorrect_input, 19241, 27};
+
+inline constexpr PlacedText duration_question_text{10, 17,
+                                                   "Is the duration of the release known?  (In hours)"};
+inline constexpr PlacedText duration_prompt{12, 24, "             (Y/N) ?"};
+inline constexpr Refusal duration_refusal{19, 26, incorrect_input, 19999, 28};
+inline constexpr PlacedText duration_labels[] = {{16, 29, "HOURS:"}, {16, 44, "MINUTES:"}};
+inline constexpr int duration_row = 16;
+inline constexpr int hours_column = 37;
+inline constexpr int minutes_column = 54;
+inline constexpr Refusal duration_range_refusal{19, 26, "INPUT DATA EXCEEDS RANGE, TRY AGAIN", 19999, 38};
+
+inline constexpr PlacedText liquid_spill_texts[] = {
+    {6, 32, "     NOTE"},
+    {7, 32, "    ------"},
+    {9, 22, " Ambient temperature is below the"},
+    {10, 22, " boiling point for this chemical."},
+    {11, 22, " Thus, a plume release will not"},
+    {12, 22, " occur.  The event should be treated"},
+    {13, 22, " as a hazardous material liquid spill."},
+    {15, 20, "-----------------------------------------"},
+    {19, 24, press_any_key},
+};
+
+inline constexpr PlacedText manual_form_labels[] = {
+    {3, 20, "MANUAL INPUT OF CHEMICAL RELEASE PARAMETERS"},
+    {4, 26, "--------------------------------"},
+    {6, 2, "CHEMICAL NAME:"},
+    {8, 2, "BOILING TEMPERATURE (°F):"},
+    {8, 40, "TLV-TWA LEVEL:"},
+    {10, 2, "IMMEDIATELY DANGEROUS TO LIFE OR HEALTH (IDLH) LEVEL:"},
+    {12, 2, "RELEASE RATE  (lb/sec):"},
+    {12, 40, "STEL LEVEL:"},
+    {14, 2, "RELEASE DURATION - Hours:"},
+    {14, 40, "Minutes:"},
+    {16, 2, "MOLECULAR WEIGHT:"},
+    {18, 2, "CHEMICAL ABBREVIATION:"},
+    {20, 1, "------------------------------------------------------------------------------"},
+};
+// Where each answer of the form is typed (after the prompt " ").
+struct FormField {
+  int row;
+  int column;
+};
+inline constexpr FormField name_field{6, 28};
+inline constexpr FormField boiling_field{8, 28};
+inline constexpr FormField tlv_twa_field{8, 56};
+inline constexpr FormField idlh_field{10, 56};
+inline constexpr FormField release_rate_field{12, 28};
+inline constexpr FormField stel_field{12, 56};
+inline constexpr FormField hours_field{14, 28};
+inline constexpr FormField minutes_field{14, 56};
+inline constexpr FormField molecular_weight_field{16, 28};
+inline constexpr FormField abbrev_field{18, 28};
+inline constexpr PlacedText manual_form_please_wait{20, 23, please_wait};
+// A molecular weight of zero or below would divide the concentration by nothing: said where it was typed.
+inline constexpr std::string_view molecular_weight_refused = "MUST BE ABOVE ZERO";
+inline constexpr long molecular_weight_refusal_pause = 7043;
+
+// Room a typed text has on the form: from the column after the prompt to the end of the row.
+inline constexpr std::size_t form_text_room = 52;
+// A name or abbreviation typed on the form as it is kept: printable characters only, at most
+// form_text_room of them, so nothing typed can reach the screen or the printer as a control code.
+std::string form_text(std::string_view typed_utf8);
+
+}  // namespace zq::projection

@@ -1,0 +1,384 @@
+#include "projection/source_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/cp437.h"
+#include "projection/projection_program.h"
+#include "projection/test_support.h"
+#include "testing/harness.h"
+
+namespace zq::projection {
+namespace {
+
+using testing::Ending;
+using testing::Harness;
+
+constexpr std::string_view recalculate_line = "Press `R' to recalculate, `S' to stop.";
+
+// Starts at the method menu with the default meteorology and the ambient temperature given.
+void start_at_method_menu(Harness& h, float ambient_f = 80) {
+  set_default_meteorology(h.record);
+  h.record.ambient_temp_f = ambient_f;
+  h.record.recalc_start = "4";
+}
+
+std::string at(const Harness& h, int row, int column, std::string_view expected) {
+  return h.text_at(row, column, static_cast<int>(utf8_to_cp437(expected).size()));
+}
+
+TEST(SourceScreens, EveryDesignBasisAccidentReachesItsResult) {
+  struct Case {
+    Key key;
+    const char* accident_id;
+    int heading_column;
+    std::string_view heading;
+    int title_column;
+    std::string_view title;
+    std::string_view nearest_ppm;
+    std::string_view rate;
+    std::string_view duration;
+  };
+  constexpr std::string_view elevated = "  OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES";
+  constexpr std::string_view ground = "  OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING DEFAULT VALUES";
+  // Default meteorology: the elevated release in class C at 4 mph, the ground release in class D at 2 mph.
+  const Case cases[] = {
+      {'1', "1", 24, "AHF TRANSFER BREAK (ELEVATED RELEASE)", 6, elevated, " 2.26E+03", " 4.23E+04", " 0.28"},
+      {'2', "2", 23, "NH3 TRANSFER BREAK (ELEVATED RELEASE)", 6, elevated, " 4.29E+03", " 6.82E+04", " 0.08"},
+      {'3', "4", 23, "AHF CHEMICAL TANK RUPTURE (GROUND RELEASE)", 6, ground, " 1.22E+04", " 4.23E+04",
+       " 0.28"},
+      {'4', "5", 23, "NH3 CHEMICAL TANK RUPTURE (GROUND RELEASE)", 6, ground, " 1.15E+05", " 3.41E+05",
+       " 0.02"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    Harness h;
+    start_at_method_menu(h);
+    h.record.field_data_flag = "YES";
+    h.keys.press('1').press(c.key).press(' ');
+    EXPECT_EQ(h.run<ProjectionProgram>().ending, Ending::script_ran_out);
+    EXPECT_TRUE(h.keys.ever_showed([&](const Screen& s) {
+      return s.text_at(2, c.heading_column, static_cast<int>(c.heading.size())) == c.heading &&
+             s.text_at(21, 24, 35) == "***  PRESS ANY KEY TO CONTINUE  ***" && s.text_at(7, 1, 3) == " --" &&
+             s.text_at(7, 79, 2) == "- ";
+    }));
+    EXPECT_EQ(h.record.accident_id, c.accident_id);
+    EXPECT_EQ(h.record.user_source_flag, "NO");
+    EXPECT_EQ(h.record.field_data_flag, "NO");
+    EXPECT_EQ(at(h, 3, c.title_column, c.title), c.title);
+    EXPECT_EQ(h.text_at(8, 14, 9), c.nearest_ppm);
+    EXPECT_EQ(h.text_at(19, 64, 9), c.rate);
+    EXPECT_EQ(h.text_at(18, 64, 5), c.duration);
+  }
+}
+
+TEST(SourceScreens, BuiltInChemicalPathsReachTheirResult) {
+  struct Case {
+    const char* name;
+    float ambient_f;
+    std::vector<Key> keys;
+    int title_column;
+    std::string_view title;
+    std::string_view rate;
+    std::string_view duration;
+    std::string_view nearest_ppm;
+  };
+  constexpr std::string_view elevated = "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE";
+  constexpr std::string_view ground = "OFFSITE DOSE PROJECTION FOR GROUND RELEASE";
+  const Case cases[] = {
+      {"AHF static one inch",
+       80,
+       {'2', '1', 'n', 'n', '1', 'n'},
+       21,
+       elevated,
+       " 4.22E+03",
+       " 0.50",
+       " 2.25E+02"},
+      {"AHF transfer half inch",
+       80,
+       {'2', '1', 'N', 'T', '1', 'N'},
+       21,
+       elevated,
+       " 3.12E+03",
+       " 0.50",
+       " 1.67E+02"},
+      {"NH3 liquid half inch, 1 h 30",
+       40,
+       {'3', '3', 'n', 'l', '1', 'y', '1', key_enter, '3', '0', key_enter},
+       20,
+       ground,
+       " 5.20E+03",
+       " 1.50",
+       " 1.76E+03"},
+      // The fit gives a negative rate here: the leak is taken to release nothing.
+      {"NH3 vapour half inch at -20",
+       -20,
+       {'3', '3', 'n', 'v', '1', 'n'},
+       20,
+       ground,
+       " 0.00E+00",
+       " 0.50",
+       " 0.00E+00"},
+      // A tank rupture takes the design-basis defaults but keeps the method menu's release height.
+      {"HF acid tank rupture, ground",
+       70,
+       {'3', '2', 'y', ' '},
+       20,
+       ground,
+       " 4.23E+04",
+       " 0.28",
+       " 1.22E+04"},
+      {"NH3 tank rupture, elevated",
+       70,
+       {'2', '3', 'Y', ' '},
+       21,
+       elevated,
+       " 3.41E+05",
+       " 0.02",
+       " 2.14E+04"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    start_at_method_menu(h, c.ambient_f);
+    for (Key k : c.keys) h.keys.press(k);
+    EXPECT_EQ(h.run<ProjectionProgram>().ending, Ending::script_ran_out);
+    EXPECT_EQ(at(h, 3, c.title_column, c.title), c.title);
+    EXPECT_EQ(h.text_at(19, 64, 9), c.rate);
+    EXPECT_EQ(h.text_at(18, 64, 5), c.duration);
+    EXPECT_EQ(h.text_at(8, 14, 9), c.nearest_ppm);
+    EXPECT_EQ(h.record.accident_id, "0");
+    EXPECT_EQ(h.record.user_source_flag, "YES");
+  }
+}
+
+TEST(SourceScreens, TankRuptureOfHfAcidShowsTheAhfDefaults) {
+  Harness h;
+  start_at_method_menu(h, 70);
+  h.keys.press('3').press('2').press('y');
+  h.run<ProjectionProgram>();
+  EXPECT_EQ(h.text_at(2, 23, 42), "AHF CHEMICAL TANK RUPTURE (GROUND RELEASE)");
+  EXPECT_EQ(h.record.chemical_abbrev, "AHF");
+  EXPECT_EQ(h.record.first_aid_1, "Immediately flush eyes and skin with   ");
+}
+
+TEST(SourceScreens, TooColdForAPlumeIsALiquidSpill) {
+  struct Case {
+    Key chemical;
+    float ambient_f;
+    Key tank_answer;
+    bool spill;
+  };
+  const Case cases[] = {{'1', 68, 'n', true},
+                        {'2', 68, 'y', true},
+                        {'1', 68.1f, 'n', false},
+                        {'3', -28, 'n', true},
+                        {'3', -27.9f, 'y', false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << static_cast<char>(c.chemical) << " at " << c.ambient_f);
+    Harness h;
+    start_at_method_menu(h, c.ambient_f);
+    h.keys.press('2').press(c.chemical).press(c.tank_answer).press(' ');
+    h.run<ProjectionProgram>();
+    const bool note = h.keys.ever_showed([](const Screen& s) {
+      return s.text_at(6, 32, 9) == "     NOTE" &&
+             s.text_at(13, 22, 38) == " as a hazardous material liquid spill." &&
+             s.text_at(19, 24, 35) == "***  PRESS ANY KEY TO CONTINUE  ***";
+    });
+    EXPECT_EQ(note, c.spill);
+    // After the note, the recalculate-or-stop screen follows without the two questions.
+    EXPECT_EQ(h.text_at(12, 23, static_cast<int>(recalculate_line.size())) == recalculate_line, c.spill);
+    EXPECT_FALSE(h.keys.ever_showed(11, 14, "Do you want to calculate off-centerline dose rates?"));
+  }
+}
+
+TEST(SourceScreens, WrongKeysAreRefusedWhereEachQuestionSays) {
+  struct Case {
+    const char* question;
+    std::vector<Key> keys;  // the last one is refused
+    int row, column;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"design-basis menu", {'1', '5'}, 21, 24, "INCORRECT INPUT, TRY AGAIN"},
+      {"chemical menu", {'2', '0'}, 19, 24, " INCORRECT INPUT, TRY AGAIN"},
+      {"tank rupture", {'2', '1', 'x'}, 17, 24, "INCORRECT RESPONSE, TRY AGAIN"},
+      {"normal or transfer", {'2', '1', 'n', 'x'}, 17, 24, "INCORRECT INPUT, TRY AGAIN"},
+      {"liquid or vapour", {'2', '3', 'n', 'x'}, 17, 24, "INCORRECT INPUT, TRY AGAIN"},
+      {"line size", {'2', '1', 'n', 't', '4'}, 20, 24, "INCORRECT INPUT, TRY AGAIN"},
+      {"duration known", {'2', '1', 'n', 't', '1', 'x'}, 19, 26, "INCORRECT INPUT, TRY AGAIN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    Harness h;
+    start_at_method_menu(h);
+    for (Key k : c.keys) h.keys.press(k);
+    EXPECT_EQ(h.run<ProjectionProgram>().ending, Ending::script_ran_out);
+    EXPECT_EQ(h.keys.beeps(), 1);
+    EXPECT_TRUE(h.keys.ever_showed(c.row, c.column, c.message));
+    EXPECT_NE(at(h, c.row, c.column, c.message), c.message);
+  }
+}
+
+TEST(SourceScreens, LineSizeMenus) {
+  struct Case {
+    std::vector<Key> keys;
+    std::vector<std::string_view> items;
+    int prompt_row;
+  };
+  const Case cases[] = {
+      {{'2', '1', 'n', 'n'},
+       {"     1.  One inch", "     2.  Two inch", "     3.  Three inch", "     4.  Four inch"},
+       16},
+      {{'2', '1', 'n', 't'}, {"     1.  One half inch", "     2.  One inch", "     3.  Two inch"}, 15},
+      {{'2', '3', 'n', 'l'},
+       {"     1.  One half inch", "     2.  One inch", "     3.  Two inch", "     4.  Three inch",
+        "     5.  Four inch"},
+       16},
+      {{'2', '3', 'n', 'v'}, {"     1.  One half inch", "     2.  One inch", "     3.  Two inch"}, 15},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    start_at_method_menu(h);
+    for (Key k : c.keys) h.keys.press(k);
+    h.run<ProjectionProgram>();
+    EXPECT_EQ(h.text_at(8, 24, 38), "What is the size of the ruptured line?");
+    for (std::size_t i = 0; i < c.items.size(); ++i)
+      EXPECT_EQ(at(h, 10 + static_cast<int>(i), 24, c.items[i]), c.items[i]);
+    EXPECT_EQ(h.text_at(c.prompt_row, 25, 13), "     CHOICE ?");
+  }
+}
+
+TEST(SourceScreens, ADurationOutsideZeroToFiveHoursIsAskedAgain) {
+  struct Case {
+    const char* hours;
+    const char* minutes;
+    bool refused;
+  };
+  const Case cases[] = {{"4", "61", true}, {"0", "-1", true}, {"5", "0", false}, {"0", "0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.hours << " h " << c.minutes << " min");
+    Harness h;
+    start_at_method_menu(h);
+    h.keys.type("21nt1y").type(c.hours).enter().type(c.minutes).enter();
+    h.run<ProjectionProgram>();
+    EXPECT_TRUE(h.keys.ever_showed(16, 29, "HOURS:"));
+    EXPECT_TRUE(h.keys.ever_showed(16, 44, "MINUTES:"));
+    EXPECT_EQ(h.keys.ever_showed(19, 26, "INPUT DATA EXCEEDS RANGE, TRY AGAIN"), c.refused);
+    if (c.refused) {
+      EXPECT_EQ(h.text_at(19, 26, 38), std::string(38, ' '));
+      EXPECT_EQ(h.text_at(16, 37, 7), std::string(7, ' '));  // both values are asked again
+      EXPECT_EQ(h.text_at(16, 54, 5), std::string(5, ' '));
+    } else {
+      EXPECT_EQ(h.text_at(18, 64, 5), std::string(" ") + c.hours + ".00");
+    }
+  }
+}
+
+// The manual-input form typed through; each answer ends with Enter.
+void type_form(Harness& h, const std::vector<std::string>& answers) {
+  for (const std::string& answer : answers) h.keys.type(answer).enter();
+}
+
+const std::vector<std::string> chlorine = {"Chlorine", "-29", "1", "10", "10", "3", "1", "30", "70.9", "CL2"};
+
+TEST(ManualInputForm, TheTypedChemicalReachesTheResult) {
+  Harness h;
+  start_at_method_menu(h);
+  h.keys.press('2').press('4');
+  std::vector<std::string> answers = chlorine;
+  answers.insert(answers.begin() + 8, {"0", "-5"});  // molecular weights refused first
+  type_form(h, answers);
+  EXPECT_EQ(h.run<ProjectionProgram>().ending, Ending::script_ran_out);
+  EXPECT_TRUE(h.keys.ever_showed([](const Screen& s) {
+    return s.text_at(1, 1, 6) == "Date: " && s.text_at(1, 8, 10) == "06-15-1994" &&
+           s.text_at(1, 65, 6) == "Time: " && s.text_at(1, 72, 5) == "14:15" &&
+           s.text_at(8, 2, 25) == "BOILING TEMPERATURE (°F):" && s.text_at(6, 28, 10) == " Chlorine " &&
+           s.text_at(10, 56, 4) == " 10 " && s.text_at(20, 1, 78) == std::string(78, '-');
+  }));
+  EXPECT_TRUE(h.keys.ever_showed(16, 29, "MUST BE ABOVE ZERO"));
+  EXPECT_EQ(h.keys.beeps(), 2);
+  const SharedRecord& r = h.record;
+  EXPECT_EQ(r.chemical_full_name, "Chlorine");
+  EXPECT_EQ(r.chemical_abbrev, "CL2");
+  EXPECT_EQ(r.boiling_temp_f, -29);
+  EXPECT_EQ(r.tlv_twa_ppm, 1);
+  EXPECT_EQ(r.idlh_ppm, 10);
+  EXPECT_EQ(r.stel_ppm, 3);
+  EXPECT_EQ(r.release_rate_lbs, 10);
+  EXPECT_FLOAT_EQ(r.release_rate_gps, 4545.4f);
+  EXPECT_FLOAT_EQ(r.release_duration_h, 1.5f);
+  EXPECT_FLOAT_EQ(r.molecular_weight, 70.9f);
+  EXPECT_EQ(r.first_aid_1, "Remove victim from area and immediately");
+  EXPECT_EQ(h.text_at(3, 21, 44), "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE");
+  EXPECT_EQ(h.text_at(8, 14, 22), " 6.85E+01     Shelter ");
+  EXPECT_EQ(h.text_at(14, 14, 21), " 4.83E+00      None  ");
+  EXPECT_EQ(h.text_at(5, 14, 9), "CL2 Conc.");
+}
+
+TEST(ManualInputForm, IsPrintedWhenThereIsAPrinter) {
+  Harness h;
+  start_at_method_menu(h);
+  h.record.printer_flag = "";
+  h.keys.press('2').press('4');
+  type_form(h, chlorine);
+  h.run<ProjectionProgram>();
+  const std::string printed = h.printed();
+  ASSERT_EQ(printed.size(), 25u * 82u + 3u);
+  EXPECT_EQ(printed.substr(0, 82),
+            "Date:  06-15-1994" + std::string(47, ' ') + "Time:  14:15" + std::string(4, ' ') + "\r\n");
+  EXPECT_EQ(printed.substr(17 * 82, 32), " CHEMICAL ABBREVIATION:     CL2 ");
+  EXPECT_EQ(printed.substr(25 * 82), "\f\r\n");
+}
+
+TEST(ManualInputForm, BoilingPointAboveTheAmbientTemperatureIsALiquidSpill) {
+  struct Case {
+    const char* boiling_f;
+    bool spill;
+  };
+  for (const Case c : {Case{"62", false}, Case{"62.5", true}}) {
+    Harness h;
+    start_at_method_menu(h, 62);
+    h.keys.press('3').press('4');
+    std::vector<std::string> answers = chlorine;
+    answers[1] = c.boiling_f;
+    type_form(h, answers);
+    h.run<ProjectionProgram>();
+    EXPECT_EQ(h.keys.ever_showed(6, 32, "     NOTE"), c.spill) << c.boiling_f;
+    EXPECT_EQ(h.text_at(3, 20, 42) == "OFFSITE DOSE PROJECTION FOR GROUND RELEASE", !c.spill) << c.boiling_f;
+  }
+}
+
+TEST(ManualInputForm, OnTheFieldSamplingPathTheFormGoesToFieldSampling) {
+  Harness h;
+  start_at_method_menu(h);
+  h.record.release_rate_gps = 123;
+  h.keys.press('4').press('y').press('4');
+  type_form(h, chlorine);
+  const auto outcome = h.run<ProjectionProgram>();
+  EXPECT_EQ(outcome.ending, Ending::hand_over);
+  EXPECT_EQ(outcome.next, ProgramId::field);
+  EXPECT_EQ(h.text_at(20, 23, 19), "    `PLEASE WAIT'  ");
+  EXPECT_EQ(h.record.release_rate_lbs, 10);
+  EXPECT_EQ(h.record.release_rate_gps, 123);  // ZQFIELD finds the source itself
+}
+
+TEST(ManualInputForm, TypedTextsKeepPrintableCharactersThatFitTheForm) {
+  EXPECT_EQ(form_text("Chlorine"), "Chlorine");
+  EXPECT_EQ(form_text("Cl\x1b[2J\x07"
+                      "2\x7f"),
+            "Cl[2J2");
+  EXPECT_EQ(form_text("Äthylen °"), "Äthylen °");
+  EXPECT_EQ(form_text(std::string(60, 'x')), std::string(52, 'x'));
+  EXPECT_EQ(form_text(std::string(51, 'x') + "éé"), std::string(51, 'x') + "é");
+}
+
+TEST(SourceScreens, MenuItems) {
+  EXPECT_EQ(menu_item(6, 4, "Other - Manual Parameter Input"), "      4.  Other - Manual Parameter Input");
+  EXPECT_EQ(menu_item(5, 1, "One half inch"), "     1.  One half inch");
+}
+
+}  // namespace
+}  // namespace zq::projection
