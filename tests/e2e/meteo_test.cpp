@@ -1,0 +1,41 @@
+// The meteorology program on a real terminal, reached from the start-up.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "start_dialogue.h"
+
+namespace zq::e2e {
+namespace {
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+TEST(MeteoE2e, DefaultsConfirmedArePrintedAndHandedToTheDoseProjection) {
+  PtySession session(zqstart);
+  go_to_title(session, "2", "y");
+  session.send(" ");
+  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
+  ASSERT_TRUE(session.wait_for_text("** DEFAULT VALUES **")) << session.screen_dump();
+  EXPECT_EQ(session.text_at(9, 34, 5), " 22.5");
+  EXPECT_EQ(session.colours_at(9, 35).foreground, ansi[pc_red]);
+  EXPECT_EQ(session.text_at(13, 35, 3), "N/A");
+  EXPECT_EQ(session.text_at(15, 19, 21), "            D/NEUTRAL");
+  EXPECT_EQ(session.text_at(15, 60, 21), "  C/SLIGHTLY UNSTABLE");
+  EXPECT_EQ(session.text_at(17, 35, 3), "NNE");
+  EXPECT_EQ(session.text_at(21, 60, 8), " 62   °F");
+  session.send("y");
+  ASSERT_TRUE(session.wait_for_text("THIS SECTION ALLOWS YOU TO SELECT")) << session.screen_dump();
+  const std::string printed = file_bytes(session.printer_file());
+  EXPECT_NE(printed.find("METEOROLOGICAL INFORMATION"), std::string::npos);
+  EXPECT_NE(printed.find("\x1b" "S0o\x1bT"), std::string::npos);
+  EXPECT_EQ(printed.substr(printed.size() - 3), "\x0c\r\n");
+}
+
+}  // namespace
+}  // namespace zq::e2e
