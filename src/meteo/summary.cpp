@@ -76,29 +76,23 @@ struct ReleaseTexts {
   std::string sigma_theta;
 };
 
-// A measurement not in use keeps its place blank for the "N/A" written over it.
-std::string measurement_text(float value, bool in_use) {
-  std::string text = number_item(value);
-  if (!in_use) text.assign(text.size(), ' ');
-  return text;
-}
-
-ReleaseTexts ground_texts(const SharedRecord& r, MeasuredInUse in_use) {
+// Every value is written; a measurement not in use then gets "N/A" written over it.
+ReleaseTexts ground_texts(const SharedRecord& r) {
   return {number_item(r.wind_from_3m),
           number_item(r.wind_speed_3m),
-          measurement_text(r.delta_t_10m, in_use.delta_t),
+          number_item(r.delta_t_10m),
           r.stability_ground,
           r.sector_ground,
-          measurement_text(r.sigma_theta_3m, in_use.sigma_theta)};
+          number_item(r.sigma_theta_3m)};
 }
 
-ReleaseTexts elevated_texts(const SharedRecord& r, MeasuredInUse in_use) {
+ReleaseTexts elevated_texts(const SharedRecord& r) {
   return {number_item(r.wind_from_20m),
           number_item(r.wind_speed_20m),
-          measurement_text(r.delta_t_20m, in_use.delta_t),
+          number_item(r.delta_t_20m),
           r.stability_elevated,
           r.sector_elevated,
-          measurement_text(r.sigma_theta_20m, in_use.sigma_theta)};
+          number_item(r.sigma_theta_20m)};
 }
 
 std::array<LabelledValue, 12> colour_value_lines(const ReleaseTexts& g, const ReleaseTexts& e) {
@@ -171,8 +165,8 @@ void draw_summary(Console& console, const SharedRecord& record, const RunClock& 
   SummaryWriter out(console, colour);
   const std::string date = clock.date_text();
   const std::string time = clock.time_text().substr(0, 5);
-  const ReleaseTexts ground = ground_texts(record, in_use);
-  const ReleaseTexts elevated = elevated_texts(record, in_use);
+  const ReleaseTexts ground = ground_texts(record);
+  const ReleaseTexts elevated = elevated_texts(record);
   const std::string temperature = number_item(record.ambient_temp_f);
 
   console.clear_screen();

@@ -187,15 +187,18 @@ TEST_F(Summary, MonochromeVariantWritesEachValueRightAfterItsLabel) {
     for (int column = 1; column <= 80; ++column) ASSERT_EQ(h.cell(row, column).foreground, 3) << row;
 }
 
+// The values are written first and "N/A" over them: a sign or digits beyond the three letters stay.
 TEST_F(Summary, MeasurementsNotInUseShowAsNotApplicable) {
+  h.record.sigma_theta_3m = 12.25f;
   for (bool colour : {true, false}) {
     h.record.monitor_flag = colour ? "GOOD" : "";
     h.keys.type("y");
     show(false, {});
-    for (int row : {13, 19}) {
-      EXPECT_EQ(h.text_at(row, 34, 5), " N/A ") << row;
-      EXPECT_EQ(h.text_at(row, 75, 5), " N/A ") << row;
-    }
+    // -.1 at column 34, or right after its monochrome label at column 35
+    EXPECT_EQ(h.text_at(13, 34, 5), colour ? "-N/A " : " N/A ");
+    EXPECT_EQ(h.text_at(19, 34, 6), " N/A25");
+    EXPECT_EQ(h.text_at(13, 75, 5), " N/A ");
+    EXPECT_EQ(h.text_at(19, 75, 5), " N/A ");
     if (colour) {
       EXPECT_EQ(h.cell(13, 35).foreground, 4);
       EXPECT_EQ(h.cell(19, 77).foreground, 5);
