@@ -27,7 +27,9 @@ constexpr ResultTitle result_titles[] = {
     {ReleaseHeight::ground, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR GROUND RELEASE", 20, 21},
 };
 
-// The fixed parts of the result table, above the five distances.
+// The fixed parts of the result table above the five distances: the outer heads and the rules first,
+// then (after the chemical's "Conc." head at row 5, column 14) the heads of the two middle columns,
+// which a long typed abbreviation runs under.
 constexpr PlacedText result_table_headings[] = {
     {5, 3, "Downwind"},
     {5, 38, "│          Pertinent Data"},
@@ -37,6 +39,8 @@ constexpr PlacedText result_table_headings[] = {
     {7, 14, "──────────"},
     {7, 26, "──────────"},
     {7, 38, "└───────────────────────────────────────┐"},
+};
+constexpr PlacedText result_column_heads[] = {
     {6, 14, "  in ppm  "},
     {5, 26, "Protective"},
     {6, 26, "  Action  "},
@@ -50,14 +54,10 @@ constexpr int concentration_column = 14;
 constexpr int action_column = 26;
 constexpr std::string_view concentration_format = "##.##^^^^";
 
-constexpr PlacedText data_labels[] = {
-    {18, 8, "Wind Direction (From): "}, {18, 40, "Release Duration (hrs): "},
-    {19, 8, "Wind Direction (To):   "}, {19, 40, "Release Rate (gm/sec): "},
-    {20, 8, "Affected Sector:        "}, {20, 40, "Stability Class:  "},
-    {21, 8, "Wind Speed (mph):      "}, {21, 40, "Ambient Temp. ("},
-    {21, 55, "°"},
-};
-constexpr int temperature_label_column = 56;
+// Rows 18 to 21 each hold a label and its value at column 8 and a label and its value at column 40.
+constexpr int data_first_row = 18;
+constexpr int left_label_column = 8;
+constexpr int right_label_column = 40;
 
 // Where each value of the data lines stands; in plain style right after its label.
 struct DataColumns {
@@ -65,6 +65,13 @@ struct DataColumns {
 };
 constexpr DataColumns plain_data_columns{31, 31, 32, 31, 64, 64, 58, 64};
 constexpr DataColumns colour_data_columns{32, 32, 33, 32, 65, 64, 58, 64};
+
+struct DataItem {
+  int label_column;
+  std::string label;
+  int value_column;
+  std::string value;
+};
 
 // The meteorology of one release level.
 struct LevelData {
@@ -148,6 +155,7 @@ void ProjectionProgram::write_result_table() {
   if (colour()) console.set_colour(brown);
   write_texts(console, result_table_headings);
   console.write_at(5, concentration_column, record.chemical_abbrev + " Conc.");
+  write_texts(console, result_column_heads);
   const std::array<float, 5> concentrations = stored_concentrations(record);
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     console.write_at(distance_rows[d], distance_label_column, distance_labels[d]);
@@ -183,20 +191,33 @@ void ProjectionProgram::write_data_lines(ReleaseHeight height) {
   const bool coloured = colour();
   const DataColumns& at = coloured ? colour_data_columns : plain_data_columns;
   const LevelData level = level_data(record, height);
-  if (coloured) console.set_colour(brown);
-  write_texts(console, data_labels);
-  std::string_view temperature_label = "F):     ";
-  if (coloured) temperature_label = height == ReleaseHeight::elevated ? "F):  " : "F): ";
-  console.write_at(21, temperature_label_column, temperature_label);
-  if (coloured) console.set_colour(yellow);
-  console.write_at(18, at.wind_from, number_item(level.wind_from));
-  console.write_at(19, at.wind_to, number_item(level.wind_to));
-  console.write_at(20, at.sector, level.sector);
-  console.write_at(21, at.wind_speed, number_item(level.wind_speed_mph));
-  console.write_at(18, at.duration, format_using("##.##", record.release_duration_h));
-  console.write_at(19, at.rate, format_using(concentration_format, record.release_rate_gps));
-  console.write_at(20, at.stability, level.stability);
-  console.write_at(21, at.temperature, number_item(record.ambient_temp_f));
+  std::string_view temperature_tail = "F):     ";
+  if (coloured) temperature_tail = height == ReleaseHeight::elevated ? "F):  " : "F): ";
+  // Row by row, each label before its value: the label at column 40 is written after the value at
+  // the left, so a long value there cannot cover it.
+  const DataItem rows[][2] = {
+      {{left_label_column, "Wind Direction (From): ", at.wind_from, number_item(level.wind_from)},
+       {right_label_column, "Release Duration (hrs): ", at.duration,
+        format_using("##.##", record.release_duration_h)}},
+      {{left_label_column, "Wind Direction (To):   ", at.wind_to, number_item(level.wind_to)},
+       {right_label_column, "Release Rate (gm/sec): ", at.rate,
+        format_using(concentration_format, record.release_rate_gps)}},
+      {{left_label_column, "Affected Sector:        ", at.sector, level.sector},
+       {right_label_column, "Stability Class:  ", at.stability, level.stability}},
+      {{left_label_column, "Wind Speed (mph):      ", at.wind_speed, number_item(level.wind_speed_mph)},
+       {right_label_column, "Ambient Temp. (°" + std::string(temperature_tail), at.temperature,
+        number_item(record.ambient_temp_f)}},
+  };
+  int row = data_first_row;
+  for (const auto& items : rows) {
+    for (const DataItem& item : items) {
+      if (coloured) console.set_colour(brown);
+      console.write_at(row, item.label_column, item.label);
+      if (coloured) console.set_colour(yellow);
+      console.write_at(row, item.value_column, item.value);
+    }
+    ++row;
+  }
 }
 
 }  // namespace zq::projection

@@ -213,6 +213,29 @@ TEST(ResultScreens, AmmoniaPanel) {
   EXPECT_EQ(h.text_at(16, 14, 9), " 9.34E+03");
 }
 
+// A long typed abbreviation runs under the "Protective" head, and a long value at the left of a data
+// line under the label at column 40: those are written after them and stand whole.
+TEST(ResultScreens, HeadsAndLabelsWrittenAfterALongTextStandWhole) {
+  for (bool colour : {false, true}) {
+    SCOPED_TRACE(colour ? "colour" : "plain");
+    Harness h;
+    set_up_result(h.record, ReleaseHeight::elevated, TitleVariant::field_data);
+    if (colour) h.record.monitor_flag = "GOOD";
+    h.record.chemical_abbrev = "CHLORINE";
+    h.record.wind_from_20m = 123.4567f;
+    h.record.wind_speed_20m = 12.34567f;
+    h.run<ProjectionProgram>();
+    EXPECT_EQ(h.text_at(5, 14, 22), "CHLORINE ConProtective");
+    EXPECT_EQ(h.text_at(18, 40, 24), "Release Duration (hrs): ");
+    EXPECT_EQ(h.text_at(21, 40, 16), "Ambient Temp. (°");
+    // The values themselves up to column 39.
+    const int value_column = colour ? 32 : 31;
+    const int width = 40 - value_column;
+    EXPECT_EQ(h.text_at(18, value_column, width), std::string(" 123.4567").substr(0, width));
+    EXPECT_EQ(h.text_at(21, value_column, width), std::string(" 12.34567").substr(0, width));
+  }
+}
+
 TEST(ResultScreens, WithoutAPrinterNothingIsPrinted) {
   Harness h;
   set_up_result(h.record, ReleaseHeight::elevated, TitleVariant::plain);
