@@ -1,5 +1,9 @@
 #include "start/date_entry.h"
 
+#include <string>
+
+#include "frame/cp437.h"
+
 namespace zq::start {
 
 namespace {
@@ -16,7 +20,10 @@ bool is_separator(std::string_view text) { return text == "/" || text == "-"; }
 
 }  // namespace
 
-bool date_text_accepted(std::string_view date) {
+// Positions are the operator's characters, one byte each as typed on the PC.
+bool date_text_accepted(std::string_view typed) {
+  const std::string cp437 = utf8_to_cp437(typed);
+  const std::string_view date = cp437;
   std::string_view last_two = date.size() >= 2 ? date.substr(date.size() - 2) : date;
   return sorts_before_a(last_two) && is_separator(part(date, 6, 1)) && sorts_before_a(part(date, 4, 1)) &&
          is_separator(part(date, 3, 1)) && sorts_before_a(part(date, 1, 2));

@@ -5,7 +5,11 @@
 namespace zq::start {
 
 std::string read_drive_file(const std::filesystem::path& directory) {
-  std::ifstream file(directory / "DRIVE.ZQX", std::ios::binary);
+  const std::filesystem::path path = directory / "DRIVE.ZQX";
+  // Only a plain file is read: opening a pipe or a device of that name could wait for ever.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) return "3";
+  std::ifstream file(path, std::ios::binary);
   char record[4] = {};
   if (file.read(record, sizeof record)) {
     char arrangement = record[3];

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "frame/placed_text.h"
@@ -22,7 +24,9 @@ TEST(DateEntry, TheFivePositionTests) {
       {"01/15/A4", false}, {"", false},          {"01/1", false},     {"A1/15/94", false},
       {"01/A5/94", false},
       // Only the five positions are looked at: digits and blanks sort before "A".
-      {"01/15/9A", true},  {"  /  /  ", true}
+      {"01/15/9A", true},  {"  /  /  ", true},
+      // Positions count characters, not the bytes of their UTF-8 form.
+      {"1é/15/94", true},  {"01/15/4é", true}
   };
   for (auto [date, accepted] : cases) EXPECT_EQ(date_text_accepted(date), accepted) << date;
 }
@@ -48,6 +52,11 @@ TEST_F(DriveFile, AnythingElseIsTheHardDiskAndNoFileIsMade) {
   write("ZQX");
   EXPECT_EQ(read_drive_file(h.directory), "3");
   write("ZQX7");
+  EXPECT_EQ(read_drive_file(h.directory), "3");
+}
+
+TEST_F(DriveFile, APipeOfThatNameIsNotWaitedOn) {
+  ASSERT_EQ(::mkfifo((h.directory / "DRIVE.ZQX").c_str(), 0600), 0);
   EXPECT_EQ(read_drive_file(h.directory), "3");
 }
 
