@@ -29,6 +29,10 @@ class Backend {
   virtual std::optional<Key> wait_key(std::optional<SteadyTime> deadline) = 0;
   // The same while the program only pauses: keys typed now are kept for later.
   virtual std::optional<Key> wait_key_while_pausing(SteadyTime deadline) { return wait_key(deadline); }
+  // A key already typed and not yet taken, without waiting; nothing when there is none.
+  // Emptying the keyboard buffer takes these too. A test script's keys count as typed
+  // only when a wait asks for them.
+  virtual std::optional<Key> typed_key() { return std::nullopt; }
   virtual void beep() = 0;
   // The backend's notion of now: real time on a terminal, script time in tests.
   virtual SteadyTime now() { return std::chrono::steady_clock::now(); }

@@ -153,7 +153,12 @@ std::optional<Key> Console::poll_key() {
 
 void Console::wait_any_key() { read_key(); }
 
-void Console::discard_typed_ahead() { state_.typed_ahead.clear(); }
+// Keys still waiting in the terminal belong to the buffer too; a trapped key among them acts as it
+// would have the moment it was pressed.
+void Console::discard_typed_ahead() {
+  state_.typed_ahead.clear();
+  while (std::optional<Key> key = backend_.typed_key()) run_trap(*key);
+}
 
 void Console::pause(long count) {
   SteadyTime until = backend_.now() + timing_.counts(count);
@@ -173,6 +178,11 @@ void Console::trap_key(Key key, std::function<void()> handler) { traps_[key] = s
 
 void Console::untrap_key(Key key) { traps_.erase(key); }
 
+void Console::drop_traps_and_timer() {
+  traps_.clear();
+  stop_timer();
+}
+
 void Console::start_timer(double period_seconds, std::function<void()> handler) {
   Duration period = timing_.seconds(period_seconds);
   timer_ = Timer{period, backend_.now() + period, std::move(handler)};
@@ -184,6 +194,7 @@ void Console::stop_timer() { timer_.reset(); }
 
 std::string Console::edit_line() {
   Screen& s = state_.screen;
+  if (s.cursor_column > screen_columns) newline();  // a prompt that filled the row: type on the next
   const int start_column = s.cursor_column;
   const int row = s.cursor_row;
   std::string typed;  // code page 437

@@ -67,6 +67,8 @@ class Console {
   // Trapping: the handler runs when the key arrives during a wait or a poll.
   void trap_key(Key key, std::function<void()> handler);
   void untrap_key(Key key);
+  // A program's traps and timer end with it: their handlers belong to that program.
+  void drop_traps_and_timer();
   void start_timer(double period_seconds, std::function<void()> handler);
   void stop_timer();
 

@@ -77,6 +77,14 @@ TEST(Console, ReadLineTakesNoMoreThanTheRowHolds) {
   EXPECT_EQ(h.console.read_line("? "), "ABCD");
 }
 
+TEST(Console, AReadLineAfterAPromptThatFilledTheRowTypesOnTheNext) {
+  Harness h;
+  h.keys.type("12").enter();
+  h.console.move_to(3, 75);
+  EXPECT_EQ(h.console.read_line("Speed "), "12");
+  EXPECT_EQ(h.text_at(4, 1, 2), "12");
+}
+
 TEST(Console, ANumberIsAskedAgainAtTheSamePlaceUntilOneIsTyped) {
   Harness h;
   h.keys.type("1E39").enter().type("-1.5E2").enter();
@@ -120,6 +128,31 @@ TEST(Console, TypedAheadKeysWaitInTheBufferUntilDiscarded) {
   h.console.wait_any_key();
   h.console.discard_typed_ahead();
   EXPECT_EQ(h.console.read_key(), 'd');
+}
+
+// Keys the terminal holds but nobody has read yet are typed ahead too.
+class TerminalWithKeys : public HeadlessBackend {
+ public:
+  std::deque<Key> already_typed;
+  std::optional<Key> typed_key() override {
+    if (already_typed.empty()) return std::nullopt;
+    Key key = already_typed.front();
+    already_typed.pop_front();
+    return key;
+  }
+};
+
+TEST(Console, DiscardingEmptiesTheTerminalAndStillServesTheHelpKey) {
+  TerminalWithKeys terminal;
+  Console console(terminal, Timing{0});
+  int helped = 0;
+  console.trap_key(key_f1, [&] { ++helped; });
+  terminal.already_typed = {'a', key_f1, 'b'};
+  terminal.type("c");
+  console.discard_typed_ahead();
+  EXPECT_EQ(helped, 1);
+  EXPECT_TRUE(terminal.already_typed.empty());
+  EXPECT_EQ(console.read_key(), 'c');
 }
 
 TEST(Console, TimerFiresWhenItsPeriodPassesDuringAWait) {

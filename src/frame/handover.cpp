@@ -73,8 +73,8 @@ const RuleList projection_rules = {
 };
 
 const RuleList projection_to_field_rules = {
-    {"13", {}, {start("ZQFIELD.COM")}},
     {"2", {}, {start("B:ZQFIELD.COM")}},
+    {"", {}, {start("ZQFIELD.COM")}},
 };
 
 const RuleList crosswind_rules = {

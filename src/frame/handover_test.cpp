@@ -119,6 +119,7 @@ TEST(HandOverRules, FieldSamplingIsOnTheSameDisk) {
   EXPECT_EQ(trace_of(field_sampling_rules(), "1", ""), "start:ZQFIELD.COM");
   EXPECT_EQ(trace_of(field_sampling_rules(), "2", ""), "start:B:ZQFIELD.COM");
   EXPECT_EQ(trace_of(field_sampling_rules(), "3", ""), "start:ZQFIELD.COM");
+  EXPECT_EQ(trace_of(field_sampling_rules(), "", ""), "start:ZQFIELD.COM");
 }
 
 TEST(ProgramFiles, OnlyTheKnownNamesSelectAProgram) {

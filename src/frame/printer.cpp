@@ -105,8 +105,12 @@ int write_rest(int fd, std::string_view bytes, std::size_t& sent, std::chrono::m
 
 }  // namespace
 
+// Text never carries control codes to the printer, whatever a record's text holds:
+// those go only through control().
 PrintLine& PrintLine::text(std::string_view utf8) {
   std::string cp437 = utf8_to_cp437(utf8);
+  for (char& c : cp437)
+    if (static_cast<uint8_t>(c) < 32 || c == 127) c = '?';
   bytes_ += cp437;
   column_ += static_cast<int>(cp437.size());
   return *this;

@@ -68,6 +68,8 @@ TEST(PrintLine, TextIsSentAsCodePage437) {
   line.text("┌─┐ 62°F");
   EXPECT_EQ(line.bytes(), "\xDA\xC4\xBF 62\xF8" "F");
   EXPECT_EQ(line.column(), 9);
+  // A control code inside a text (from a damaged record, say) never reaches the printer as one.
+  EXPECT_EQ(PrintLine().text("A\x1b" "B\x0c\x7f☺").bytes(), "A?B???");
 }
 
 TEST_F(PrinterTest, LinesAndFormFeedsAreAppended) {

@@ -7,6 +7,9 @@ namespace zq {
 Program::Program(Context& ctx, ProgramId program)
     : context(ctx), record(ctx.record), console(ctx.console), errors(ctx.console, program), id(program) {}
 
+// The next program is built on the same console: nothing may call back into this one.
+Program::~Program() { console.drop_traps_and_timer(); }
+
 void Program::install_help_key() {
   console.set_key_label(1, "HELP");
   for (int n = 2; n <= key_label_count; ++n) console.set_key_label(n, "");
@@ -64,14 +67,7 @@ void Program::print_form_feed() {
 }
 
 void Program::print_screen() {
-  const Screen& screen = console.screen();
-  for (int row = 1; row <= screen_rows; ++row) {
-    std::string line = screen.row_cp437(row);
-    // Cells below 32 hold glyphs on screen but would be control codes to the printer.
-    for (char& c : line)
-      if (static_cast<uint8_t>(c) < 32) c = ' ';
-    errors.guard([&] { context.printer.send(line + "\r\n"); });
-  }
+  for (int row = 1; row <= screen_rows; ++row) print_line(PrintLine().text(console.screen().row_text(row)));
 }
 
 }  // namespace zq

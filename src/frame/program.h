@@ -33,7 +33,7 @@ struct Context {
 class Program : private HandOverActions {
  public:
   Program(Context& context, ProgramId id);
-  ~Program() override = default;
+  ~Program() override;
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 

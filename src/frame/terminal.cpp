@@ -430,6 +430,11 @@ std::optional<Key> TerminalBackend::wait_key(std::optional<SteadyTime> deadline)
   }
 }
 
+std::optional<Key> TerminalBackend::typed_key() {
+  if (!active_) return std::nullopt;
+  return take_input();
+}
+
 std::optional<Key> TerminalBackend::take_input() {
   for (;;) {
     if (pending_signal) interrupt(exit_status_for(pending_signal));

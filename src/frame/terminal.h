@@ -19,6 +19,7 @@ class TerminalBackend : public Backend {
 
   void present(const Screen& screen) override;
   std::optional<Key> wait_key(std::optional<SteadyTime> deadline) override;
+  std::optional<Key> typed_key() override;
   void beep() override;
 
   // Gives the terminal back as it was; safe to call more than once.
