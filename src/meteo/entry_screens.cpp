@@ -6,6 +6,7 @@
 
 #include "dispersion/stability.h"
 #include "frame/placed_text.h"
+#include "frame/refusal.h"
 
 namespace zq::meteo {
 
@@ -100,7 +101,6 @@ float ask_number(Console& console, const NumberScreen& screen, Accepts accepts) 
 
 // ---- title selection ------------------------------------------------------
 
-constexpr std::string_view incorrect_input_text = "INCORRECT INPUT, TRY AGAIN";
 constexpr int title_message_row = 19;
 constexpr int title_message_column = 24;
 constexpr long title_message_pause = 1434;
@@ -144,10 +144,7 @@ constexpr PlacedText ground_title_question[] = {
 };
 
 void title_refused(Console& console, int blank_length) {
-  console.beep();
-  console.write_at(title_message_row, title_message_column, incorrect_input_text);
-  console.pause(title_message_pause);
-  console.write_blank(title_message_row, title_message_column, blank_length);
+  refuse(console, {title_message_row, title_message_column, incorrect_input_text, title_message_pause, blank_length});
 }
 
 std::optional<int> class_index_of_key(Key key) {

@@ -6,6 +6,7 @@
 
 #include "dispersion/concentration_tables.h"
 #include "frame/placed_text.h"
+#include "frame/refusal.h"
 #include "meteo/entry_screens.h"
 #include "meteo/wind.h"
 
@@ -185,10 +186,7 @@ void MeteoProgram::recalculation_menu() {
       handover_target = to_projection;
       hand_over(handover_target);
     }
-    console.beep();
-    console.write_at(22, 27, "INCORRECT INPUT, TRY AGAIN");
-    console.pause(1899);
-    console.write_blank(22, 27, 27);
+    refuse(console, {22, 27, incorrect_input_text, 1899, 27});
   }
 }
 

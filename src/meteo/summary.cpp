@@ -7,6 +7,7 @@
 
 #include "frame/format.h"
 #include "frame/placed_text.h"
+#include "frame/refusal.h"
 
 namespace zq::meteo {
 
@@ -197,7 +198,7 @@ bool read_answer(Console& console, bool colour) {
     if (is_no(answer)) return false;
     console.beep();
     out.colour(message_colour);
-    console.write_at(message_row, message_column, "INCORRECT INPUT, TRY AGAIN");
+    console.write_at(message_row, message_column, incorrect_input_text);
     out.colour(label_colour);
     console.pause(refused_answer_pause);
     console.write_blank(message_row, message_column, 27);

@@ -12,7 +12,7 @@ inline constexpr PlacedText off_centerline_question{11, 14,
                                                     "Do you want to calculate off-centerline dose rates?"};
 inline constexpr PlacedText plume_question{11, 15, "Do you want to display plume location and travel?"};
 inline constexpr PlacedText after_result_prompt{13, 17, "                    (Y/N) ?"};
-inline constexpr Refusal after_result_refusal{15, 27, incorrect_input, 20000, 27};
+inline constexpr Refusal after_result_refusal{15, 27, incorrect_input_text, 20000, 27};
 
 inline constexpr PlacedText recalculate_or_stop_plain[] = {
     {12, 23, "Press `R' to recalculate, `S' to stop."}};

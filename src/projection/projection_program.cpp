@@ -126,15 +126,8 @@ Key ProjectionProgram::ask_key(const PlacedText& prompt, std::string_view accept
     write_text(prompt);
     const Key key = console.read_key();
     if (key < function_key_base && accepted.find(static_cast<char>(key)) != std::string_view::npos) return key;
-    refuse(refusal);
+    refuse(console, refusal);
   }
-}
-
-void ProjectionProgram::refuse(const Refusal& refusal) {
-  console.beep();
-  console.write_at(refusal.row, refusal.column, refusal.message);
-  console.pause(refusal.pause_count);
-  console.write_blank(refusal.row, refusal.column, refusal.blank_length);
 }
 
 }  // namespace zq::projection

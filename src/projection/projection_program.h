@@ -42,7 +42,6 @@ class ProjectionProgram : public Program {
   [[noreturn]] void concentration_step();
   // Writes the prompt and reads keys until one of `accepted` comes, refusing the others.
   Key ask_key(const PlacedText& prompt, std::string_view accepted, const Refusal& refusal);
-  void refuse(const Refusal& refusal);
   void write_text(const PlacedText& text) { write_texts(console, std::span{&text, 1}); }
 
   // Finding the source strength (source_screens.cpp)

@@ -227,7 +227,7 @@ float ProjectionProgram::read_duration() {
     const float minutes = console.read_single(" ");
     const float duration_h = duration_from(hours, minutes);
     if (duration_acceptable(duration_h)) return duration_h;
-    refuse(duration_range_refusal);
+    refuse(console, duration_range_refusal);
     // Both values are asked again on cleared fields.
     console.write_blank(duration_row, hours_column, duration_labels[1].column - hours_column);
     console.write_blank(duration_row, minutes_column, screen_columns - minutes_column + 1);

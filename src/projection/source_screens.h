@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "frame/placed_text.h"
+#include "frame/refusal.h"
 #include "projection/design_basis.h"
 
 namespace zq::projection {
@@ -17,16 +18,6 @@ namespace zq::projection {
 // a point, two blanks and the name ("     1.  One inch").
 std::string menu_item(int indent, int number, std::string_view name);
 
-// Where a refused key or value is reported, how long, and how much is blanked afterwards.
-struct Refusal {
-  int row;
-  int column;
-  std::string_view message;
-  long pause_count;
-  int blank_length;
-};
-
-inline constexpr std::string_view incorrect_input = "INCORRECT INPUT, TRY AGAIN";
 inline constexpr std::string_view press_any_key = "***  PRESS ANY KEY TO CONTINUE  ***";
 inline constexpr std::string_view please_wait = "    `PLEASE WAIT'  ";
 
@@ -52,11 +43,11 @@ inline constexpr PlacedText method_menu_texts[] = {
     {16, 10, "                ------------------------------"},
 };
 inline constexpr PlacedText method_menu_prompt{17, 10, "                          CHOICE ?"};
-inline constexpr Refusal method_menu_refusal{19, 27, incorrect_input, 19899, 27};
+inline constexpr Refusal method_menu_refusal{19, 27, incorrect_input_text, 19899, 27};
 
 inline constexpr PlacedText field_sampling_question_text{9, 17, "     Do you have Field Sampling Team data?"};
 inline constexpr PlacedText field_sampling_prompt{11, 17, "             (Yes or No) Y/N ?"};
-inline constexpr Refusal field_sampling_refusal{8, 27, incorrect_input, 20000, 27};
+inline constexpr Refusal field_sampling_refusal{8, 27, incorrect_input_text, 20000, 27};
 inline constexpr PlacedText no_field_data_texts[] = {
     {9, 8, "Without field sampling information, this portion of the program"},
     {11, 8, "cannot determine the projected off-site chemical exposures at"},
@@ -76,7 +67,7 @@ inline constexpr PlacedText design_basis_menu_texts[] = {
     {17, 20, "    Please choose one of the above."},
 };
 inline constexpr PlacedText design_basis_prompt{19, 17, "                   CHOICE ?"};
-inline constexpr Refusal design_basis_refusal{21, 24, incorrect_input, 19434, 27};
+inline constexpr Refusal design_basis_refusal{21, 24, incorrect_input_text, 19434, 27};
 
 // The fixed texts of an accident's default-value screen (written on a cleared screen, no frame).
 std::span<const PlacedText> default_screen_texts(const DesignBasisAccident& accident);
@@ -102,11 +93,11 @@ inline constexpr Refusal tank_rupture_refusal{17, 24, "INCORRECT RESPONSE, TRY A
 inline constexpr PlacedText normal_or_transfer_text{9, 17,
                                                     "Is it in normal (static) or transfer conditions?"};
 inline constexpr PlacedText normal_or_transfer_prompt{13, 29, "      N or T ?"};
-inline constexpr Refusal normal_or_transfer_refusal{17, 24, incorrect_input, 19542, 29};
+inline constexpr Refusal normal_or_transfer_refusal{17, 24, incorrect_input_text, 19542, 29};
 
 inline constexpr PlacedText liquid_or_vapour_text{9, 27, "Is it a liquid or vapor line?"};
 inline constexpr PlacedText liquid_or_vapour_prompt{12, 29, "        L or V ?"};
-inline constexpr Refusal liquid_or_vapour_refusal{17, 24, incorrect_input, 19341, 29};
+inline constexpr Refusal liquid_or_vapour_refusal{17, 24, incorrect_input_text, 19341, 29};
 
 inline constexpr PlacedText line_size_question{8, 24, "What is the size of the ruptured line?"};
 // The items from row 10 downward, one per row, at column 24; the prompt below them.
@@ -117,12 +108,12 @@ inline constexpr int line_size_prompt_column = 25;
 // Row 15 under three items, row 16 under four or five.
 int line_size_prompt_row(std::size_t item_count);
 inline constexpr int line_size_indent = 5;
-inline constexpr Refusal line_size_refusal{20, 24, incorrect_input, 19241, 27};
+inline constexpr Refusal line_size_refusal{20, 24, incorrect_input_text, 19241, 27};
 
 inline constexpr PlacedText duration_question_text{10, 17,
                                                    "Is the duration of the release known?  (In hours)"};
 inline constexpr PlacedText duration_prompt{12, 24, "             (Y/N) ?"};
-inline constexpr Refusal duration_refusal{19, 26, incorrect_input, 19999, 28};
+inline constexpr Refusal duration_refusal{19, 26, incorrect_input_text, 19999, 28};
 inline constexpr PlacedText duration_labels[] = {{16, 29, "HOURS:"}, {16, 44, "MINUTES:"}};
 inline constexpr int duration_row = 16;
 inline constexpr int hours_column = 37;

@@ -1,5 +1,6 @@
 #include "start/start.h"
 
+#include "frame/refusal.h"
 #include "start/date_entry.h"
 #include "start/drive_file.h"
 #include "start/start_screens.h"
@@ -11,7 +12,6 @@ constexpr int cyan = 3;
 constexpr int black = 0;
 constexpr int blue = 1;
 constexpr int green = 2;
-constexpr std::string_view incorrect_input_text = "INCORRECT INPUT, TRY AGAIN";
 // The clock refuses a date or time that is none: an error of the unrecoverable class.
 constexpr int illegal_function_call = 5;
 constexpr int inputs_box_animation_rounds = 732;
@@ -44,10 +44,7 @@ void StartProgram::welcome() {
 }
 
 void StartProgram::incorrect_input(long pause_count, int blank_length) {
-  console.beep();
-  console.write_at(20, 45, incorrect_input_text);
-  console.pause(pause_count);
-  console.write_blank(20, 45, blank_length);
+  refuse(console, {20, 45, incorrect_input_text, pause_count, blank_length});
 }
 
 void StartProgram::confirm_date_and_time() {
