@@ -3,7 +3,7 @@
 // questions, the recalculate-or-stop screen and the closing screen.
 
 #include "frame/placed_text.h"
-#include "projection/palette.h"
+#include "frame/colours.h"
 #include "projection/source_screens.h"
 
 namespace zq::projection {
@@ -19,10 +19,10 @@ inline constexpr PlacedText recalculate_or_stop_plain[] = {
 // "Press `" stays in the colour in force.
 inline constexpr PlacedText recalculate_or_stop_colour[] = {
     {12, 23, "Press `"},
-    {12, 30, "R", white},
-    {12, 31, "' to recalculate, `", brown},
-    {12, 50, "S", white},
-    {12, 51, "' to stop.", brown},
+    {12, 30, "R", pc::white},
+    {12, 31, "' to recalculate, `", pc::brown},
+    {12, 50, "S", pc::white},
+    {12, 51, "' to stop.", pc::brown},
 };
 
 inline constexpr PlacedText closing_plain[] = {
@@ -30,8 +30,8 @@ inline constexpr PlacedText closing_plain[] = {
     {15, 35, "THANK YOU!"},
 };
 inline constexpr PlacedText closing_colour[] = {
-    {10, 15, "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER.", white},
-    {15, 35, "THANK YOU!", cyan},
+    {10, 15, "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER.", pc::white},
+    {15, 35, "THANK YOU!", pc::cyan},
 };
 
 // The twinkling line under the thanks: its four patterns written in turn, this many times.

@@ -7,7 +7,7 @@
 #include "frame/format.h"
 #include "frame/placed_text.h"
 #include "projection/concentrations.h"
-#include "projection/palette.h"
+#include "frame/colours.h"
 #include "projection/projection_program.h"
 
 namespace zq::projection {
@@ -111,9 +111,9 @@ void ProjectionProgram::show_result(ReleaseHeight height) {
   write_result_title(height);
   write_result_table();
   write_data_lines(height);
-  if (colour()) console.set_colour(white);
+  if (colour()) console.set_colour(pc::white);
   console.write_at(result_continue_row, result_continue_column, press_any_key);
-  if (colour()) console.set_colour(brown);
+  if (colour()) console.set_colour(pc::brown);
   console.wait_any_key();
   if (printer_present()) {
     console.write_blank(result_continue_row, result_continue_column, result_continue_blank);
@@ -133,26 +133,26 @@ void ProjectionProgram::write_result_header() {
     return;
   }
   console.write_at(1, 1, " Date: ");
-  console.set_colour(cyan);
+  console.set_colour(pc::cyan);
   console.write_at(1, 8, date);
-  console.set_colour(brown);
+  console.set_colour(pc::brown);
   console.write_at(1, 65, "Time: ");
-  console.set_colour(cyan);
+  console.set_colour(pc::cyan);
   console.write_at(1, 72, time);
-  console.set_colour(brown);
+  console.set_colour(pc::brown);
 }
 
 void ProjectionProgram::write_result_title(ReleaseHeight height) {
   const ResultTitle& title = result_title(height, title_variant(record));
   const int column = colour() ? title.colour_column : title.plain_column;
-  if (colour()) console.set_colour(yellow);
+  if (colour()) console.set_colour(pc::yellow);
   console.write_at(3, column, title.text);
-  if (colour()) console.set_colour(brown);
+  if (colour()) console.set_colour(pc::brown);
   console.write_at(4, column, title_underline(title.text));
 }
 
 void ProjectionProgram::write_result_table() {
-  if (colour()) console.set_colour(brown);
+  if (colour()) console.set_colour(pc::brown);
   write_texts(console, result_table_headings);
   console.write_at(5, concentration_column, record.chemical_abbrev + " Conc.");
   write_texts(console, result_column_heads);
@@ -160,10 +160,10 @@ void ProjectionProgram::write_result_table() {
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     console.write_at(distance_rows[d], distance_label_column, distance_labels[d]);
   }
-  // From the first concentration on, the rest of the table is red in colour style.
+  // From the first concentration on, the rest of the table is pc::red in colour style.
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     const int row = distance_rows[d];
-    if (colour()) console.set_colour(red);
+    if (colour()) console.set_colour(pc::red);
     console.write_at(row, concentration_column, format_using(concentration_format, concentrations[d]));
     const ProtectiveAction action =
         protective_action(concentrations[d], record.idlh_ppm, record.release_duration_h);
@@ -183,7 +183,7 @@ void ProjectionProgram::write_result_table() {
   };
   int row = distance_rows[0];
   for (const std::string& line : panel) console.write_at(row++, panel_column, line);
-  if (colour()) console.set_colour(brown);
+  if (colour()) console.set_colour(pc::brown);
   write_text(result_table_bottom);
 }
 
@@ -211,9 +211,9 @@ void ProjectionProgram::write_data_lines(ReleaseHeight height) {
   int row = data_first_row;
   for (const auto& items : rows) {
     for (const DataItem& item : items) {
-      if (coloured) console.set_colour(brown);
+      if (coloured) console.set_colour(pc::brown);
       console.write_at(row, item.label_column, item.label);
-      if (coloured) console.set_colour(yellow);
+      if (coloured) console.set_colour(pc::yellow);
       console.write_at(row, item.value_column, item.value);
     }
     ++row;

@@ -8,10 +8,6 @@
 namespace zq::start {
 
 namespace {
-constexpr int cyan = 3;
-constexpr int black = 0;
-constexpr int blue = 1;
-constexpr int green = 2;
 // The clock refuses a date or time that is none: an error of the unrecoverable class.
 constexpr int illegal_function_call = 5;
 constexpr int inputs_box_animation_rounds = 732;
@@ -20,7 +16,7 @@ constexpr int inputs_box_animation_rounds = 732;
 void StartProgram::run() {
   console.show_key_labels(true);
   console.clear_screen();
-  console.set_colour(cyan, black);
+  console.set_colour(pc::cyan, pc::black);
   record.disk_arrangement = read_drive_file();
   install_help_key();
   welcome();
@@ -181,7 +177,7 @@ void StartProgram::show_inputs_box() {
 }
 
 void StartProgram::show_title() {
-  if (colour()) console.set_colour(brown, blue, green);
+  if (colour()) console.set_colour(pc::brown, pc::blue, pc::green);
   console.clear_screen();
   const std::string stars(77, '*');
   for (int row : {1, 2, 21, 22}) console.write_at(row, 3, stars);
@@ -190,10 +186,10 @@ void StartProgram::show_title() {
     console.write_at(row, 78, "**");
   }
   if (colour()) {
-    console.set_colour(red);
+    console.set_colour(pc::red);
     write_texts(console, title_box);
     write_texts(console, colour_product_name);
-    console.set_colour(brown);
+    console.set_colour(pc::brown);
     write_texts(console, colour_version_box);
   } else {
     write_texts(console, title_box);
@@ -204,9 +200,9 @@ void StartProgram::show_title() {
 }
 
 void StartProgram::write_title_prompt() {
-  if (colour()) console.set_colour(white);
+  if (colour()) console.set_colour(pc::white);
   console.write_at(23, 3, "                             Press any key to continue.");
-  if (colour()) console.set_colour(brown);
+  if (colour()) console.set_colour(pc::brown);
 }
 
 void StartProgram::blink_title_prompt() {

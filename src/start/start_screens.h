@@ -1,6 +1,7 @@
 #pragma once
 // The fixed texts of the start-up dialogue.
 
+#include "frame/colours.h"
 #include "frame/placed_text.h"
 
 namespace zq::start {
@@ -71,14 +72,10 @@ inline constexpr PlacedText title_box[] = {
     {12, 24, "└──────────────────────────────────────┘"},
 };
 
-inline constexpr int red = 4;
-inline constexpr int white = 7;
-inline constexpr int brown = 6;
-
 inline constexpr PlacedText colour_product_name[] = {
-    {5, 24, "│", red},
-    {5, 63, "│", red},
-    {5, 38, "` ZEPHRAX '", white},
+    {5, 24, "│", pc::red},
+    {5, 63, "│", pc::red},
+    {5, 38, "` ZEPHRAX '", pc::white},
 };
 
 inline constexpr PlacedText plain_product_name[] = {
