@@ -37,5 +37,24 @@ TEST(MeteoE2e, DefaultsConfirmedArePrintedAndHandedToTheDoseProjection) {
   EXPECT_EQ(printed.substr(printed.size() - 3), "\x0c\r\n");
 }
 
+TEST(MeteoE2e, MonochromeSummaryAndACorrection) {
+  PtySession session(zqstart);
+  go_to_title(session, "1");
+  session.send(" ");
+  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
+  ASSERT_TRUE(session.wait_for_text("** DEFAULT VALUES **")) << session.screen_dump();
+  EXPECT_EQ(session.text_at(3, 1, 6), "Date: ");
+  EXPECT_EQ(session.text_at(23, 22, 42), "  IS THE DATA LISTED ABOVE CORRECT? (Y/N) ");
+  EXPECT_EQ(session.colours_at(9, 35).background, ansi[pc_black]);
+  session.send("n");
+  answer(session, "CHOICE ?", "2");
+  ASSERT_TRUE(session.wait_for_text("MPH AT 20 M ?")) << session.screen_dump();
+  session.send("0\r");  // no wind at all is refused, and the speed is asked again
+  session.send("12\r");
+  ASSERT_TRUE(session.wait_for_text("IS THE DATA LISTED ABOVE CORRECT?")) << session.screen_dump();
+  EXPECT_EQ(session.text_at(11, 75, 4), " 12 ");
+  EXPECT_FALSE(session.screen_contains("** DEFAULT VALUES **"));
+}
+
 }  // namespace
 }  // namespace zq::e2e
