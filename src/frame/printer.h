@@ -10,6 +10,14 @@
 
 namespace zq {
 
+// The ribbon colours of the printer's colour code (ESC r n).
+namespace ribbon {
+inline constexpr int black = 0;
+inline constexpr int magenta = 1;
+inline constexpr int cyan = 2;
+inline constexpr int orange = 5;
+}  // namespace ribbon
+
 // One printed line. Text is UTF-8 and is sent as code page 437; control bytes
 // take no place on paper, so they do not move the column.
 class PrintLine {

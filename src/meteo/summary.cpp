@@ -207,10 +207,11 @@ bool read_answer(Console& console, bool colour) {
 
 // ---- the printed report -----------------------------------------------------
 
-constexpr int black = 0;
-constexpr int magenta = 1;  // the ground-level release
-constexpr int cyan = 2;
-constexpr int orange = 5;  // the elevated release
+// Ribbon colours: magenta for the ground-level release, orange for the elevated one.
+using ribbon::black;
+using ribbon::cyan;
+using ribbon::magenta;
+using ribbon::orange;
 constexpr char form_feed = 12;
 
 // A line of the two measurements behind the stability classes: the values when in use, else

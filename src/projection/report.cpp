@@ -9,9 +9,8 @@ namespace zq::projection {
 
 namespace {
 
-constexpr int magenta = 1;
-constexpr int cyan_ribbon = 2;
-constexpr int black = 0;
+using ribbon::black;
+using ribbon::magenta;
 
 struct ReportTitle {
   ReleaseHeight height;
@@ -48,7 +47,7 @@ std::vector<PrintLine> report_header(ReleaseHeight height, TitleVariant variant,
   lines.push_back(
       PrintLine().tab(60).colour(black).text("Time: ").colour(magenta).text(time_text.substr(0, 5)));
   add_empty_lines(lines, 4);
-  lines.push_back(PrintLine().tab(17).wide().colour(cyan_ribbon).text("     EMERGENCY DIRECTOR"));
+  lines.push_back(PrintLine().tab(17).wide().colour(ribbon::cyan).text("     EMERGENCY DIRECTOR"));
   add_empty_lines(lines, 2);
   lines.push_back(PrintLine().tab(16).wide().text("DOSE CALCULATION INFORMATION"));
   add_empty_lines(lines, 1);
