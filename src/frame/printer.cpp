@@ -143,9 +143,10 @@ std::filesystem::path Printer::from_environment() {
   return device && *device ? device : "printer.prn";
 }
 
+PrintLine& PrintLine::form_feed() { return control({&form_feed_byte, 1}); }
+
 void Printer::print_line(const PrintLine& line) { send(line.bytes() + "\r\n"); }
 
-void Printer::form_feed() { send({&form_feed_byte, 1}); }
 
 // A failed send must leave nothing that would print twice when the caller retries
 // the same bytes. A regular file is cut back to its size before the send. Bytes a

@@ -28,6 +28,7 @@ class PrintLine {
   PrintLine& colour(int n);    // ESC r n: 0 black, 1 magenta, 2 cyan, 5 orange
   PrintLine& wide();           // SO: double width to the end of the line
   PrintLine& degree();         // a superscript "o"
+  PrintLine& form_feed();      // FF: the page ends
 
   const std::string& bytes() const { return bytes_; }
   int column() const { return column_; }  // 1-based column the next printed character takes
@@ -49,7 +50,6 @@ class Printer {
   static std::filesystem::path from_environment();
 
   void print_line(const PrintLine& line);  // the line's bytes and CR LF, in one write
-  void form_feed();
   // Opens the device (append, create 0644), writes all the bytes, closes it.
   void send(std::string_view bytes);
 

@@ -77,9 +77,9 @@ TEST_F(PrinterTest, LinesAndFormFeedsAreAppended) {
   std::ofstream(file) << "earlier\r\n";
   Printer printer(file);
   printer.print_line(PrintLine().text("one").tab(6).text("two"));
-  printer.form_feed();
+  printer.print_line(PrintLine().form_feed());
   Printer(file).print_line(PrintLine());
-  EXPECT_EQ(contents(file), "earlier\r\none  two\r\n\f\r\n");
+  EXPECT_EQ(contents(file), "earlier\r\none  two\r\n\f\r\n\r\n");
 }
 
 TEST_F(PrinterTest, FailuresRaiseTheirErrorNumbers) {

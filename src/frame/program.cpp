@@ -62,10 +62,6 @@ void Program::print_line(const PrintLine& line) {
   errors.guard([&] { context.printer.print_line(line); });
 }
 
-void Program::print_form_feed() {
-  errors.guard([&] { context.printer.form_feed(); });
-}
-
 void Program::print_screen() {
   for (int row = 1; row <= screen_rows; ++row) print_line(PrintLine().text(console.screen().row_text(row)));
 }

@@ -55,7 +55,6 @@ class Program : private HandOverActions {
 
   // Printing, with the device-error screens and the retry of the failed line.
   void print_line(const PrintLine& line);
-  void print_form_feed();
   void print_screen();
 
   // The frame some programs draw behind their disk-swap prompt.

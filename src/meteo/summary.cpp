@@ -212,7 +212,6 @@ using ribbon::black;
 using ribbon::cyan;
 using ribbon::magenta;
 using ribbon::orange;
-constexpr char form_feed = 12;
 
 // A line of the two measurements behind the stability classes: the values when in use, else
 // "N/A" one column further on.
@@ -298,7 +297,7 @@ std::vector<PrintLine> meteorological_report(const SharedRecord& r, const RunClo
       .colour(black).degree().text("F");
   empty_lines(2);
   line().colour(black).text(std::string(77, '-'));
-  line().control({&form_feed, 1});
+  line().form_feed();
   return lines;
 }
 

@@ -60,7 +60,7 @@ std::vector<PrintLine> report_footer() {
   std::vector<PrintLine> lines;
   add_empty_lines(lines, 3);
   lines.push_back(report_rule());
-  lines.push_back(PrintLine().control("\f"));
+  lines.push_back(PrintLine().form_feed());
   return lines;
 }
 

@@ -294,7 +294,7 @@ float ProjectionProgram::read_molecular_weight() {
 
 void ProjectionProgram::print_copy_of_screen() {
   print_screen();
-  print_line(PrintLine().control("\f"));
+  print_line(PrintLine().form_feed());
 }
 
 }  // namespace zq::projection
