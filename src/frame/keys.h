@@ -18,7 +18,6 @@ inline constexpr Key key_f10 = function_key(10);
 // Not a key: in a test script it lets the next timer deadline pass.
 inline constexpr Key key_tick = 0x200;
 
-constexpr bool is_function_key(Key k) { return k > function_key_base && k <= key_f10; }
 constexpr bool is_printable(Key k) { return k >= 32 && k <= 255 && k != 127; }
 constexpr bool is_yes(Key k) { return k == 'Y' || k == 'y'; }
 constexpr bool is_no(Key k) { return k == 'N' || k == 'n'; }

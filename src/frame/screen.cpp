@@ -58,10 +58,4 @@ std::string Screen::text_at(int row, int column, int length) const {
 
 std::string Screen::row_text(int row) const { return text_at(row, 1, screen_columns); }
 
-std::string Screen::row_cp437(int row) const {
-  std::string cp;
-  for (const Cell& cell : cells[row - 1]) cp += static_cast<char>(cell.ch);
-  return cp;
-}
-
 }  // namespace zq

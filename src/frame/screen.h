@@ -43,10 +43,9 @@ struct Screen {
   void scroll_text_area();
   void draw_key_labels();
 
-  // Readers for tests and print_screen: the row's characters as UTF-8 / as code page 437.
+  // Readers for tests and print_screen: the row's characters as UTF-8.
   std::string row_text(int row) const;
   std::string text_at(int row, int column, int length) const;
-  std::string row_cp437(int row) const;
   bool operator==(const Screen&) const = default;
 };
 
