@@ -1,20 +1,10 @@
 // The meteorology program on a real terminal, reached from the start-up.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "start_dialogue.h"
 
 namespace zq::e2e {
 namespace {
-
-std::string file_bytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 TEST(MeteoE2e, DefaultsConfirmedArePrintedAndHandedToTheDoseProjection) {
   PtySession session(zqstart);
@@ -31,7 +21,7 @@ TEST(MeteoE2e, DefaultsConfirmedArePrintedAndHandedToTheDoseProjection) {
   EXPECT_EQ(session.text_at(21, 60, 8), " 62   °F");
   session.send("y");
   ASSERT_TRUE(session.wait_for_text("THIS SECTION ALLOWS YOU TO SELECT")) << session.screen_dump();
-  const std::string printed = file_bytes(session.printer_file());
+  const std::string printed = session.printed();
   EXPECT_NE(printed.find("METEOROLOGICAL INFORMATION"), std::string::npos);
   EXPECT_NE(printed.find("\x1b" "S0o\x1bT"), std::string::npos);
   EXPECT_EQ(printed.substr(printed.size() - 3), "\x0c\r\n");

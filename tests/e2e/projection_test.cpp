@@ -2,20 +2,10 @@
 // a design-basis accident, its result on screen and on paper, and the stop.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "start_dialogue.h"
 
 namespace zq::e2e {
 namespace {
-
-std::string printed_bytes(const PtySession& session) {
-  std::ifstream file(session.printer_file(), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 TEST(ProjectionE2e, AhfTransferBreakFromStartUpToThePrintedResultAndTheStop) {
   PtySession session(zqstart);
@@ -50,7 +40,7 @@ TEST(ProjectionE2e, AhfTransferBreakFromStartUpToThePrintedResultAndTheStop) {
   EXPECT_EQ(session.wait_for_exit(), 0) << session.screen_dump();
   EXPECT_FALSE(session.in_alternate_screen());
 
-  const std::string printed = printed_bytes(session);
+  const std::string printed = session.printed();
   EXPECT_NE(printed.find("METEOROLOGICAL INFORMATION"), std::string::npos);
   EXPECT_NE(printed.find("\x0e" "DOSE CALCULATION INFORMATION\r\n"), std::string::npos);
   EXPECT_NE(printed.find("\x0e" "FOR ELEVATED RELEASE USING DEFAULT VALUE\r\n"), std::string::npos);

@@ -10,6 +10,8 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -289,6 +291,13 @@ std::optional<int> PtySession::wait_for_exit(milliseconds timeout) {
   while (pump(milliseconds(0))) {
   }
   return exit_code_;
+}
+
+std::string PtySession::printed() const {
+  std::ifstream file(printer_file_, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
 }
 
 }  // namespace zq::e2e

@@ -75,6 +75,8 @@ class PtySession {
   bool cursor_visible() const { return cursor_visible_; }
   const std::filesystem::path& work_directory() const { return work_directory_; }
   const std::filesystem::path& printer_file() const { return printer_file_; }
+  // Everything the program has sent to its printer so far.
+  std::string printed() const;
   const std::filesystem::path& state_directory() const { return state_directory_; }
 
  private:
