@@ -49,7 +49,7 @@ bool HeadlessBackend::ever_showed(const std::function<bool(const Screen&)>& seen
 
 bool HeadlessBackend::ever_showed(int row, int column, std::string_view text) const {
   return ever_showed([&](const Screen& s) {
-    return s.text_at(row, column, static_cast<int>(utf8_to_cp437(text).size())) == text;
+    return s.text_under(row, column, text) == text;
   });
 }
 

@@ -56,6 +56,10 @@ std::string Screen::text_at(int row, int column, int length) const {
   return cp437_to_utf8(cp);
 }
 
+std::string Screen::text_under(int row, int column, std::string_view expected) const {
+  return text_at(row, column, static_cast<int>(utf8_to_cp437(expected).size()));
+}
+
 std::string Screen::row_text(int row) const { return text_at(row, 1, screen_columns); }
 
 }  // namespace zq

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zq {
 
@@ -46,6 +47,8 @@ struct Screen {
   // Readers for tests and print_screen: the row's characters as UTF-8.
   std::string row_text(int row) const;
   std::string text_at(int row, int column, int length) const;
+  // The text at the place, as many characters long as `expected`: to compare with it.
+  std::string text_under(int row, int column, std::string_view expected) const;
   bool operator==(const Screen&) const = default;
 };
 

@@ -231,7 +231,7 @@ TEST(MeteoProgram, CorrectionMenuInItsTallFrame) {
       {23, 77, "─┘"},
   };
   for (const auto& e : expected)
-    EXPECT_EQ(h.text_at(e.row, e.column, static_cast<int>(utf8_to_cp437(e.text).size())), e.text) << e.row;
+    EXPECT_EQ(h.text_under(e.row, e.column, e.text), e.text) << e.row;
 }
 
 TEST(MeteoProgram, ARefusedCorrectionKeyLeavesTheMenuWhole) {

@@ -47,7 +47,7 @@ struct Placed {
 // The text at its place, every cell of it in the colour.
 void expect_placed(const Harness& h, const Placed& p) {
   const int length = static_cast<int>(utf8_to_cp437(p.text).size());
-  EXPECT_EQ(h.text_at(p.row, p.column, length), p.text) << p.row << "," << p.column;
+  EXPECT_EQ(h.text_under(p.row, p.column, p.text), p.text) << p.row << "," << p.column;
   for (int c = p.column; c < p.column + length; ++c)
     EXPECT_EQ(h.cell(p.row, c).foreground, p.colour) << p.row << "," << c << " " << p.text;
 }

@@ -17,10 +17,6 @@ using testing::Harness;
 
 constexpr int brown = 6, red = 4, cyan = 3, white = 7, yellow = 14;
 
-std::string at(const Harness& h, int row, int column, std::string_view expected) {
-  return h.text_at(row, column, static_cast<int>(utf8_to_cp437(expected).size()));
-}
-
 int colour_at(const Harness& h, int row, int column) { return h.cell(row, column).foreground; }
 
 TEST(ResultScreens, TitleVariantFieldDataFirstThenDefaultValues) {
@@ -76,10 +72,10 @@ TEST(ResultScreens, SixTitlesInBothStyles) {
       if (colour) h.record.monitor_flag = "GOOD";
       EXPECT_EQ(h.run<ProjectionProgram>().ending, Ending::script_ran_out);
       const int column = colour ? c.colour_column : c.plain_column;
-      EXPECT_EQ(at(h, 3, column, c.title), c.title);
+      EXPECT_EQ(h.text_under(3, column, c.title), c.title);
       EXPECT_EQ(h.text_at(3, column - 1, 1), " ");
       const std::string underline = std::string(c.leading_blanks, ' ') + std::string(c.dashes, '-');
-      EXPECT_EQ(at(h, 4, column, underline), underline);
+      EXPECT_EQ(h.text_under(4, column, underline), underline);
       EXPECT_EQ(h.text_at(4, column + static_cast<int>(underline.size()), 1), " ");
       if (colour) {
         EXPECT_EQ(colour_at(h, 3, column + c.leading_blanks), yellow);
@@ -152,14 +148,14 @@ TEST(ResultScreens, ColourStyle) {
                             {21, 64, " 62"}};
     for (const Value& v : values) {
       SCOPED_TRACE(v.text);
-      EXPECT_EQ(at(h, v.row, v.column, v.text), v.text);
+      EXPECT_EQ(h.text_under(v.row, v.column, v.text), v.text);
       EXPECT_EQ(colour_at(h, v.row, v.column + static_cast<int>(v.text.size()) - 1), yellow);
     }
     EXPECT_EQ(h.text_at(18, 8, 23), "Wind Direction (From): ");
     EXPECT_EQ(colour_at(h, 18, 8), brown);
     EXPECT_EQ(h.text_at(21, 40, 16), "Ambient Temp. (°");
     const std::string temperature_label = elevated ? "F):  " : "F): ";
-    EXPECT_EQ(at(h, 21, 56, temperature_label), temperature_label);
+    EXPECT_EQ(h.text_under(21, 56, temperature_label), temperature_label);
     EXPECT_EQ(colour_at(h, 21, 56), brown);
     EXPECT_EQ(colour_at(h, 23, 24), white);
     EXPECT_EQ(h.console.screen().foreground, brown);
@@ -189,11 +185,11 @@ TEST(ResultScreens, ConcentrationFormatsAndActions) {
     const char* labels[] = {" .3  MILE", " 1  MILE", " 2  MILES", " 5  MILES", "10  MILES"};
     for (int d = 0; d < 5; ++d) {
       const int row = 8 + 2 * d;
-      EXPECT_EQ(at(h, row, 2, labels[d]), labels[d]);
+      EXPECT_EQ(h.text_under(row, 2, labels[d]), labels[d]);
       EXPECT_EQ(h.text_at(row, 14, 9), cases[d].shown) << d;
       std::string_view action = cases[d].action;
       if (duration_h == 2.5f && action == "  Shelter ") action = " Evacuate ";
-      EXPECT_EQ(at(h, row, 26, action), action) << d << " at " << duration_h << " h";
+      EXPECT_EQ(h.text_under(row, 26, action), action) << d << " at " << duration_h << " h";
     }
     EXPECT_EQ(h.text_at(18, 64, 5), duration_h == 2.5f ? " 2.50" : " 0.28");
   }

@@ -25,10 +25,6 @@ void start_at_method_menu(Harness& h, float ambient_f = 80) {
   h.record.recalc_start = "4";
 }
 
-std::string at(const Harness& h, int row, int column, std::string_view expected) {
-  return h.text_at(row, column, static_cast<int>(utf8_to_cp437(expected).size()));
-}
-
 TEST(SourceScreens, EveryDesignBasisAccidentReachesItsResult) {
   struct Case {
     Key key;
@@ -67,7 +63,7 @@ TEST(SourceScreens, EveryDesignBasisAccidentReachesItsResult) {
     EXPECT_EQ(h.record.accident_id, c.accident_id);
     EXPECT_EQ(h.record.user_source_flag, "NO");
     EXPECT_EQ(h.record.field_data_flag, "NO");
-    EXPECT_EQ(at(h, 3, c.title_column, c.title), c.title);
+    EXPECT_EQ(h.text_under(3, c.title_column, c.title), c.title);
     EXPECT_EQ(h.text_at(8, 14, 9), c.nearest_ppm);
     EXPECT_EQ(h.text_at(19, 64, 9), c.rate);
     EXPECT_EQ(h.text_at(18, 64, 5), c.duration);
@@ -145,7 +141,7 @@ TEST(SourceScreens, BuiltInChemicalPathsReachTheirResult) {
     start_at_method_menu(h, c.ambient_f);
     for (Key k : c.keys) h.keys.press(k);
     EXPECT_EQ(h.run<ProjectionProgram>().ending, Ending::script_ran_out);
-    EXPECT_EQ(at(h, 3, c.title_column, c.title), c.title);
+    EXPECT_EQ(h.text_under(3, c.title_column, c.title), c.title);
     EXPECT_EQ(h.text_at(19, 64, 9), c.rate);
     EXPECT_EQ(h.text_at(18, 64, 5), c.duration);
     EXPECT_EQ(h.text_at(8, 14, 9), c.nearest_ppm);
@@ -218,7 +214,7 @@ TEST(SourceScreens, WrongKeysAreRefusedWhereEachQuestionSays) {
     EXPECT_EQ(h.run<ProjectionProgram>().ending, Ending::script_ran_out);
     EXPECT_EQ(h.keys.beeps(), 1);
     EXPECT_TRUE(h.keys.ever_showed(c.row, c.column, c.message));
-    EXPECT_NE(at(h, c.row, c.column, c.message), c.message);
+    EXPECT_NE(h.text_under(c.row, c.column, c.message), c.message);
   }
 }
 
@@ -246,7 +242,7 @@ TEST(SourceScreens, LineSizeMenus) {
     h.run<ProjectionProgram>();
     EXPECT_EQ(h.text_at(8, 24, 38), "What is the size of the ruptured line?");
     for (std::size_t i = 0; i < c.items.size(); ++i)
-      EXPECT_EQ(at(h, 10 + static_cast<int>(i), 24, c.items[i]), c.items[i]);
+      EXPECT_EQ(h.text_under(10 + static_cast<int>(i), 24, c.items[i]), c.items[i]);
     EXPECT_EQ(h.text_at(c.prompt_row, 25, 13), "     CHOICE ?");
   }
 }

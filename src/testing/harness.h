@@ -44,6 +44,9 @@ class Harness {
 
   std::string row(int r) const { return console.screen().row_text(r); }
   std::string text_at(int r, int c, int length) const { return console.screen().text_at(r, c, length); }
+  std::string text_under(int r, int c, std::string_view expected) const {
+    return console.screen().text_under(r, c, expected);
+  }
   const Cell& cell(int r, int c) const { return console.screen().at(r, c); }
   // Everything sent to the printer so far.
   std::string printed() const;
