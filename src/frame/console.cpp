@@ -160,19 +160,17 @@ void Console::discard_typed_ahead() {
   while (std::optional<Key> key = backend_.typed_key()) run_trap(*key);
 }
 
-void Console::pause(long count) {
-  SteadyTime until = backend_.now() + timing_.counts(count);
+// Keys typed meanwhile wait in the buffer; trapped keys and the timer are serviced.
+void Console::idle_for(Duration length) {
+  SteadyTime until = backend_.now() + length;
   do {
     if (auto key = take_key(until, true)) state_.typed_ahead.push_back(*key);
   } while (backend_.now() < until);
 }
 
-void Console::animation_delay(long frames) {
-  SteadyTime until = backend_.now() + timing_.animation_frames(frames);
-  do {
-    if (auto key = take_key(until, true)) state_.typed_ahead.push_back(*key);
-  } while (backend_.now() < until);
-}
+void Console::pause(long count) { idle_for(timing_.counts(count)); }
+
+void Console::animation_delay(long frames) { idle_for(timing_.animation_frames(frames)); }
 
 void Console::trap_key(Key key, std::function<void()> handler) { traps_[key] = std::move(handler); }
 

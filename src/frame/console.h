@@ -82,6 +82,7 @@ class Console {
   void put_text(std::string_view cp437);
   void newline();
   void present();
+  void idle_for(Duration length);
   // Takes one key from the backend (or the deadline passes) and services traps and the timer.
   // Returns a key for the buffer, or nothing.
   std::optional<Key> take_key(std::optional<SteadyTime> deadline, bool pausing);
