@@ -2,6 +2,7 @@
 
 #include "field/back_calculation.h"
 #include "field/field_table.h"
+#include "frame/flags.h"
 #include "frame/format.h"
 
 namespace zq::field {
@@ -26,9 +27,9 @@ std::string_view trimmed(std::string_view text) {
 }  // namespace
 
 void FieldProgram::run() {
-  if (record.source_method == "1" || record.source_method == "2") {
+  if (record.source_method == source_method::elevated || record.source_method == source_method::ground) {
     // A recalculation with new meteorology: the release type and the source are known.
-    record.recalc_start = "0";
+    record.recalc_start = recalc::recomputed;
     recompute_and_hand_back();
   }
   load_field_table(record);
@@ -46,8 +47,7 @@ void FieldProgram::recompute_and_hand_back() {
 }
 
 Method FieldProgram::method_menu() {
-  record.air_sample_mark = "2";
-  record.draeger_mark = "1";
+  clear_back_calculation_marks(record);
   console.clear_and_frame();
   write_texts(console, method_menu_texts);
   return ask_key(method_menu_prompt, "12", method_menu_refusal) == '1' ? Method::air_sample
@@ -57,7 +57,7 @@ Method FieldProgram::method_menu() {
 FieldProgram::Sample FieldProgram::air_sample() {
   Sample sample{Method::air_sample, 0, 0, 0};
   sample.reading_ppm = read_reading(air_sample_question, air_sample_reading, air_sample_reading_refusal);
-  record.air_sample_mark = "1";
+  record.air_sample_mark = flag::air_sample_used;
   console.clear_and_frame();
   write_texts(console, air_sample_distance_texts);
   sample.distance_miles = read_distance(air_sample_distance);
@@ -72,7 +72,7 @@ FieldProgram::Sample FieldProgram::tube_survey() {
   sample.distance_miles = read_distance(tube_distance);
   sample.band = *distance_band(sample.distance_miles);
   sample.reading_ppm = read_reading(tube_question, tube_reading, tube_reading_refusal);
-  record.draeger_mark = "2";
+  record.draeger_mark = flag::detector_tube_used;
   return sample;
 }
 
@@ -124,14 +124,14 @@ void FieldProgram::show_result(const Sample& sample) {
   const PlacedText& prompt = layout.continue_prompt;
   write_texts(console, std::span{&prompt, 1});
   console.wait_any_key();
-  if (record.printer_flag != "OK") print_result(layout);
+  if (!printer_absent(record)) print_result(layout);
 }
 
 void FieldProgram::read_release_type() {
   for (;;) {
     console.move_to(release_type_entry.row, release_type_entry.column);
     const std::string typed{trimmed(console.read_line(release_type_entry.prompt, true))};
-    if (typed == "1" || typed == "2") {
+    if (typed == source_method::elevated || typed == source_method::ground) {
       record.source_method = typed;
       return;
     }
