@@ -1,6 +1,5 @@
 #include "launcher/launcher.h"
 
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "frame/state_file.h"
 #include "frame/terminal.h"
+#include "launcher/command_line.h"
 #include "launcher/programs.h"
 
 namespace zq {
@@ -29,21 +29,6 @@ void run_programs(Context& context, ProgramId first, const std::function<void(Pr
 }
 
 namespace {
-
-struct Options {
-  bool resume = false;
-};
-
-std::optional<Options> parse_options(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--resume") == 0)
-      options.resume = true;
-    else
-      return std::nullopt;
-  }
-  return options;
-}
 
 // Everything a run keeps; the launcher saves it at each hand-over.
 struct Run {
@@ -70,15 +55,17 @@ std::optional<Run> resumed_run(const char* command) {
 
 }  // namespace
 
-int launch(ProgramId first, int argc, char** argv) {
-  const char* command = argc > 0 ? argv[0] : "zephrax";
-  std::optional<Options> options = parse_options(argc, argv);
-  if (!options) {
-    std::cerr << "usage: " << command << " [--resume]\n";
-    return 2;
+int launch(int argc, const char* const* argv) {
+  const CommandLine line = parse_command_line(argc, argv);
+  const char* command = line.command.c_str();
+  switch (line.action) {
+    case CommandAction::help: std::cout << help_text(command); return 0;
+    case CommandAction::version: std::cout << version_text(command); return 0;
+    case CommandAction::usage_error: std::cerr << usage_line(command) << "\n"; return 2;
+    case CommandAction::run: break;
   }
-  Run run{SharedRecord{}, std::nullopt, first, 0};
-  if (options->resume) {
+  Run run{SharedRecord{}, std::nullopt, line.first_program, 0};
+  if (line.resume) {
     std::optional<Run> resumed = resumed_run(command);
     if (!resumed) return 2;
     run = std::move(*resumed);
