@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "frame/platform/sound_setting.h"
 #include "frame/state_file.h"
 #include "frame/terminal.h"
 #include "launcher/command_line.h"
@@ -22,8 +23,10 @@ void run_programs(Context& context, ProgramId first, const std::function<void(Pr
       std::unique_ptr<Program> program = factory(context);
       program->run();
     } catch (const HandOver& handover) {
+      context.sound.stop();  // a program's tunes end with it
       next = handover.next;
     } catch (const ProgramEnded&) {
+      context.sound.stop();
       return;
     }
   }
@@ -74,12 +77,15 @@ int launch(int argc, const char* const* argv) {
 
   Printer printer(Printer::from_environment());
   RunClock clock(run.clock_offset_seconds);
-  SilentSound sound;
+  ToneOutputChoice tone_output = tone_output_from_environment();
+  const std::string sound_problem = tone_output.problem;
+  const Timing timing = Timing::from_environment();
+  Sound sound(std::move(tone_output.output), timing.scale);
   std::string save_failure;
   int status = 0;
   try {
     TerminalBackend terminal;
-    Console console(terminal, Timing::from_environment());
+    Console console(terminal, timing);
     if (run.console) console.restore(*run.console);
     Context context{run.record, console, printer, clock, sound, program_installed};
     auto save_state = [&](ProgramId program) {
@@ -99,6 +105,7 @@ int launch(int argc, const char* const* argv) {
     std::cerr << command << ": " << failure.what() << "\n";
     status = 1;
   }
+  if (!sound_problem.empty()) std::cerr << command << ": " << sound_problem << "\n";
   if (!save_failure.empty()) std::cerr << command << ": the run could not be saved: " << save_failure << "\n";
   return status;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frame/headless.h"
+#include "frame/platform/silent_output.h"
 #include "frame/program.h"
 
 namespace zq::testing {
