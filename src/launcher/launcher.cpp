@@ -20,8 +20,7 @@ void run_programs(Context& context, ProgramId first, const std::function<void(Pr
     ProgramFactory factory = program_factory(next);
     if (!factory) return;
     try {
-      std::unique_ptr<Program> program = factory(context);
-      program->run();
+      run_program(context, factory);
     } catch (const HandOver& handover) {
       context.sound.stop();  // a program's tunes end with it
       next = handover.next;
