@@ -1,5 +1,6 @@
 #include "launcher/programs.h"
 
+#include "crosswind/crosswind_program.h"
 #include "field/field_program.h"
 #include "meteo/meteo_program.h"
 #include "projection/projection_program.h"
@@ -20,7 +21,7 @@ ProgramFactory program_factory(ProgramId id) {
     case ProgramId::meteo: return make<meteo::MeteoProgram>;
     case ProgramId::projection: return make<projection::ProjectionProgram>;
     case ProgramId::field: return make<field::FieldProgram>;
-    case ProgramId::crosswind:
+    case ProgramId::crosswind: return make<crosswind::CrosswindProgram>;
     case ProgramId::track:
     case ProgramId::guide: return nullptr;
   }
