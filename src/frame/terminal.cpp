@@ -37,7 +37,6 @@ constexpr int escape_delay_ms = 50;  // long enough for a function key's sequenc
 constexpr int exit_on_hang_up = 1;
 constexpr int exit_on_ctrl_c = 130;
 constexpr int ctrl_c = 3;
-constexpr int delete_key = 127;
 
 // ---- signals --------------------------------------------------------------
 
@@ -256,39 +255,43 @@ std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sig
 
 // ---- keys -----------------------------------------------------------------
 
-// The next input as wget_wch gives it (ERR, OK with a character, KEY_CODE_YES with a key code).
-// Other locales are read byte by byte: a byte that is no character there would
-// otherwise hold back the keys after it while curses waits for it to complete.
-int read_input(wint_t& ch) {
-  if (utf8_locale) return wget_wch(stdscr, &ch);
+enum class InputKind { none, character, known_key, no_character };
+
+// The next input as curses gives it: a character, a key it recognised from its
+// escape sequence, or nothing. Other locales are read byte by byte: a byte that is
+// no character there would otherwise hold back the keys after it while curses
+// waits for it to complete; such a byte is no key at all.
+InputKind read_input(wint_t& ch) {
+  if (utf8_locale) {
+    int kind = wget_wch(stdscr, &ch);
+    return kind == ERR ? InputKind::none : kind == KEY_CODE_YES ? InputKind::known_key : InputKind::character;
+  }
   int input = wgetch(stdscr);
-  if (input == ERR) return ERR;
+  if (input == ERR) return InputKind::none;
   if (input >= KEY_MIN) {
     ch = static_cast<wint_t>(input);
-    return KEY_CODE_YES;
+    return InputKind::known_key;
   }
-  wint_t wide = btowc(input);
-  ch = wide == WEOF ? 0 : wide;  // 0 is ignored like any control code
-  return OK;
+  ch = btowc(input);
+  return ch == WEOF ? InputKind::no_character : InputKind::character;
 }
 
-std::optional<Key> key_from_code(wint_t code) {
+// A key curses recognised: the ones the system uses, and any other as one key.
+Key key_from_code(wint_t code) {
   for (int n = 1; n <= key_label_count; ++n)
     if (code == static_cast<wint_t>(KEY_F(n))) return function_key(n);
   if (code == KEY_ENTER) return key_enter;
   if (code == KEY_BACKSPACE) return key_backspace;
-  return std::nullopt;
+  return key_other;
 }
 
-std::optional<Key> key_from_char(wint_t ch) {
-  if (ch == '\r' || ch == '\n') return key_enter;
-  if (ch == delete_key || ch == key_backspace) return key_backspace;
-  if (ch < 32) return std::nullopt;
-  Key code = cp437_from_unicode(static_cast<char32_t>(ch));
-  if (code == '?' && ch != '?') return std::nullopt;  // no such character on the PC
-  // A character whose code is a control code would act as Enter or Backspace.
-  if (!is_printable(code)) return std::nullopt;
-  return code;
+// Whether more input arrives within the escape delay (a sequence's next character).
+// The end of the input is none.
+bool input_within_escape_delay() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  int waiting = 0;
+  return poll(&input, 1, escape_delay_ms) > 0 && (input.revents & POLLIN) &&
+         ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
 }
 
 }  // namespace
@@ -438,18 +441,27 @@ std::optional<Key> TerminalBackend::typed_key() {
 std::optional<Key> TerminalBackend::take_input() {
   for (;;) {
     if (pending_signal) interrupt(exit_status_for(pending_signal));
+    if (std::optional<Key> key = decoder_.next_key()) {
+      // Keys typed while the screen cannot be seen are not taken as answers.
+      if (fits()) return key;
+      continue;
+    }
     wint_t ch = 0;
-    int kind = read_input(ch);
-    if (kind == ERR) return std::nullopt;
-    if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+    InputKind kind = read_input(ch);
+    if (kind == InputKind::none) {
+      if (!decoder_.in_sequence()) return std::nullopt;
+      // A sequence's characters come together; a pause in one ends it.
+      if (!input_within_escape_delay()) decoder_.time_out();
+      continue;
+    }
+    if (kind == InputKind::known_key && ch == KEY_RESIZE) {
       redraw_all_ = true;
       draw();
       continue;
     }
-    if (kind == OK && ch == ctrl_c) interrupt(exit_on_ctrl_c);
-    std::optional<Key> key = kind == KEY_CODE_YES ? key_from_code(ch) : key_from_char(ch);
-    // Keys typed while the screen cannot be seen are not taken as answers.
-    if (key && fits()) return key;
+    if (kind == InputKind::character && ch == ctrl_c) interrupt(exit_on_ctrl_c);
+    if (kind == InputKind::known_key) decoder_.put_key(key_from_code(ch));
+    if (kind == InputKind::character) decoder_.put(static_cast<char32_t>(ch));
   }
 }
 

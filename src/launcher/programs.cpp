@@ -1,5 +1,6 @@
 #include "launcher/programs.h"
 
+#include "field/field_program.h"
 #include "meteo/meteo_program.h"
 #include "projection/projection_program.h"
 #include "start/start.h"
@@ -18,7 +19,7 @@ ProgramFactory program_factory(ProgramId id) {
     case ProgramId::start: return make<start::StartProgram>;
     case ProgramId::meteo: return make<meteo::MeteoProgram>;
     case ProgramId::projection: return make<projection::ProjectionProgram>;
-    case ProgramId::field:
+    case ProgramId::field: return make<field::FieldProgram>;
     case ProgramId::crosswind:
     case ProgramId::track:
     case ProgramId::guide: return nullptr;
