@@ -1,4 +1,4 @@
-#include "frame/terminal.h"
+#include "frame/platform/terminal.h"
 
 #include <langinfo.h>
 #include <poll.h>
