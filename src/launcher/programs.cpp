@@ -5,6 +5,7 @@
 #include "meteo/meteo_program.h"
 #include "projection/projection_program.h"
 #include "start/start.h"
+#include "track/track_program.h"
 
 namespace zq {
 
@@ -22,7 +23,7 @@ ProgramFactory program_factory(ProgramId id) {
     case ProgramId::projection: return make<projection::ProjectionProgram>;
     case ProgramId::field: return make<field::FieldProgram>;
     case ProgramId::crosswind: return make<crosswind::CrosswindProgram>;
-    case ProgramId::track:
+    case ProgramId::track: return make<track::TrackProgram>;
     case ProgramId::guide: return nullptr;
   }
   return nullptr;
