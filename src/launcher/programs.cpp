@@ -1,6 +1,7 @@
 #include "launcher/programs.h"
 
 #include "field/field_program.h"
+#include "guide/guide_program.h"
 #include "meteo/meteo_program.h"
 #include "projection/projection_program.h"
 #include "start/start.h"
@@ -20,9 +21,9 @@ ProgramFactory program_factory(ProgramId id) {
     case ProgramId::meteo: return make<meteo::MeteoProgram>;
     case ProgramId::projection: return make<projection::ProjectionProgram>;
     case ProgramId::field: return make<field::FieldProgram>;
+    case ProgramId::guide: return make<guide::GuideProgram>;
     case ProgramId::crosswind:
-    case ProgramId::track:
-    case ProgramId::guide: return nullptr;
+    case ProgramId::track: return nullptr;
   }
   return nullptr;
 }
