@@ -7,7 +7,7 @@
 
 #include "frame/platform/sound_setting.h"
 #include "frame/state_file.h"
-#include "frame/terminal.h"
+#include "frame/platform/terminal.h"
 #include "launcher/command_line.h"
 #include "launcher/programs.h"
 

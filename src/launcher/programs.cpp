@@ -1,10 +1,12 @@
 #include "launcher/programs.h"
 
+#include "crosswind/crosswind_program.h"
 #include "field/field_program.h"
 #include "guide/guide_program.h"
 #include "meteo/meteo_program.h"
 #include "projection/projection_program.h"
 #include "start/start.h"
+#include "track/track_program.h"
 
 namespace zq {
 
@@ -21,9 +23,9 @@ ProgramFactory program_factory(ProgramId id) {
     case ProgramId::meteo: return make<meteo::MeteoProgram>;
     case ProgramId::projection: return make<projection::ProjectionProgram>;
     case ProgramId::field: return make<field::FieldProgram>;
+    case ProgramId::crosswind: return make<crosswind::CrosswindProgram>;
+    case ProgramId::track: return make<track::TrackProgram>;
     case ProgramId::guide: return make<guide::GuideProgram>;
-    case ProgramId::crosswind:
-    case ProgramId::track: return nullptr;
   }
   return nullptr;
 }

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "frame/headless.h"
+#include "frame/platform/headless.h"
 #include "frame/platform/silent_output.h"
 #include "frame/program.h"
 
