@@ -119,6 +119,7 @@ class Console {
     std::function<void()> handler;
   };
   std::optional<Timer> timer_;
+  std::optional<SteadyTime> pace_;  // the deadline of the last pause, while pauses follow one another
 };
 
 }  // namespace zq
