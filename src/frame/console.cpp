@@ -1,6 +1,7 @@
 #include "frame/console.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "frame/cp437.h"
@@ -98,7 +99,10 @@ void Console::set_key_label(int n, std::string label) {
 
 // ---- keys -----------------------------------------------------------------
 
-void Console::present() { backend_.present(state_.screen); }
+void Console::present() {
+  backend_.present(state_.screen);
+  if (after_present_) std::exchange(after_present_, nullptr)();
+}
 
 bool Console::timer_may_fire(const Wait& wait) const {
   return timer_ && !in_handler_ && !(timer_->period == Duration::zero() && wait.timer_fired);

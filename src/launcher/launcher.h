@@ -6,12 +6,18 @@
 #include <functional>
 
 #include "frame/program.h"
+#include "frame/state_file.h"
 
 namespace zq {
 
 // Runs programs from `first` until one ends the run. `before_start` is called
 // with each program just before it is built.
 void run_programs(Context& context, ProgramId first, const std::function<void(ProgramId)>& before_start);
+
+// A before_start that hands `save` the run as it stands when each program starts. The
+// first save waits until that program's first screen has been shown, so that start-up is
+// not held up by the disk; every later one is made at its hand-over.
+std::function<void(ProgramId)> saving_each_start(Context& context, std::function<void(const SavedRun&)> save);
 
 // The whole system on the terminal, from the command line (command_line.h). Returns the exit status.
 int launch(int argc, const char* const* argv);
