@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and its tests need.
 set -euo pipefail
-packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev libvterm-dev)
+packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev libvterm-dev
+  libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils
+  clang-14 libclang-rt-14-dev)  # the last two for scripts/fuzz.sh
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
