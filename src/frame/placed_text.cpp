@@ -1,14 +1,13 @@
 #include "frame/placed_text.h"
 
-#include "frame/console.h"
+#include "frame/style.h"
 
 namespace zq {
 
 void write_texts(Console& console, std::span<const PlacedText> texts) {
-  for (const PlacedText& t : texts) {
-    if (t.colour != keep_colour) console.set_colour(t.colour);
-    console.write_at(t.row, t.column, t.text);
-  }
+  write_texts(console, Style::plain, texts);
 }
+
+void write_text(Console& console, const PlacedText& text) { write_texts(console, Style::plain, {&text, 1}); }
 
 }  // namespace zq

@@ -15,10 +15,12 @@ struct PlacedText {
   int row;
   int column;
   std::string_view text;
-  int colour = keep_colour;  // foreground set before the text; it stays set afterwards
+  int colour = keep_colour;  // foreground set before the text in the colour style; it stays set afterwards
 };
 
-// Writes each text at its place, in order.
+// Writes each text at its place, in order, in the colour in force: for texts without colours
+// (frame/style.h writes coloured ones).
 void write_texts(Console& console, std::span<const PlacedText> texts);
+void write_text(Console& console, const PlacedText& text);
 
 }  // namespace zq

@@ -37,6 +37,30 @@ int error_number_for(int error) {
   }
 }
 
+// A printer that cannot be opened for a reason the operator can mend (a missing
+// directory, no permission, a read-only file system, something else in its place)
+// is a printer that does not answer: it is checked and tried again. Only what no
+// operator action mends is a device fault.
+int error_number_for_open(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ELOOP:
+    case ETXTBSY:
+    case EBUSY:
+    case ENODEV:
+    case EMFILE:
+    case ENFILE:
+      return error_number::device_timeout;
+    default:
+      return error_number_for(error);
+  }
+}
+
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -156,7 +180,7 @@ void Printer::print_line(const PrintLine& line) { send(line.bytes() + "\r\n"); }
 void Printer::send(std::string_view bytes) {
   FileDescriptor fd(::open(device_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
                            0644));
-  if (fd.get() < 0) throw DeviceError{error_number_for(errno)};
+  if (fd.get() < 0) throw DeviceError{error_number_for_open(errno)};
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) throw DeviceError{error_number_for(errno)};
   bool regular = S_ISREG(info.st_mode);

@@ -39,8 +39,9 @@ class PrintLine {
 };
 
 // Every failure throws DeviceError: 27 out of paper (no space), 24 device
-// timeout (the device takes nothing for the timeout, or nobody listens on it),
-// 25 device fault for anything else.
+// timeout (the device takes nothing for the timeout, nobody listens on it, or it
+// cannot be opened for a reason the operator can mend), 25 device fault for
+// anything else.
 class Printer {
  public:
   static constexpr std::chrono::milliseconds default_timeout{10000};

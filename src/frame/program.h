@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "frame/clock.h"
@@ -38,6 +39,9 @@ class Program : private HandOverActions {
   Program& operator=(const Program&) = delete;
 
   [[noreturn]] virtual void run() = 0;
+  // Runs the program; a DeviceError that escaped its own guards goes to its error handler.
+  // Returns when, after the error screen's key, the program is to start again.
+  void run_until_error();
 
  protected:
   // F1 labelled "HELP", F2 to F10 without labels, F1 trapped to the help key.
@@ -76,5 +80,12 @@ class Program : private HandOverActions {
   // Starts the program file; a missing one is retried after the error screen's key.
   [[noreturn]] void start_program(std::string_view file_name);
 };
+
+using ProgramBuilder = std::function<std::unique_ptr<Program>(Context&)>;
+
+// Runs the program that `build` makes until it hands over (HandOver) or ends the run
+// (ProgramEnded). A device error that no guard of the program caught shows the program's error
+// screen; the failed step is unknown, so after the key the program ends or starts again afresh.
+[[noreturn]] void run_program(Context& context, const ProgramBuilder& build);
 
 }  // namespace zq

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "frame/cp437.h"
+
 namespace zq {
 
 namespace fs = std::filesystem;
@@ -169,7 +171,7 @@ void visit_run(Io& io, Run& run) {
 class Writer {
  public:
   void operator()(std::string_view name, const std::string& text) {
-    if (text.size() > max_text_field_length) refuse(name, "text longer than the longest a field may hold");
+    if (screen_length(text) > max_text_field_length) refuse(name, "text longer than the longest a field may hold");
     line(name, quote_text(text));
   }
   void operator()(std::string_view name, float value) { line(name, float_bits(value)); }
@@ -227,7 +229,7 @@ class Reader {
     if (auto value = next(name)) {
       auto parsed = parse_quoted_text(*value);
       if (!parsed) return fail(name, "not a valid text");
-      if (parsed->size() > max_text_field_length) return fail(name, "text too long");
+      if (screen_length(*parsed) > max_text_field_length) return fail(name, "text too long");
       text = std::move(*parsed);
     }
   }

@@ -117,6 +117,30 @@ TEST_F(StateFileTest, RoundTripKeepsEveryValueBitExact) {
   EXPECT_EQ(back.clock_offset_seconds, run.clock_offset_seconds);
 }
 
+// Texts are as long as the screen shows them: an accented letter is one character, two bytes of UTF-8.
+TEST_F(StateFileTest, TextLimitCountsCharactersAsTheScreenHoldsThem) {
+  auto accented = [](std::size_t n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += "é";
+    return text;
+  };
+  SavedRun run = sample_run();
+  run.record.chemical_full_name = accented(52);  // the longest name the manual-input form takes
+  run.record.first_aid_3 = accented(max_text_field_length);
+  save_run(file, run);
+  auto loaded = load_run(file);
+  ASSERT_TRUE(std::holds_alternative<SavedRun>(loaded)) << std::get<std::string>(loaded);
+  EXPECT_EQ(std::get<SavedRun>(loaded).record.chemical_full_name, accented(52));
+  EXPECT_EQ(std::get<SavedRun>(loaded).record.first_aid_3, accented(max_text_field_length));
+
+  run.record.first_aid_3 = accented(max_text_field_length + 1);
+  EXPECT_THROW(save_run(file, run), std::runtime_error);
+  std::string escaped;
+  for (std::size_t i = 0; i <= max_text_field_length; ++i) escaped += "\\xc3\\xa9";
+  rewrite_field("first_aid_3", "\"" + escaped + "\"");
+  EXPECT_NE(load_error().find("first_aid_3: text too long"), std::string::npos) << load_error();
+}
+
 TEST_F(StateFileTest, FileIsPrivateTextWithNoRawControlBytes) {
   save_run(file, sample_run());
   std::string content = read_all();

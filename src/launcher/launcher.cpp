@@ -1,13 +1,14 @@
 #include "launcher/launcher.h"
 
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "frame/platform/sound_setting.h"
 #include "frame/state_file.h"
-#include "frame/terminal.h"
+#include "frame/platform/terminal.h"
+#include "launcher/command_line.h"
 #include "launcher/programs.h"
 
 namespace zq {
@@ -19,32 +20,18 @@ void run_programs(Context& context, ProgramId first, const std::function<void(Pr
     ProgramFactory factory = program_factory(next);
     if (!factory) return;
     try {
-      std::unique_ptr<Program> program = factory(context);
-      program->run();
+      run_program(context, factory);
     } catch (const HandOver& handover) {
+      context.sound.stop();  // a program's tunes end with it
       next = handover.next;
     } catch (const ProgramEnded&) {
+      context.sound.stop();
       return;
     }
   }
 }
 
 namespace {
-
-struct Options {
-  bool resume = false;
-};
-
-std::optional<Options> parse_options(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--resume") == 0)
-      options.resume = true;
-    else
-      return std::nullopt;
-  }
-  return options;
-}
 
 // Everything a run keeps; the launcher saves it at each hand-over.
 struct Run {
@@ -71,15 +58,17 @@ std::optional<Run> resumed_run(const char* command) {
 
 }  // namespace
 
-int launch(ProgramId first, int argc, char** argv) {
-  const char* command = argc > 0 ? argv[0] : "zephrax";
-  std::optional<Options> options = parse_options(argc, argv);
-  if (!options) {
-    std::cerr << "usage: " << command << " [--resume]\n";
-    return 2;
+int launch(int argc, const char* const* argv) {
+  const CommandLine line = parse_command_line(argc, argv);
+  const char* command = line.command.c_str();
+  switch (line.action) {
+    case CommandAction::help: std::cout << help_text(command); return 0;
+    case CommandAction::version: std::cout << version_text(command); return 0;
+    case CommandAction::usage_error: std::cerr << usage_line(command) << "\n"; return 2;
+    case CommandAction::run: break;
   }
-  Run run{SharedRecord{}, std::nullopt, first, 0};
-  if (options->resume) {
+  Run run{SharedRecord{}, std::nullopt, line.first_program, 0};
+  if (line.resume) {
     std::optional<Run> resumed = resumed_run(command);
     if (!resumed) return 2;
     run = std::move(*resumed);
@@ -87,12 +76,15 @@ int launch(ProgramId first, int argc, char** argv) {
 
   Printer printer(Printer::from_environment());
   RunClock clock(run.clock_offset_seconds);
-  SilentSound sound;
+  ToneOutputChoice tone_output = tone_output_from_environment();
+  const std::string sound_problem = tone_output.problem;
+  const Timing timing = Timing::from_environment();
+  Sound sound(std::move(tone_output.output), timing.scale);
   std::string save_failure;
   int status = 0;
   try {
     TerminalBackend terminal;
-    Console console(terminal, Timing::from_environment());
+    Console console(terminal, timing);
     if (run.console) console.restore(*run.console);
     Context context{run.record, console, printer, clock, sound, program_installed};
     auto save_state = [&](ProgramId program) {
@@ -112,6 +104,7 @@ int launch(ProgramId first, int argc, char** argv) {
     std::cerr << command << ": " << failure.what() << "\n";
     status = 1;
   }
+  if (!sound_problem.empty()) std::cerr << command << ": " << sound_problem << "\n";
   if (!save_failure.empty()) std::cerr << command << ": the run could not be saved: " << save_failure << "\n";
   return status;
 }

@@ -13,7 +13,7 @@ namespace zq {
 // with each program just before it is built.
 void run_programs(Context& context, ProgramId first, const std::function<void(ProgramId)>& before_start);
 
-// The whole system on the terminal; argv may hold "--resume". Returns the exit status.
-int launch(ProgramId first, int argc, char** argv);
+// The whole system on the terminal, from the command line (command_line.h). Returns the exit status.
+int launch(int argc, const char* const* argv);
 
 }  // namespace zq

@@ -61,17 +61,17 @@ TEST(Launcher, ResumeRefusesAMissingOrDamagedStateFile) {
   char resume[] = "--resume";
   char* argv[] = {command, resume, nullptr};
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(launch(ProgramId::start, 2, argv), 2);
+  EXPECT_EQ(launch(2, argv), 2);
   std::ofstream(h.directory / "run.state") << "zephrax-state 1\ncaller_module \"";
-  EXPECT_EQ(launch(ProgramId::start, 2, argv), 2);
+  EXPECT_EQ(launch(2, argv), 2);
   std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
   EXPECT_NE(said.find("zqstart: cannot resume: "), std::string::npos);
   char unknown[] = "--restart";
   char* wrong[] = {command, unknown, nullptr};
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(launch(ProgramId::start, 2, wrong), 2);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "usage: zqstart [--resume]\n");
+  EXPECT_EQ(launch(2, wrong), 2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Usage: zqstart [--resume | --help | --version]\n");
   ::unsetenv("ZEPHRAX_STATE_DIR");
 }
 

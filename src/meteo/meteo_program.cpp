@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "dispersion/concentration_tables.h"
-#include "frame/placed_text.h"
+#include "frame/colours.h"
+#include "frame/flags.h"
+#include "frame/style.h"
 #include "frame/refusal.h"
 #include "meteo/entry_screens.h"
 #include "meteo/wind.h"
@@ -14,8 +16,6 @@ namespace zq::meteo {
 
 namespace {
 
-constexpr int menu_title_colour = 7;
-constexpr int normal_colour = 6;
 constexpr int16_t to_projection = 2;
 
 // ---- first assessment ---------------------------------------------------------
@@ -36,11 +36,10 @@ constexpr float default_ambient_temp_f = 62.0f;
 
 // ---- recalculation menu -------------------------------------------------------
 
-constexpr PlacedText recalculation_title[] = {
-    {4, 15, "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION."},
-};
-constexpr PlacedText recalculation_choices[] = {
-    {5, 15, "------------------------------------------------------"},
+// The title in white, the rest in the program's normal brown.
+constexpr PlacedText recalculation_menu_texts[] = {
+    {4, 15, "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", pc::white},
+    {5, 15, "------------------------------------------------------", pc::brown},
     {8, 12, "1.  Update all parameters before recalculating."},
     {10, 12, "2.  Update the meteorological parameters only and use"},
     {11, 12, "    the same source strength data to perform recalculations."},
@@ -55,16 +54,16 @@ constexpr PlacedText recalculation_choices[] = {
 struct StartPoint {
   Key key;
   std::string_view recalc_start;
-  bool no_field_data;       // field_data_flag "NO"
-  bool asks_source_method;  // source_method "3": the projection begins at its method menu
+  bool no_field_data;       // field_data_flag flag::no
+  bool asks_source_method;  // source_method::ask: the projection begins at its method menu
   bool through_summary;     // else straight on to the projection
 };
 
 constexpr StartPoint start_points[] = {
-    {'1', "1", true, true, true},
-    {'2', "2", false, false, true},
-    {'3', "3", true, false, false},
-    {'4', "4", true, true, false},
+    {'1', recalc::all_parameters, true, true, true},
+    {'2', recalc::meteorology_only, false, false, true},
+    {'3', recalc::design_basis, true, false, false},
+    {'4', recalc::source_method, true, true, false},
 };
 
 // ---- correction menu ----------------------------------------------------------
@@ -134,7 +133,7 @@ const CorrectionItem* correction_item_of_key(Key key) {
 
 void MeteoProgram::run() {
   install_help_key();
-  if (record.pass_flag == "1") {
+  if (is_first_assessment(record)) {
     first_assessment();
   } else {
     recalculation_menu();
@@ -143,7 +142,7 @@ void MeteoProgram::run() {
 }
 
 void MeteoProgram::first_assessment() {
-  if (record.help_return_flag != "Y") show_intro();
+  if (!returned_from_help(record)) show_intro();
   dispersion::load_tables(record);
   showing_defaults_ = true;
   set_default_meteorology();
@@ -169,10 +168,7 @@ void MeteoProgram::set_default_meteorology() {
 
 void MeteoProgram::recalculation_menu() {
   console.clear_and_frame();
-  if (colour()) console.set_colour(menu_title_colour);
-  write_texts(console, recalculation_title);
-  if (colour()) console.set_colour(normal_colour);
-  write_texts(console, recalculation_choices);
+  write_texts(console, style_of(record), recalculation_menu_texts);
   for (;;) {
     console.write_at(20, 10, "                          CHOICE ?");
     showing_defaults_ = false;
@@ -180,8 +176,8 @@ void MeteoProgram::recalculation_menu() {
     for (const StartPoint& point : start_points) {
       if (key != point.key) continue;
       record.recalc_start = point.recalc_start;
-      if (point.no_field_data) record.field_data_flag = "NO";
-      if (point.asks_source_method) record.source_method = "3";
+      if (point.no_field_data) record.field_data_flag = flag::no;
+      if (point.asks_source_method) record.source_method = source_method::ask;
       if (point.through_summary) return;
       handover_target = to_projection;
       hand_over(handover_target);
@@ -201,7 +197,7 @@ void MeteoProgram::meteorology_summary() {
 
 void MeteoProgram::confirm_meteorology() {
   print_report();
-  record.help_return_flag = "N";
+  record.help_return_flag = flag::not_back_from_help;
   handover_target = to_projection;
   hand_over(handover_target);
 }
@@ -236,7 +232,7 @@ void MeteoProgram::draw_tall_frame() {
 }
 
 void MeteoProgram::print_report() {
-  if (record.printer_flag == "OK") return;
+  if (printer_absent(record)) return;
   for (const PrintLine& line : meteorological_report(record, context.clock, in_use_)) print_line(line);
 }
 

@@ -27,8 +27,6 @@ class MeteoProgram : public Program {
   void draw_tall_frame();
   void print_report();
 
-  bool colour() const { return record.monitor_flag == "GOOD"; }
-
   // On while the summary still shows the defaults of a first assessment.
   bool showing_defaults_ = false;
   MeasuredInUse in_use_;

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "frame/colours.h"
+#include "frame/flags.h"
 #include "frame/format.h"
-#include "frame/placed_text.h"
 #include "frame/refusal.h"
+#include "frame/style.h"
 
 namespace zq::meteo {
 
@@ -15,13 +17,13 @@ namespace {
 
 // ---- the summary screen -----------------------------------------------------
 
-constexpr int label_colour = 6;  // the program's normal text colour: every line returns to it
-constexpr int stamp_colour = 3;
-constexpr int heading_colour = 14;
-constexpr int ground_colour = 4;
-constexpr int elevated_colour = 5;
-constexpr int temperature_colour = 9;
-constexpr int message_colour = 8;
+constexpr int label_colour = pc::brown;  // the program's normal text colour: every line returns to it
+constexpr int stamp_colour = pc::cyan;
+constexpr int heading_colour = pc::yellow;
+constexpr int ground_colour = pc::red;
+constexpr int elevated_colour = pc::magenta;
+constexpr int temperature_colour = pc::light_blue;
+constexpr int message_colour = pc::grey;
 
 constexpr long refused_answer_pause = 1752;
 constexpr int message_row = 22;
@@ -130,40 +132,20 @@ std::array<LabelledValue, 12> plain_value_lines(const ReleaseTexts& g, const Rel
   }};
 }
 
-class SummaryWriter {
- public:
-  SummaryWriter(Console& console, bool colour) : console_(console), colour_(colour) {}
-
-  void texts(std::span<const PlacedText> texts) {
-    for (const PlacedText& t : texts) {
-      colour(t.colour);
-      console_.write_at(t.row, t.column, t.text);
-    }
+void write_labelled(Console& console, Style style, std::span<const LabelledValue> items) {
+  for (const LabelledValue& item : items) {
+    set_colour(console, style, label_colour);
+    console.write_at(item.row, item.column, item.label);
+    if (item.value_column != right_after_label) console.move_to(item.row, item.value_column);
+    set_colour(console, style, item.value_colour);
+    console.write_on(item.value);
   }
-
-  void labelled(std::span<const LabelledValue> items) {
-    for (const LabelledValue& item : items) {
-      colour(label_colour);
-      console_.write_at(item.row, item.column, item.label);
-      if (item.value_column != right_after_label) console_.move_to(item.row, item.value_column);
-      colour(item.value_colour);
-      console_.write_on(item.value);
-    }
-    colour(label_colour);
-  }
-
-  void colour(int foreground) {
-    if (colour_ && foreground != keep_colour) console_.set_colour(foreground);
-  }
-
- private:
-  Console& console_;
-  bool colour_;
-};
+  set_colour(console, style, label_colour);
+}
 
 void draw_summary(Console& console, const SharedRecord& record, const RunClock& clock, bool showing_defaults,
-                  MeasuredInUse in_use, bool colour) {
-  SummaryWriter out(console, colour);
+                  MeasuredInUse in_use, Style style) {
+  const bool colour = style == Style::colour;
   const std::string date = clock.date_text();
   const std::string time = clock.time_text().substr(0, 5);
   const ReleaseTexts ground = ground_texts(record);
@@ -174,32 +156,31 @@ void draw_summary(Console& console, const SharedRecord& record, const RunClock& 
   const LabelledValue colour_stamp[] = {{3, 1, " Date: ", date, 8, stamp_colour},
                                         {3, 65, "Time: ", time, 72, stamp_colour}};
   const LabelledValue plain_stamp[] = {{3, 1, "Date: ", date}, {3, 65, "Time: ", time, 72}};
-  out.labelled(colour ? std::span(colour_stamp) : std::span(plain_stamp));
-  out.texts(heading);
-  if (showing_defaults) out.texts(default_values_banner);
-  out.texts(column_titles);
-  out.labelled(colour ? colour_value_lines(ground, elevated) : plain_value_lines(ground, elevated));
-  if (!in_use.delta_t) out.texts(delta_t_not_in_use);
-  if (!in_use.sigma_theta) out.texts(sigma_theta_not_in_use);
-  out.texts(column_rules);
+  write_labelled(console, style, colour ? std::span(colour_stamp) : std::span(plain_stamp));
+  write_texts(console, style, heading);
+  if (showing_defaults) write_texts(console, style, default_values_banner);
+  write_texts(console, style, column_titles);
+  write_labelled(console, style, colour ? colour_value_lines(ground, elevated) : plain_value_lines(ground, elevated));
+  if (!in_use.delta_t) write_texts(console, style, delta_t_not_in_use);
+  if (!in_use.sigma_theta) write_texts(console, style, sigma_theta_not_in_use);
+  write_texts(console, style, column_rules);
   const LabelledValue temperature_line[] = {
       {21, 20, "The Average Ambient Air Temperature is: ", temperature, 60, temperature_colour}};
-  out.labelled(temperature_line);
-  out.texts(degrees_fahrenheit);
+  write_labelled(console, style, temperature_line);
+  write_texts(console, style, degrees_fahrenheit);
 }
 
-bool read_answer(Console& console, bool colour) {
-  SummaryWriter out(console, colour);
+bool read_answer(Console& console, Style style) {
   for (;;) {
-    out.texts(colour ? std::span(colour_question) : std::span(plain_question));
-    out.colour(label_colour);
+    write_texts(console, style, by_style(style, colour_question, plain_question));
+    set_colour(console, style, label_colour);
     const Key answer = console.read_key();
     if (is_yes(answer)) return true;
     if (is_no(answer)) return false;
     console.beep();
-    out.colour(message_colour);
+    set_colour(console, style, message_colour);
     console.write_at(message_row, message_column, incorrect_input_text);
-    out.colour(label_colour);
+    set_colour(console, style, label_colour);
     console.pause(refused_answer_pause);
     console.write_blank(message_row, message_column, 27);
   }
@@ -237,9 +218,9 @@ PrintLine measurement_line(std::string_view ground_label, float ground, std::str
 
 bool show_summary(Console& console, const SharedRecord& record, const RunClock& clock, bool showing_defaults,
                   MeasuredInUse in_use) {
-  const bool colour = record.monitor_flag == "GOOD";
-  draw_summary(console, record, clock, showing_defaults, in_use, colour);
-  return read_answer(console, colour);
+  const Style style = style_of(record);
+  draw_summary(console, record, clock, showing_defaults, in_use, style);
+  return read_answer(console, style);
 }
 
 std::vector<PrintLine> meteorological_report(const SharedRecord& r, const RunClock& clock,

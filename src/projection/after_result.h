@@ -14,10 +14,8 @@ inline constexpr PlacedText plume_question{11, 15, "Do you want to display plume
 inline constexpr PlacedText after_result_prompt{13, 17, "                    (Y/N) ?"};
 inline constexpr Refusal after_result_refusal{15, 27, incorrect_input_text, 20000, 27};
 
-inline constexpr PlacedText recalculate_or_stop_plain[] = {
-    {12, 23, "Press `R' to recalculate, `S' to stop."}};
-// "Press `" stays in the colour in force.
-inline constexpr PlacedText recalculate_or_stop_colour[] = {
+// "Press `" stays in the colour in force; the plain style writes the one line in its colour.
+inline constexpr PlacedText recalculate_or_stop_texts[] = {
     {12, 23, "Press `"},
     {12, 30, "R", pc::white},
     {12, 31, "' to recalculate, `", pc::brown},
@@ -25,11 +23,7 @@ inline constexpr PlacedText recalculate_or_stop_colour[] = {
     {12, 51, "' to stop.", pc::brown},
 };
 
-inline constexpr PlacedText closing_plain[] = {
-    {10, 15, "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER."},
-    {15, 35, "THANK YOU!"},
-};
-inline constexpr PlacedText closing_colour[] = {
+inline constexpr PlacedText closing_texts[] = {
     {10, 15, "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER.", pc::white},
     {15, 35, "THANK YOU!", pc::cyan},
 };

@@ -5,6 +5,7 @@
 #include "dispersion/concentration.h"
 #include "dispersion/stability.h"
 #include "frame/device_error.h"
+#include "frame/flags.h"
 
 namespace zq::projection {
 
@@ -19,14 +20,14 @@ std::array<float*, 5> concentration_slots(SharedRecord& r) {
 }  // namespace
 
 Computation choose_computation(const SharedRecord& record) {
-  if (record.ground_mode_flag == "YES") return Computation::ground;
-  if (record.elevated_mode_flag == "NES") return Computation::elevated;
+  if (ground_mode(record)) return Computation::ground;
+  if (elevated_mode(record)) return Computation::elevated;
   const auto* accident =
       std::ranges::find(design_basis_accidents, record.accident_id, &DesignBasisAccident::accident_id);
   if (accident != design_basis_accidents.end()) {
     return accident->height == ReleaseHeight::ground ? Computation::ground : Computation::elevated;
   }
-  if (record.field_data_flag == "YES") return Computation::field_sampling;
+  if (field_data(record)) return Computation::field_sampling;
   return Computation::stored;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/flags.h"
 #include "projection/concentrations.h"
 
 namespace zq::projection {
@@ -18,13 +19,13 @@ struct EntryRule {
 
 // Tested in order, the first that holds decides.
 constexpr EntryRule entry_rules[] = {
-    {"YES", "2", "", Entry::field_sampling},
-    {"YES", "", "1", Entry::elevated_result},
-    {"YES", "", "2", Entry::ground_result},
-    {"", "1", "", Entry::method_menu},
-    {"", "2", "", Entry::same_source},
-    {"", "3", "", Entry::design_basis_menu},
-    {"", "4", "", Entry::method_menu},
+    {flag::yes, recalc::meteorology_only, "", Entry::field_sampling},
+    {flag::yes, "", source_method::elevated, Entry::elevated_result},
+    {flag::yes, "", source_method::ground, Entry::ground_result},
+    {"", recalc::all_parameters, "", Entry::method_menu},
+    {"", recalc::meteorology_only, "", Entry::same_source},
+    {"", recalc::design_basis, "", Entry::design_basis_menu},
+    {"", recalc::source_method, "", Entry::method_menu},
     {"", "", "", Entry::introduction},
 };
 
@@ -56,7 +57,7 @@ void ProjectionProgram::run() {
     case Entry::design_basis_menu:
       design_basis_menu();
     case Entry::introduction:
-      if (record.help_return_flag != "Y") show_introduction();
+      if (!returned_from_help(record)) show_introduction();
       break;
     case Entry::method_menu:
       break;
@@ -73,27 +74,26 @@ void ProjectionProgram::show_introduction() {
 void ProjectionProgram::method_menu() {
   for (;;) {
     console.clear_and_frame();
-    record.elevated_mode_flag = "NO";
-    record.ground_mode_flag = "NO";
-    record.user_source_flag = "YES";
-    record.accident_id = "0";
-    record.air_sample_mark = "2";
-    record.draeger_mark = "1";
+    record.elevated_mode_flag = flag::no;
+    record.ground_mode_flag = flag::no;
+    record.user_source_flag = flag::yes;
+    record.accident_id = flag::no_accident;
+    clear_back_calculation_marks(record);
     write_texts(console, method_menu_texts);
     // Each choice marks the release on top of what entering the menu has set.
     switch (ask_key(method_menu_prompt, "1234", method_menu_refusal)) {
       case '1':
         design_basis_menu();
       case '2':
-        record.elevated_mode_flag = "NES";  // these three letters mark an elevated release
-        record.field_data_flag = "NO";
+        record.elevated_mode_flag = flag::elevated_chosen;
+        record.field_data_flag = flag::no;
         chemical_menu();
       case '3':
-        record.ground_mode_flag = "YES";
-        record.field_data_flag = "NO";
+        record.ground_mode_flag = flag::yes;
+        record.field_data_flag = flag::no;
         chemical_menu();
       default:  // '4'
-        record.field_data_flag = "YES";
+        record.field_data_flag = flag::yes;
         field_sampling_question();
     }
   }
@@ -101,7 +101,7 @@ void ProjectionProgram::method_menu() {
 
 void ProjectionProgram::field_sampling_question() {
   console.clear_and_frame();
-  write_text(field_sampling_question_text);
+  write_text(console, field_sampling_question_text);
   if (is_yes(ask_key(field_sampling_prompt, "YyNn", field_sampling_refusal))) {
     field_pending_ = true;
     chemical_menu();
@@ -123,7 +123,7 @@ void ProjectionProgram::concentration_step() {
 
 Key ProjectionProgram::ask_key(const PlacedText& prompt, std::string_view accepted, const Refusal& refusal) {
   for (;;) {
-    write_text(prompt);
+    write_text(console, prompt);
     const Key key = console.read_key();
     if (key < function_key_base && accepted.find(static_cast<char>(key)) != std::string_view::npos) return key;
     refuse(console, refusal);

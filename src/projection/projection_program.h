@@ -8,6 +8,7 @@
 
 #include "frame/placed_text.h"
 #include "frame/program.h"
+#include "frame/style.h"
 #include "projection/chemicals.h"
 #include "projection/design_basis.h"
 #include "projection/release_rates.h"
@@ -31,7 +32,8 @@ Entry entry_for(const SharedRecord& record);
 
 class ProjectionProgram : public Program {
  public:
-  explicit ProjectionProgram(Context& context) : Program(context, ProgramId::projection) {}
+  explicit ProjectionProgram(Context& context)
+      : Program(context, ProgramId::projection), style_(style_of(context.record)) {}
   [[noreturn]] void run() override;
 
  private:
@@ -42,7 +44,6 @@ class ProjectionProgram : public Program {
   [[noreturn]] void concentration_step();
   // Writes the prompt and reads keys until one of `accepted` comes, refusing the others.
   Key ask_key(const PlacedText& prompt, std::string_view accepted, const Refusal& refusal);
-  void write_text(const PlacedText& text) { write_texts(console, std::span{&text, 1}); }
 
   // Finding the source strength (source_screens.cpp)
   [[noreturn]] void design_basis_menu();
@@ -72,9 +73,7 @@ class ProjectionProgram : public Program {
   [[noreturn]] void recalculate_or_stop();
   [[noreturn]] void stop();
 
-  bool colour() const { return record.monitor_flag == "GOOD"; }
-  bool printer_present() const { return record.printer_flag != "OK"; }
-
+  const Style style_;
   ChemicalChoice chemical_choice_{};  // set by the chemical menu
   // The operator has field-sampling data: once the chemical is known ZQFIELD takes over.
   bool field_pending_ = false;

@@ -8,6 +8,7 @@
 #include "frame/placed_text.h"
 #include "projection/concentrations.h"
 #include "frame/colours.h"
+#include "frame/flags.h"
 #include "projection/projection_program.h"
 
 namespace zq::projection {
@@ -89,8 +90,8 @@ LevelData level_data(const SharedRecord& r, ReleaseHeight height) {
 }  // namespace
 
 TitleVariant title_variant(const SharedRecord& record) {
-  if (record.air_sample_mark == "1" || record.draeger_mark == "2") return TitleVariant::field_data;
-  if (record.user_source_flag == "NO") return TitleVariant::default_values;
+  if (back_calculated(record)) return TitleVariant::field_data;
+  if (default_source(record)) return TitleVariant::default_values;
   return TitleVariant::plain;
 }
 
@@ -111,11 +112,10 @@ void ProjectionProgram::show_result(ReleaseHeight height) {
   write_result_title(height);
   write_result_table();
   write_data_lines(height);
-  if (colour()) console.set_colour(pc::white);
-  console.write_at(result_continue_row, result_continue_column, press_any_key);
-  if (colour()) console.set_colour(pc::brown);
+  write_text(console, style_, PlacedText{result_continue_row, result_continue_column, press_any_key, pc::white});
+  set_colour(console, style_, pc::brown);
   console.wait_any_key();
-  if (printer_present()) {
+  if (!printer_absent(record)) {
     console.write_blank(result_continue_row, result_continue_column, result_continue_blank);
     print_report(height);
   }
@@ -125,7 +125,7 @@ void ProjectionProgram::show_result(ReleaseHeight height) {
 void ProjectionProgram::write_result_header() {
   const std::string date = context.clock.date_text();
   const std::string time = context.clock.time_text().substr(0, 5);
-  if (!colour()) {
+  if (style_ == Style::plain) {
     console.write_at(1, 1, "Date: ");
     console.write_at(1, 8, date);
     console.write_at(1, 65, "Time: ");
@@ -144,15 +144,14 @@ void ProjectionProgram::write_result_header() {
 
 void ProjectionProgram::write_result_title(ReleaseHeight height) {
   const ResultTitle& title = result_title(height, title_variant(record));
-  const int column = colour() ? title.colour_column : title.plain_column;
-  if (colour()) console.set_colour(pc::yellow);
-  console.write_at(3, column, title.text);
-  if (colour()) console.set_colour(pc::brown);
+  const int column = style_ == Style::colour ? title.colour_column : title.plain_column;
+  write_text(console, style_, PlacedText{3, column, title.text, pc::yellow});
+  set_colour(console, style_, pc::brown);
   console.write_at(4, column, title_underline(title.text));
 }
 
 void ProjectionProgram::write_result_table() {
-  if (colour()) console.set_colour(pc::brown);
+  set_colour(console, style_, pc::brown);
   write_texts(console, result_table_headings);
   console.write_at(5, concentration_column, record.chemical_abbrev + " Conc.");
   write_texts(console, result_column_heads);
@@ -163,7 +162,7 @@ void ProjectionProgram::write_result_table() {
   // From the first concentration on, the rest of the table is pc::red in colour style.
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     const int row = distance_rows[d];
-    if (colour()) console.set_colour(pc::red);
+    set_colour(console, style_, pc::red);
     console.write_at(row, concentration_column, format_using(concentration_format, concentrations[d]));
     const ProtectiveAction action =
         protective_action(concentrations[d], record.idlh_ppm, record.release_duration_h);
@@ -183,12 +182,12 @@ void ProjectionProgram::write_result_table() {
   };
   int row = distance_rows[0];
   for (const std::string& line : panel) console.write_at(row++, panel_column, line);
-  if (colour()) console.set_colour(pc::brown);
-  write_text(result_table_bottom);
+  set_colour(console, style_, pc::brown);
+  write_text(console, result_table_bottom);
 }
 
 void ProjectionProgram::write_data_lines(ReleaseHeight height) {
-  const bool coloured = colour();
+  const bool coloured = style_ == Style::colour;
   const DataColumns& at = coloured ? colour_data_columns : plain_data_columns;
   const LevelData level = level_data(record, height);
   std::string_view temperature_tail = "F):     ";
@@ -211,9 +210,9 @@ void ProjectionProgram::write_data_lines(ReleaseHeight height) {
   int row = data_first_row;
   for (const auto& items : rows) {
     for (const DataItem& item : items) {
-      if (coloured) console.set_colour(pc::brown);
+      set_colour(console, style_, pc::brown);
       console.write_at(row, item.label_column, item.label);
-      if (coloured) console.set_colour(pc::yellow);
+      set_colour(console, style_, pc::yellow);
       console.write_at(row, item.value_column, item.value);
     }
     ++row;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/cp437.h"
+#include "frame/flags.h"
 #include "frame/keys.h"
 #include "projection/projection_program.h"
 
@@ -115,12 +116,11 @@ std::string form_text(std::string_view typed_utf8) {
 
 void ProjectionProgram::design_basis_menu() {
   console.clear_and_frame();
-  record.user_source_flag = "NO";
-  record.ground_mode_flag = "NO";
-  record.elevated_mode_flag = "NO";
-  record.field_data_flag = "NO";
-  record.air_sample_mark = "2";
-  record.draeger_mark = "1";
+  record.user_source_flag = flag::no;
+  record.ground_mode_flag = flag::no;
+  record.elevated_mode_flag = flag::no;
+  record.field_data_flag = flag::no;
+  clear_back_calculation_marks(record);
   write_texts(console, design_basis_menu_texts);
   const Key key =
       ask_key(design_basis_prompt, menu_keys(design_basis_accidents.size()), design_basis_refusal);
@@ -133,7 +133,7 @@ void ProjectionProgram::default_value_screen(const DesignBasisAccident& accident
   console.clear_screen();
   write_texts(console, default_screen_texts(accident));
   apply_default_values(record, accident);
-  write_text(default_screen_continue);
+  write_text(console, default_screen_continue);
   console.wait_any_key();
   concentration_step();
 }
@@ -156,7 +156,7 @@ void ProjectionProgram::chemical_menu() {
   if (!chemical) manual_input_form();
   apply_chemical(record, *chemical);
   if (field_pending_) {
-    write_text(chemical_please_wait);
+    write_text(console, chemical_please_wait);
     hand_over_to_field_sampling();
   }
   tank_rupture_question();
@@ -173,7 +173,7 @@ void ProjectionProgram::liquid_spill_note() {
 
 void ProjectionProgram::tank_rupture_question() {
   console.clear_and_frame();
-  write_text(tank_rupture_question_text);
+  write_text(console, tank_rupture_question_text);
   const bool tank_rupture = is_yes(ask_key(tank_rupture_prompt, "YyNn", tank_rupture_refusal));
   if (is_liquid_spill(chemical_choice_, record)) liquid_spill_note();
   // The tank-rupture defaults keep accident_id "0" and the release height of the method menu.
@@ -184,21 +184,21 @@ void ProjectionProgram::tank_rupture_question() {
 
 void ProjectionProgram::normal_or_transfer_question() {
   console.clear_and_frame();
-  write_text(normal_or_transfer_text);
+  write_text(console, normal_or_transfer_text);
   const Key key = ask_key(normal_or_transfer_prompt, "NnTt", normal_or_transfer_refusal);
   line_size_menu(key == 'N' || key == 'n' ? LineState::hf_static : LineState::hf_transfer);
 }
 
 void ProjectionProgram::liquid_or_vapour_question() {
   console.clear_and_frame();
-  write_text(liquid_or_vapour_text);
+  write_text(console, liquid_or_vapour_text);
   const Key key = ask_key(liquid_or_vapour_prompt, "LlVv", liquid_or_vapour_refusal);
   line_size_menu(key == 'L' || key == 'l' ? LineState::ammonia_liquid : LineState::ammonia_vapour);
 }
 
 void ProjectionProgram::line_size_menu(LineState state) {
   console.clear_and_frame();
-  write_text(line_size_question);
+  write_text(console, line_size_question);
   const std::span<const LineSize> sizes = line_sizes(state);
   for (int n = 1; n <= static_cast<int>(sizes.size()); ++n) {
     console.write_at(line_size_first_row + n - 1, line_size_column,
@@ -212,7 +212,7 @@ void ProjectionProgram::line_size_menu(LineState state) {
 
 void ProjectionProgram::duration_question() {
   console.clear_and_frame();
-  write_text(duration_question_text);
+  write_text(console, duration_question_text);
   const bool known = is_yes(ask_key(duration_prompt, "YyNn", duration_refusal));
   record.release_duration_h = known ? read_duration() : unknown_duration_h;
   concentration_step();
@@ -265,11 +265,11 @@ void ProjectionProgram::manual_input_form() {
   record.chemical_abbrev = form_text(console.read_line(" "));
   apply_first_aid(record);
   record.release_duration_h = duration_from(hours, minutes);
-  if (printer_present()) print_copy_of_screen();
+  if (!printer_absent(record)) print_copy_of_screen();
   if (is_liquid_spill(ChemicalChoice::manual, record)) liquid_spill_note();
   if (field_pending_) {
     // ZQFIELD finds the source strength itself: the typed rate is left in lb/sec.
-    write_text(manual_form_please_wait);
+    write_text(console, manual_form_please_wait);
     hand_over_to_field_sampling();
   }
   record.release_rate_gps = pounds_to_grams(record.release_rate_lbs);

@@ -1,5 +1,6 @@
 #include "start/start.h"
 
+#include "frame/flags.h"
 #include "frame/refusal.h"
 #include "start/date_entry.h"
 #include "start/drive_file.h"
@@ -25,9 +26,9 @@ void StartProgram::run() {
   ask_monitor();
   ask_printer();
   show_title();
-  record.pass_flag = "1";
+  record.pass_flag = flag::first_assessment;
   handover_target = 2;
-  record.help_return_flag = "N";
+  record.help_return_flag = flag::not_back_from_help;
   hand_over(handover_target);
 }
 
@@ -122,7 +123,7 @@ void StartProgram::ask_monitor() {
     }
     if (answer == '2') {
       console.write_at(16, 5, "    CHOICE - Color");
-      record.monitor_flag = "GOOD";
+      record.monitor_flag = flag::colour_monitor;
       return;
     }
     incorrect_input(17342, 27);
@@ -151,7 +152,7 @@ void StartProgram::ask_printer() {
       console.move_to(20, 8);
       console.write("    CHOICE - No     ");
       console.write("");
-      record.printer_flag = "OK";
+      record.printer_flag = flag::no_printer;
       console.write("");
       console.write(" └───────────────────────────────────┘");
       show_inputs_box();
@@ -177,7 +178,8 @@ void StartProgram::show_inputs_box() {
 }
 
 void StartProgram::show_title() {
-  if (colour()) console.set_colour(pc::brown, pc::blue, pc::green);
+  const Style style = style_of(record);
+  if (style == Style::colour) console.set_colour(pc::brown, pc::blue, pc::green);
   console.clear_screen();
   const std::string stars(77, '*');
   for (int row : {1, 2, 21, 22}) console.write_at(row, 3, stars);
@@ -185,35 +187,25 @@ void StartProgram::show_title() {
     console.write_at(row, 3, "**");
     console.write_at(row, 78, "**");
   }
-  if (colour()) {
-    console.set_colour(pc::red);
-    write_texts(console, title_box);
-    write_texts(console, colour_product_name);
-    console.set_colour(pc::brown);
-    write_texts(console, colour_version_box);
-  } else {
-    write_texts(console, title_box);
-    write_texts(console, plain_product_name);
-    write_texts(console, plain_version_box);
-  }
-  blink_title_prompt();
+  write_texts(console, style, title_box);
+  write_texts(console, style, by_style(style, colour_product_name, plain_product_name));
+  write_texts(console, style, by_style(style, colour_version_box, plain_version_box));
+  blink_title_prompt(style);
 }
 
-void StartProgram::write_title_prompt() {
-  if (colour()) console.set_colour(pc::white);
-  console.write_at(23, 3, "                             Press any key to continue.");
-  if (colour()) console.set_colour(pc::brown);
-}
-
-void StartProgram::blink_title_prompt() {
+void StartProgram::blink_title_prompt(Style style) {
+  auto write_prompt = [&] {
+    write_text(console, style, title_prompt);
+    set_colour(console, style, pc::brown);
+  };
   console.discard_typed_ahead();
   for (int blink = 0; blink < 2; ++blink) {
-    write_title_prompt();
+    write_prompt();
     console.pause(11250);
     console.write_blank(23, 3, 57);
     console.pause(15123);
   }
-  write_title_prompt();
+  write_prompt();
   console.wait_any_key();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/program.h"
+#include "frame/style.h"
 
 namespace zq::start {
 
@@ -25,11 +26,8 @@ class StartProgram : public Program {
   void ask_printer();
   void show_inputs_box();
   void show_title();
-  void blink_title_prompt();
-  void write_title_prompt();
+  void blink_title_prompt(Style style);
   void incorrect_input(long pause_count, int blank_length);
-
-  bool colour() const { return record.monitor_flag == "GOOD"; }
 
   std::string typed_date_;
   std::string typed_time_;

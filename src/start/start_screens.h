@@ -59,9 +59,9 @@ inline constexpr PlacedText inputs_box[] = {
     {23, 41, "└────────────────────────────────────┘"},
 };
 
-// The title box; row 5 (the product name) differs between the two versions.
+// The title box, red in the colour style; row 5 (the product name) differs between the two versions.
 inline constexpr PlacedText title_box[] = {
-    {3, 24, "┌──────────────────────────────────────┐"},
+    {3, 24, "┌──────────────────────────────────────┐", pc::red},
     {4, 24, "│                                      │"},
     {6, 24, "│                                      │"},
     {7, 24, "│      TOXIC CHEMICAL ATMOSPHERIC      │"},
@@ -83,7 +83,7 @@ inline constexpr PlacedText plain_product_name[] = {
 };
 
 inline constexpr PlacedText colour_version_box[] = {
-    {13, 3, "**    ┌───────────┐"}, {14, 3, "**    │           │"}, {15, 3, "**    │  VERSION  │"},
+    {13, 3, "**    ┌───────────┐", pc::brown}, {14, 3, "**    │           │"}, {15, 3, "**    │  VERSION  │"},
     {16, 3, "**    │    4.0    │"}, {17, 3, "**    └───────────┘"},
 };
 
@@ -91,5 +91,8 @@ inline constexpr PlacedText plain_version_box[] = {
     {13, 3, "**    ┌───────────┐"}, {14, 3, "**    │           │"}, {15, 3, "**    │  VERSION  │"},
     {16, 3, "**    │           │"}, {17, 3, "**    │    4.0    │"}, {18, 3, "**    └───────────┘"},
 };
+
+inline constexpr PlacedText title_prompt{23, 3, "                             Press any key to continue.",
+                                         pc::white};
 
 }  // namespace zq::start

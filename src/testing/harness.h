@@ -8,7 +8,8 @@
 #include <set>
 #include <string>
 
-#include "frame/headless.h"
+#include "frame/platform/headless.h"
+#include "frame/platform/silent_output.h"
 #include "frame/program.h"
 
 namespace zq::testing {
@@ -31,8 +32,7 @@ class Harness {
   template <class P>
   Outcome run() {
     try {
-      P program(context);
-      program.run();
+      run_program(context, [](Context& c) { return std::make_unique<P>(c); });
     } catch (const HandOver& handover) {
       return {Ending::hand_over, handover.next};
     } catch (const ProgramEnded&) {

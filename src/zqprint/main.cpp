@@ -26,12 +26,27 @@ constexpr int succeeded = 0;
 constexpr int failed = 1;   // a file that cannot be read or written
 constexpr int refused = 2;  // a wrong command line, or a stream that is not a printer stream
 
-constexpr std::string_view usage =
-    "usage: zqprint [--pdf OUT.pdf [--a4]] [--text OUT.txt] FILE\n"
-    "       zqprint [--follow] FILE\n"
-    "Shows a printer stream of ZEPHRAX (what ZEPHRAX_PRINTER collects) as PDF or as text;\n"
-    "with no option the text goes to standard output. --text - is standard output too.\n"
-    "--follow keeps showing the text as the file grows.\n";
+constexpr std::string_view usage_line =
+    "Usage: zqprint [--text OUT.txt] [--pdf OUT.pdf [--a4]] [--follow] FILE | --help | --version";
+
+constexpr std::string_view help =
+    "\n"
+    "Shows a printer stream of ZEPHRAX (what the programs append to ZEPHRAX_PRINTER,\n"
+    "printer.prn by default) as the pages the printer would print. With no option the\n"
+    "text goes to standard output.\n"
+    "\n"
+    "Options:\n"
+    "  --text OUT.txt  the pages as UTF-8 text into OUT.txt (- for standard output)\n"
+    "  --pdf OUT.pdf   the pages as a PDF document, Letter size; print it with lp OUT.pdf\n"
+    "  --a4            the PDF on A4 sheets\n"
+    "  --follow        keep showing the text on standard output as the file grows\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the pages were written (escape sequences skipped are told on standard error)\n"
+    "  1  a file could not be read or written, or nothing has been printed for a PDF\n"
+    "  2  a wrong command line, or a file that is not a printer stream\n";
 
 constexpr auto follow_interval = std::chrono::milliseconds(250);
 
@@ -45,7 +60,7 @@ struct Options {
 
 void complain(std::string_view message) { std::cerr << "zqprint: " << message << '\n'; }
 
-// The options, or nothing after a complaint on standard error.
+// The options, or nothing after one line on standard error.
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
   bool a4 = false;
@@ -64,8 +79,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
       a4 = true;
     } else if (arg == "--follow") {
       options.follow = true;
-    } else if (arg.starts_with("--") || !options.input.empty()) {
-      complain("unexpected " + std::string(arg));
+    } else if ((arg.starts_with("-") && arg != "-") || !options.input.empty()) {
+      std::cerr << usage_line << '\n';
       return std::nullopt;
     } else {
       options.input = arg;
@@ -197,15 +212,16 @@ int follow(const Options& options) {
 int run(int argc, char** argv) {
   for (int n = 1; n < argc; ++n) {
     if (std::string_view(argv[n]) == "--help") {
-      std::cout << usage;
+      std::cout << usage_line << '\n' << help;
+      return succeeded;
+    }
+    if (std::string_view(argv[n]) == "--version") {
+      std::cout << "zqprint (ZEPHRAX) " << ZEPHRAX_VERSION << '\n';
       return succeeded;
     }
   }
   const std::optional<Options> options = parse_options(argc, argv);
-  if (!options) {
-    std::cerr << usage;
-    return refused;
-  }
+  if (!options) return refused;
   return options->follow ? follow(*options) : convert(*options);
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -103,22 +104,24 @@ TEST_F(Command, TellsOfSkippedEscapeSequences) {
   EXPECT_EQ(run.err, "zqprint: " + file + ": 2 unknown escape sequences skipped, the first at offset 1\n");
 }
 
+// Each in one line on standard error.
 TEST_F(Command, Complaints) {
   const std::string file = stream("A\r\n").string();
+  const std::string usage = "Usage: zqprint [--text OUT.txt] [--pdf OUT.pdf [--a4]] [--follow] FILE";
+  const std::string missing = (directory_ / "missing.prn").string();
   struct Case {
     std::string arguments;
     int status;
     std::string complaint;
   };
   const Case cases[] = {
-      {"", 2, "zqprint: which printer stream?"},
-      {file + " " + file, 2, "zqprint: unexpected " + file},
+      {"", 2, "zqprint: which printer stream? (printer.prn, or where ZEPHRAX_PRINTER points)"},
+      {file + " " + file, 2, usage},
+      {"--colour " + file, 2, usage},
       {"--pdf", 2, "zqprint: --pdf needs a file name"},
       {"--a4 " + file, 2, "zqprint: --a4 is the sheet size of --pdf"},
       {"--follow --pdf x.pdf " + file, 2, "zqprint: --follow shows the text on standard output only"},
-      {"--colour " + file, 2, "zqprint: unexpected --colour"},
-      {(directory_ / "missing.prn").string(), 1,
-       "zqprint: cannot read " + (directory_ / "missing.prn").string()},
+      {missing, 1, "zqprint: cannot read " + missing + ": No such file or directory"},
       {"--pdf " + (directory_ / "x.pdf").string() + " " + stream("\r\n").string(), 1,
        "zqprint: no page has been printed yet"},
   };
@@ -126,9 +129,20 @@ TEST_F(Command, Complaints) {
     SCOPED_TRACE(c.arguments);
     const Outcome run = zqprint(c.arguments);
     EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.starts_with(c.complaint)) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
-  EXPECT_EQ(zqprint("--help").status, 0);
+}
+
+TEST_F(Command, HelpAndVersion) {
+  const Outcome help = zqprint("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: zqprint ")) << help.out;
+  EXPECT_NE(help.out.find("lp OUT.pdf"), std::string::npos);
+  const Outcome version = zqprint("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "zqprint (ZEPHRAX) " ZEPHRAX_VERSION "\n");
 }
 
 // zqprint --follow, started before anything is printed, reading from a pipe.

@@ -27,6 +27,32 @@ TEST(TerminalE2e, PlainLocaleDrawsBoxesWithTheLineSet) {
   EXPECT_TRUE(session.wait_for_text("Are these correct? (Y/N)")) << session.screen_dump();
 }
 
+// Each of these is one key that the monitor question does not take: refused once, never read as a digit.
+TEST(TerminalE2e, EveryKeyIsOneKeyAndAQuestionRefusesTheOnesItDoesNotTake) {
+  PtySession session = zqstart_with("ZEPHRAX_TIME_SCALE=0.05");
+  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", "\x1b[5~");  // Page Up is any key
+  answer(session, "Are these correct? (Y/N)", "y");
+  answer(session, "***  PRESS SPACE BAR TO CONTINUE.  ***", "\x1b");  // and so is Esc
+  ASSERT_TRUE(session.wait_for_text("CHOICE ?")) << session.screen_dump();
+  const struct {
+    const char* what;
+    const char* bytes;
+  } keys[] = {
+      {"Tab", "\t"},          {"Esc", "\x1b"},           {"Ctrl-A", "\x01"},
+      {"Page Up", "\x1b[5~"}, {"Page Down", "\x1b[6~"},  {"Insert", "\x1b[2~"},
+      {"Delete", "\x1b[3~"},  {"F12", "\x1b[24~"},       {"clear screen", "\x1b[2J"},
+      {"left arrow", "\x1b[D"}, {"title string", "\x1b]0;2\x07"}, {"unknown sequence", "\x1b[2;1x"},
+  };
+  for (const auto& key : keys) {
+    session.send(key.bytes);
+    EXPECT_TRUE(session.wait_for_text("INCORRECT INPUT, TRY AGAIN")) << key.what << "\n" << session.screen_dump();
+    EXPECT_TRUE(session.wait_until([&] { return !session.screen_contains("INCORRECT INPUT"); })) << key.what;
+    EXPECT_FALSE(session.screen_contains("CHOICE -")) << key.what << "\n" << session.screen_dump();
+  }
+  session.send("2");
+  EXPECT_TRUE(session.wait_for_text("CHOICE - Color")) << session.screen_dump();
+}
+
 TEST(TerminalE2e, EightColourTerminalShowsTheSameColours) {
   PtySession session = zqstart_with("TERM=xterm");
   go_to_title(session);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "frame/backend.h"
+#include "frame/platform/key_decoder.h"
 
 namespace zq {
 
@@ -40,6 +41,7 @@ class TerminalBackend : public Backend {
   std::optional<Screen> shown_;
   bool redraw_all_ = true;
   int cursor_state_ = -1;
+  KeyDecoder decoder_;
 };
 
 }  // namespace zq

@@ -1,0 +1,82 @@
+#include "crosswind/printout.h"
+
+#include <string>
+
+#include "frame/format.h"
+
+namespace zq::crosswind {
+
+namespace {
+
+using ribbon::black;
+using ribbon::cyan;
+using ribbon::magenta;
+
+constexpr std::string_view value_format = "##.##^^^^  ";
+
+std::string grid_edge() {
+  std::string edge = "    ├";
+  for (int i = 0; i < 67; ++i) edge += "─";
+  return edge + "┤";
+}
+
+// Whole miles are labelled; every other quarter-mile row carries the quarter mark.
+std::string_view offset_label(int quarter_miles) {
+  switch (quarter_miles) {
+    case 12:
+      return " 3.0│ ";
+    case 8:
+      return " 2.0│ ";
+    case 4:
+      return " 1.0│ ";
+    default:
+      return "   ¼│ ";
+  }
+}
+
+PrintLine& add_values(PrintLine& line, const GridRow& values) {
+  for (float v : values) line.text(format_using(value_format, v));
+  return line;
+}
+
+void add_empty_lines(std::vector<PrintLine>& lines, int count) {
+  lines.insert(lines.end(), count, PrintLine());
+}
+
+}  // namespace
+
+std::vector<PrintLine> grid_printout(const Grid& grid, std::string_view chemical_abbrev,
+                                     std::string_view date_text, std::string_view time_text) {
+  std::vector<PrintLine> lines;
+  add_empty_lines(lines, 1);
+  lines.push_back(PrintLine().tab(60).text("Date: ").colour(magenta).text(date_text));
+  add_empty_lines(lines, 1);
+  lines.push_back(
+      PrintLine().tab(60).colour(black).text("Time: ").colour(magenta).text(time_text.substr(0, 5)));
+  add_empty_lines(lines, 2);
+  lines.push_back(PrintLine().tab(16).wide().colour(cyan).text("       OFF-CENTERLINE"));
+  add_empty_lines(lines, 1);
+  lines.push_back(PrintLine().tab(16).wide().text("   ").text(chemical_abbrev).text("  CHEMICAL EXPOSURE"));
+  lines.push_back(PrintLine().tab(16).wide().colour(black).text("---------------------------"));
+  add_empty_lines(lines, 2);
+  lines.push_back(
+      PrintLine().text("    0      .5          1           2           5          10      (miles)"));
+  lines.push_back(PrintLine().text(grid_edge()));
+  for (int q = offset_count - 1; q >= 1; --q)
+    lines.push_back(add_values(PrintLine().text(offset_label(q)), grid[q]));
+  lines.push_back(add_values(PrintLine().text(" CL ┤ ").colour(magenta), grid[0]));
+  for (int q = 1; q < offset_count; ++q) {
+    PrintLine line;
+    if (q == 1) line.colour(black);
+    lines.push_back(add_values(line.text(offset_label(q)), grid[q]));
+  }
+  lines.push_back(PrintLine().text(grid_edge()));
+  add_empty_lines(lines, 1);
+  lines.push_back(PrintLine().text("      `CL' indicates plume centerline."));
+  lines.push_back(PrintLine().text("      `¼' indicates quarter mile intervals."));
+  lines.push_back(PrintLine().text("       All readings are in ppm."));
+  lines.push_back(PrintLine().form_feed());
+  return lines;
+}
+
+}  // namespace zq::crosswind

@@ -1,0 +1,172 @@
+#include "launcher/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+
+#ifndef ZEPHRAX_VERSION
+#error "ZEPHRAX_VERSION is set by the build"
+#endif
+
+namespace zq {
+
+namespace {
+
+struct Option {
+  std::string_view name;  // without the leading "--"
+  std::string_view help;
+};
+
+constexpr Option options[] = {
+    {"resume", "restart the program that was running when the last run stopped,\n"
+               "from its beginning, with everything already confirmed"},
+    {"help", "show this help and exit"},
+    {"version", "show the version and exit"},
+};
+
+struct HelpItem {
+  std::string_view name;
+  std::string_view meaning;
+};
+
+// The settings, as README's table has them.
+constexpr HelpItem environment[] = {
+    {"ZEPHRAX_PRINTER", "file or device that printed output is appended to\n"
+                        "(default: printer.prn in the working directory)"},
+    {"ZEPHRAX_STATE_DIR", "directory of the saved run and the assessment log\n"
+                          "(default: $XDG_STATE_HOME/zephrax, else\n"
+                          "~/.local/state/zephrax)"},
+    {"ZEPHRAX_TIME_SCALE", "multiplies every pause, animation and timer\n"
+                           "(0: no waiting; default 1)"},
+    {"ZEPHRAX_SOUND", "reserved for the help program's tunes (default: silent)"},
+};
+
+constexpr HelpItem files[] = {
+    {"DRIVE.ZQX", "disk arrangement, read from the working directory;\n"
+                  "a missing or unreadable one means a hard disk"},
+    {"printer.prn", "printed output, in the working directory\n(unless ZEPHRAX_PRINTER names another)"},
+    {"run.state", "the saved run, in the state directory, for --resume"},
+    {"assessments.jsonl", "one JSON line for each result shown, in the state\ndirectory"},
+};
+
+constexpr std::string_view description =
+    "ZEPHRAX projects the concentrations of an accidental release of a toxic\n"
+    "chemical at 0.3, 1, 2, 5 and 10 miles downwind and the protective action\n"
+    "for each distance, on an 80 x 25 terminal.\n"
+    "\n"
+    "zqstart begins a run at the start-up dialogue; each other name begins it at\n"
+    "its own program: zqmeteo (meteorology), zqproj (dose projection), zqfield\n"
+    "(field sampling), zqcross (off-centerline grid), zqtrack (plume display),\n"
+    "zqguide (help).\n";
+
+constexpr std::string_view exit_statuses =
+    "Exit status:\n"
+    "  0       the run ended, or help or the version was shown\n"
+    "  1       the terminal failed or was hung up\n"
+    "  2       a wrong option, or a run that cannot be resumed\n"
+    "  128+N   ended by signal N (130: Ctrl-C)\n";
+
+// Each line of `text` after the first is indented to `column`.
+std::string indented(std::string_view text, std::size_t column) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '\n') out.append(column, ' ');
+  }
+  return out;
+}
+
+void append_items(std::string& out, std::string_view heading, std::span<const HelpItem> items) {
+  constexpr std::size_t meaning_column = 22;
+  out += heading;
+  out += ":\n";
+  for (const HelpItem& item : items) {
+    std::string line = "  " + std::string(item.name);
+    line.append(std::max<std::size_t>(meaning_column - line.size(), 2), ' ');
+    out += line + indented(item.meaning, meaning_column) + '\n';
+  }
+}
+
+// The option that `argument` ("--name", or a unique beginning of one) names.
+const Option* option_named(std::string_view argument) {
+  if (!argument.starts_with("--") || argument.size() == 2) return nullptr;
+  const std::string_view name = argument.substr(2);
+  const Option* found = nullptr;
+  for (const Option& option : options) {
+    if (option.name == name) return &option;
+    if (option.name.starts_with(name)) {
+      if (found) return nullptr;  // ambiguous
+      found = &option;
+    }
+  }
+  return found;
+}
+
+std::string_view base_name(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+ProgramId program_for_command(std::string_view command) {
+  for (ProgramId id : all_programs) {
+    std::string name(program_name(id));
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name == command) return id;
+  }
+  return ProgramId::start;
+}
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+  CommandLine line;
+  if (argc > 0 && argv[0] && *argv[0]) line.command = base_name(argv[0]);
+  line.first_program = program_for_command(line.command);
+  for (int i = 1; i < argc; ++i) {
+    // "--" ends the options; the programs take no other arguments.
+    if (std::string_view(argv[i]) == "--" && i + 1 == argc) break;
+    const Option* option = option_named(argv[i]);
+    if (!option) {
+      line.action = CommandAction::usage_error;
+      return line;
+    }
+    if (option->name == "help") {
+      line.action = CommandAction::help;
+      return line;
+    }
+    if (option->name == "version") {
+      line.action = CommandAction::version;
+      return line;
+    }
+    line.resume = true;
+  }
+  return line;
+}
+
+std::string usage_line(std::string_view command) {
+  return "Usage: " + std::string(command) + " [--resume | --help | --version]";
+}
+
+std::string help_text(std::string_view command) {
+  std::string out = usage_line(command) + "\n" + std::string(description) + "\nOptions:\n";
+  constexpr std::size_t help_column = 13;
+  for (const Option& option : options) {
+    std::string line = "  --" + std::string(option.name);
+    line.append(help_column - line.size(), ' ');
+    out += line + indented(option.help, help_column) + '\n';
+  }
+  out += '\n';
+  append_items(out, "Environment", environment);
+  out += '\n';
+  append_items(out, "Files", files);
+  out += '\n';
+  out += exit_statuses;
+  out += "\nSee zephrax(1) for an example session.\n";
+  return out;
+}
+
+std::string version_text(std::string_view command) {
+  return std::string(command) + " (ZEPHRAX) " ZEPHRAX_VERSION "\n";
+}
+
+}  // namespace zq

@@ -1,0 +1,33 @@
+#pragma once
+// The command line, as every program name reads it: the name the run was
+// started under chooses its first program; --resume, --help and --version are
+// the options (a unique abbreviation will do); anything else is a usage error.
+
+#include <string>
+#include <string_view>
+
+#include "frame/program_id.h"
+
+namespace zq {
+
+enum class CommandAction { run, help, version, usage_error };
+
+struct CommandLine {
+  CommandAction action = CommandAction::run;
+  bool resume = false;
+  std::string command = "zephrax";  // the name started under, without its directory
+  ProgramId first_program = ProgramId::start;
+};
+
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+// The program a command name starts at: "zqproj" starts ZQPROJ; any other name
+// (the executable's own, "zephrax", among them) starts ZQSTART.
+ProgramId program_for_command(std::string_view command);
+
+// The one line written to standard error for a usage error; also the help's first line.
+std::string usage_line(std::string_view command);
+std::string help_text(std::string_view command);
+std::string version_text(std::string_view command);
+
+}  // namespace zq

@@ -1,0 +1,78 @@
+#include "launcher/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace zq {
+namespace {
+
+CommandLine parsed(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "/usr/bin/zqstart");
+  return parse_command_line(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(CommandLine, OptionsInTheOrderGiven) {
+  struct Case {
+    std::vector<const char*> arguments;
+    CommandAction action;
+    bool resume;
+  };
+  const Case cases[] = {
+      {{}, CommandAction::run, false},
+      {{"--resume"}, CommandAction::run, true},
+      {{"--res"}, CommandAction::run, true},  // a unique abbreviation
+      {{"--help"}, CommandAction::help, false},
+      {{"--h"}, CommandAction::help, false},
+      {{"--version"}, CommandAction::version, false},
+      {{"--resume", "--version"}, CommandAction::version, true},
+      {{"--help", "--bogus"}, CommandAction::help, false},  // help is acted on where it stands
+      {{"--bogus", "--help"}, CommandAction::usage_error, false},
+      {{"--resume=yes"}, CommandAction::usage_error, false},  // takes no argument
+      {{"-h"}, CommandAction::usage_error, false},
+      {{"--resume", "--"}, CommandAction::run, true},  // the end of the options
+      {{"--", "--help"}, CommandAction::usage_error, false},  // an argument, not an option
+      {{"resume"}, CommandAction::usage_error, false},
+      {{""}, CommandAction::usage_error, false},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parsed(c.arguments);
+    std::string shown;
+    for (const char* a : c.arguments) shown += std::string(" '") + a + "'";
+    EXPECT_EQ(line.action, c.action) << shown;
+    EXPECT_EQ(line.resume, c.resume) << shown;
+    EXPECT_EQ(line.command, "zqstart");
+  }
+}
+
+TEST(CommandLine, TheNameStartedUnderChoosesTheFirstProgram) {
+  const std::pair<const char*, ProgramId> cases[] = {
+      {"zqstart", ProgramId::start},      {"/opt/bin/zqmeteo", ProgramId::meteo},
+      {"./zqproj", ProgramId::projection}, {"zqfield", ProgramId::field},
+      {"zqcross", ProgramId::crosswind},  {"zqtrack", ProgramId::track},
+      {"zqguide", ProgramId::guide},      {"zephrax", ProgramId::start},
+      {"ZQPROJ", ProgramId::start},       {"zqproj.old", ProgramId::start},
+  };
+  for (const auto& [path, program] : cases) {
+    const char* argv[] = {path, nullptr};
+    EXPECT_EQ(parse_command_line(1, argv).first_program, program) << path;
+  }
+  // No name at all: the executable's own.
+  EXPECT_EQ(parse_command_line(0, nullptr).command, "zephrax");
+}
+
+TEST(CommandLine, HelpFitsTheTerminalAndNamesEveryOptionAndProgram) {
+  const std::string help = help_text("zqtrack");
+  EXPECT_TRUE(help.starts_with(usage_line("zqtrack") + "\n"));
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  for (const char* word : {"--resume", "--help", "--version", "zqstart", "zqmeteo", "zqproj", "zqfield", "zqcross",
+                           "zqtrack", "zqguide", "DRIVE.ZQX", "run.state", "assessments.jsonl", "Exit status"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  EXPECT_EQ(usage_line("zqtrack").find('\n'), std::string::npos);
+  EXPECT_EQ(version_text("zqtrack"), "zqtrack (ZEPHRAX) " ZEPHRAX_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace zq
