@@ -27,6 +27,8 @@ std::string_view trimmed(std::string_view text) {
 }  // namespace
 
 void FieldProgram::run() {
+  // ZQFIELD has no help key: F1 is taken and does nothing.
+  console.trap_key(key_f1, [] {});
   if (record.source_method == source_method::elevated || record.source_method == source_method::ground) {
     // A recalculation with new meteorology: the release type and the source are known.
     record.recalc_start = recalc::recomputed;
@@ -170,9 +172,9 @@ float FieldProgram::read_duration() {
 Key FieldProgram::ask_key(const PlacedText& prompt, std::string_view accepted, const Refusal& refusal) {
   for (;;) {
     write_texts(console, std::span{&prompt, 1});
-    Key key = console.read_key();
-    while (key >= function_key_base) key = console.read_key();
-    if (accepted.find(static_cast<char>(key)) != std::string_view::npos) return key;
+    const Key key = console.read_key();
+    if (key < function_key_base && accepted.find(static_cast<char>(key)) != std::string_view::npos)
+      return key;
     refuse(console, refusal);
   }
 }

@@ -35,7 +35,7 @@ class FieldProgram : public Program {
   void read_release_type();
   void print_result(const ResultLayout& layout);
 
-  // A key from `accepted`; others are refused, function keys are passed over (ZQFIELD has no help key).
+  // A key from `accepted`; others are refused.
   Key ask_key(const PlacedText& prompt, std::string_view accepted, const Refusal& refusal);
   float read_number(const NumberEntry& entry);
 };

@@ -1,6 +1,7 @@
 #include "frame/console.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "frame/cp437.h"
 #include "frame/number_reading.h"
@@ -281,20 +282,25 @@ T Console::read_number(std::string_view prompt, bool question_mark, Parse parse)
     std::string text = read_line(prompt, question_mark);
     auto reading = parse(text);
     if (reading.problem == NumberProblem::none) return reading.value;
-    // Say why in place of the typed text, then clear it and ask again at the same place.
+    // Say why in place of the typed text, then clear it and ask again at the same place. The
+    // message may reach over what stands beyond the typed text (a label of the same row): those
+    // cells are put back as they were.
     std::string_view message =
         reading.problem == NumberProblem::out_of_range ? out_of_range_message : not_a_number_message;
     move_to(row, column);
     write_on(prompt);
     if (question_mark) write_on("? ");
     const int answer_column = state_.screen.cursor_column;
-    const int room = screen_columns - answer_column + 1;
-    const int blank = std::min(room, static_cast<int>(std::max(text.size(), message.size())));
+    const int room = std::max(screen_columns - answer_column + 1, 0);
+    const int typed = std::min(room, static_cast<int>(screen_length(text)));
+    const std::string_view shown = message.substr(0, static_cast<std::size_t>(room));
     beep();
-    write_blank(row, answer_column, blank);
-    write_at(row, answer_column, message.substr(0, static_cast<std::size_t>(std::max(room, 0))));
+    write_blank(row, answer_column, typed);
+    const auto first = state_.screen.cells[row - 1].begin() + (answer_column - 1);
+    const std::vector<Cell> covered(first, first + static_cast<int>(shown.size()));
+    write_at(row, answer_column, shown);
     pause(refused_number_pause);
-    write_blank(row, answer_column, blank);
+    std::copy(covered.begin(), covered.end(), state_.screen.cells[row - 1].begin() + (answer_column - 1));
   }
 }
 

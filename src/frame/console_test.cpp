@@ -113,6 +113,24 @@ TEST(Console, TextThatIsNoNumberIsRefusedWithAMessage) {
   EXPECT_EQ(h.text_at(8, 5, 10), "Speed 7   ");
 }
 
+// The message reaches beyond the typed text: what stood there comes back, colours and all.
+TEST(Console, ARefusedNumberGivesBackTheCellsItsMessageCovered) {
+  for (const char* typed : {"abc", "", "1e39", "1,000", "nan"}) {
+    SCOPED_TRACE(typed);
+    Harness h;
+    h.console.set_colour(14);
+    h.console.write_at(8, 20, "LABEL:");
+    h.console.set_colour(7);
+    const Screen before = h.console.screen();
+    h.keys.type(typed).enter().type("7").enter();
+    h.console.move_to(8, 5);
+    EXPECT_EQ(h.console.read_single("Speed "), 7.0f);
+    EXPECT_TRUE(h.keys.ever_showed(8, 11, "PLEASE ENTER A NUMBER") || h.keys.ever_showed(8, 11, "NUMBER OUT OF RANGE"));
+    EXPECT_EQ(h.text_at(8, 5, 7), "Speed 7");
+    for (int column = 12; column <= 80; ++column) EXPECT_EQ(h.cell(8, column), before.at(8, column)) << column;
+  }
+}
+
 TEST(Console, TrappedKeyAbandonsATypedLine) {
   Harness h;
   h.console.trap_key(key_f1, [] { throw 1; });

@@ -1,5 +1,6 @@
 #include "launcher/programs.h"
 
+#include "crosswind/crosswind_program.h"
 #include "field/field_program.h"
 #include "meteo/meteo_program.h"
 #include "projection/projection_program.h"
@@ -21,8 +22,8 @@ ProgramFactory program_factory(ProgramId id) {
     case ProgramId::meteo: return make<meteo::MeteoProgram>;
     case ProgramId::projection: return make<projection::ProjectionProgram>;
     case ProgramId::field: return make<field::FieldProgram>;
+    case ProgramId::crosswind: return make<crosswind::CrosswindProgram>;
     case ProgramId::track: return make<track::TrackProgram>;
-    case ProgramId::crosswind:
     case ProgramId::guide: return nullptr;
   }
   return nullptr;

@@ -137,7 +137,8 @@ void write_display_time(Console& console, const DisplayClock& clock) {
 }
 
 void redraw_plume(Console& console, DisplayKind kind, const Plume& plume) {
-  console.write_blank(plume_row(kind), first_plume_column, 77);
+  // Up to the last plume column: a plume cut there leaves no dot behind once it has gone.
+  console.write_blank(plume_row(kind), first_plume_column, last_plume_column - first_plume_column + 1);
   console.write_at(plume_row(kind), plume.tail_column, plume_text(plume));
 }
 

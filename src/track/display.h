@@ -43,7 +43,7 @@ void write_space_bar_prompt(Console& console);
 // The first five characters of the clock's time ("15:03"), and the display time.
 void write_current_time(Console& console, std::string_view time_text);
 void write_display_time(Console& console, const DisplayClock& clock);
-// The plume row cleared from column 2, then the plume.
+// The plume row cleared from column 2 to 79, then the plume.
 void redraw_plume(Console& console, DisplayKind kind, const Plume& plume);
 
 // What comes off the screen before a copy goes to paper: the instructions, titles and wind box for

@@ -189,6 +189,20 @@ TEST(TrackProgram, TimerAdvancesWithoutAKey) {
   EXPECT_EQ(h.row(9), "╔" + dots(13) + std::string(66, ' '));
 }
 
+TEST(TrackProgram, PlumeLeavesTheScaleWithoutADotBehind) {
+  Harness h;
+  set_up(h, DisplayKind::elevated, Style::plain);
+  h.record.release_duration_h = 1;
+  h.record.wind_speed_20m = 20;
+  to_display(h, "13:00");
+  // 20 mph: the tail leaves the release point at 14:00 and passes column 79 half an hour later.
+  for (int i = 0; i < 3; ++i) h.keys.press(key_f2);
+  h.run<TrackProgram>();
+  EXPECT_EQ(h.text_at(17, 65, 5), "14:30");
+  EXPECT_TRUE(h.keys.ever_showed(6, 79, "∙"));
+  EXPECT_EQ(h.row(6), "╔" + std::string(79, ' '));
+}
+
 TEST(TrackProgram, DisplayTimeCarriesIntoTheHourWithBlanksBeforeSingleDigits) {
   Harness h;
   set_up(h, DisplayKind::ground, Style::plain);
