@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "frame/assessment_log.h"
 #include "frame/clock.h"
 #include "frame/console.h"
 #include "frame/device_error.h"
@@ -29,6 +30,7 @@ struct Context {
   Sound& sound;
   // Whether a program is installed; a missing one is a file-not-found error at its start.
   std::function<bool(ProgramId)> is_installed;
+  AssessmentLog& assessments;
 };
 
 class Program : private HandOverActions {

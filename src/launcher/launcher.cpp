@@ -80,13 +80,14 @@ int launch(int argc, const char* const* argv) {
   const std::string sound_problem = tone_output.problem;
   const Timing timing = Timing::from_environment();
   Sound sound(std::move(tone_output.output), timing.scale);
+  AssessmentLog assessments;
   std::string save_failure;
   int status = 0;
   try {
     TerminalBackend terminal;
     Console console(terminal, timing);
     if (run.console) console.restore(*run.console);
-    Context context{run.record, console, printer, clock, sound, program_installed};
+    Context context{run.record, console, printer, clock, sound, program_installed, assessments};
     auto save_state = [&](ProgramId program) {
       try {
         save_run(state_file_path(), SavedRun{run.record, console.state(), std::string(program_name(program)),
@@ -106,6 +107,7 @@ int launch(int argc, const char* const* argv) {
   }
   if (!sound_problem.empty()) std::cerr << command << ": " << sound_problem << "\n";
   if (!save_failure.empty()) std::cerr << command << ": the run could not be saved: " << save_failure << "\n";
+  if (std::string lost = assessments.failure(); !lost.empty()) std::cerr << command << ": " << lost << "\n";
   return status;
 }
 

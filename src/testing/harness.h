@@ -59,7 +59,14 @@ class Harness {
   RunClock clock{0, fixed_now};
   SilentSound sound;
   std::set<ProgramId> installed{std::begin(all_programs), std::end(all_programs)};
-  Context context{record, console, printer, clock, sound, [this](ProgramId p) { return installed.contains(p); }};
+  AssessmentLog assessments{directory / "assessments.jsonl"};
+  Context context{record,
+                  console,
+                  printer,
+                  clock,
+                  sound,
+                  [this](ProgramId p) { return installed.contains(p); },
+                  assessments};
 };
 
 }  // namespace zq::testing
