@@ -38,7 +38,7 @@ void Program::hand_over(int16_t target) { run_rules(handover_rules(id), std::to_
 
 void Program::hand_over_to_field_sampling() { run_rules(field_sampling_rules(), ""); }
 
-void Program::return_from_help() { run_rules(handover_rules(id), record.caller_module); }
+void Program::return_from_help() { run_rules(handover_rules(id), help_caller(record.caller_module)); }
 
 void Program::run_rules(const RuleList& rules, std::string_view selector) {
   std::optional<std::string_view> file = run_handover_rules(rules, record.disk_arrangement, selector, *this);
