@@ -1,8 +1,11 @@
-# The two commands: `make run` and `make test`. `make` alone builds into build/.
+# The two commands: `make run` and `make test`. `make` alone builds into build/;
+# `make install PREFIX=DIR` installs there, `make package` builds the Debian package.
 BUILD := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps run test clean
+PREFIX := /usr/local
+
+.PHONY: all deps run test install package clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -20,6 +23,12 @@ run: deps
 test: deps
 	@$(MAKE) --no-print-directory all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: all
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD)

@@ -2,6 +2,8 @@
 # Installs the Debian packages the build, the program and its tests need.
 set -euo pipefail
 packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev libvterm-dev libasound2-dev)
+# The assessment log (JSON), the Debian package (dpkg-shlibdeps) and the manual-page check (groff).
+packages+=(nlohmann-json3-dev dpkg-dev groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

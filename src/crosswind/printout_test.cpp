@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "crosswind/crosswind_program.h"
+#include "testing/harness.h"
+
 namespace zq::crosswind {
 namespace {
 
@@ -29,7 +32,7 @@ std::string counted_values(int q) {
 }
 
 // The expected printout, written out from its layout.
-std::string expected_stream(std::string_view abbrev) {
+std::string expected_stream(std::string_view abbrev, std::string (*values)(int q) = counted_values) {
   const std::string edge = "    \xc3" + std::string(67, '\xc4') + "\xb4" + crlf;
   std::string s = crlf;
   s += spaces(59) + "Date: " + ribbon(1) + "06-15-1994" + crlf + crlf;
@@ -45,10 +48,10 @@ std::string expected_stream(std::string_view abbrev) {
     if (q == 4) return " 1.0\xb3 ";
     return "   \xac\xb3 ";
   };
-  for (int q = 12; q >= 1; --q) s += label(q) + counted_values(q) + crlf;
-  s += " CL \xb4 " + ribbon(1) + counted_values(0) + crlf;
-  s += ribbon(0) + label(1) + counted_values(1) + crlf;
-  for (int q = 2; q <= 12; ++q) s += label(q) + counted_values(q) + crlf;
+  for (int q = 12; q >= 1; --q) s += label(q) + values(q) + crlf;
+  s += " CL \xb4 " + ribbon(1) + values(0) + crlf;
+  s += ribbon(0) + label(1) + values(1) + crlf;
+  for (int q = 2; q <= 12; ++q) s += label(q) + values(q) + crlf;
   s += edge + crlf;
   s += "      `CL' indicates plume centerline." + crlf;
   s += "      `\xac' indicates quarter mile intervals." + crlf;
@@ -72,6 +75,25 @@ TEST(CrosswindPrintout, EveryByteFollowsTheLayout) {
 TEST(CrosswindPrintout, ALongAbbreviationPushesTheHeadingOn) {
   EXPECT_EQ(bytes_of(grid_printout(counting_grid(), "ABCDEFGHIJ", "06-15-1994", "14:15:00")),
             expected_stream("ABCDEFGHIJ"));
+}
+
+std::string zero_values(int) {
+  std::string five;
+  for (int i = 0; i < 5; ++i) five += " 0.00E+00  ";
+  return five;
+}
+
+TEST(CrosswindPrintout, TheProgramPrintsTheGridAfterTheKey) {
+  for (bool colour : {false, true}) {
+    testing::Harness h;
+    h.record.chemical_abbrev = "AHF";
+    h.record.disk_arrangement = "3";
+    h.record.help_return_flag = "Y";
+    if (colour) h.record.monitor_flag = "GOOD";
+    h.keys.press(' ');
+    h.run<CrosswindProgram>();
+    EXPECT_EQ(h.printed(), expected_stream("AHF", zero_values)) << colour;
+  }
 }
 
 }  // namespace

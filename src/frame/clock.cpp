@@ -108,6 +108,11 @@ std::string RunClock::time_text() const {
   return text;
 }
 
+ClockReading RunClock::hour_and_minute() const {
+  std::tm local = local_now();
+  return {static_cast<int16_t>(local.tm_hour), static_cast<int16_t>(local.tm_min)};
+}
+
 bool RunClock::set(std::string_view typed_date, std::string_view typed_time) {
   auto date = parse_date(typed_date);
   auto time = parse_time(typed_time);

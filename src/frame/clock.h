@@ -11,6 +11,13 @@
 
 namespace zq {
 
+// The hour (0..23) and minute of the clock, read together.
+struct ClockReading {
+  int16_t hour;
+  int16_t minute;
+  bool operator==(const ClockReading&) const = default;
+};
+
 class RunClock {
  public:
   explicit RunClock(int64_t offset_seconds = 0);
@@ -19,6 +26,7 @@ class RunClock {
 
   std::string date_text() const;  // "MM-DD-YYYY", local time
   std::string time_text() const;  // "HH:MM:SS", 24-hour
+  ClockReading hour_and_minute() const;
 
   // Sets the clock so that it now reads the typed date ("mo/da/yr", "/" or "-"
   // between, a two- or four-digit year) and time ("H", "H:MM" or "H:MM:SS").

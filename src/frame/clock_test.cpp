@@ -23,6 +23,9 @@ TEST(RunClock, ReadsTheSystemClockShiftedByTheOffset) {
   EXPECT_EQ(RunClock(0, fixed_now).time_text(), "10:00:00");
   EXPECT_EQ(RunClock(14 * 3600 + 61, fixed_now).time_text(), "00:01:01");
   EXPECT_EQ(RunClock(14 * 3600 + 61, fixed_now).date_text(), "01-16-1994");
+  EXPECT_EQ(RunClock(0, fixed_now).hour_and_minute(), (ClockReading{10, 0}));
+  EXPECT_EQ(RunClock(13 * 3600 + 59 * 60 + 59, fixed_now).hour_and_minute(), (ClockReading{23, 59}));
+  EXPECT_EQ(RunClock(14 * 3600 + 61, fixed_now).hour_and_minute(), (ClockReading{0, 1}));
   RunClock system;
   EXPECT_TRUE(std::regex_match(system.date_text(), std::regex(R"(\d\d-\d\d-\d{4})")));
   EXPECT_TRUE(std::regex_match(system.time_text(), std::regex(R"(\d\d:\d\d:\d\d)")));

@@ -1,6 +1,7 @@
 #include "frame/console.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "frame/box.h"
 #include "frame/cp437.h"
@@ -93,59 +94,98 @@ void Console::set_key_label(int n, std::string label) {
 
 void Console::present() { backend_.present(state_.screen); }
 
-std::optional<SteadyTime> Console::next_deadline(std::optional<SteadyTime> own) const {
-  if (!timer_) return own;
+bool Console::timer_may_fire(const Wait& wait) const {
+  return timer_ && !in_handler_ && !(timer_->period == Duration::zero() && wait.timer_fired);
+}
+
+std::optional<SteadyTime> Console::next_deadline(std::optional<SteadyTime> own, const Wait& wait) const {
+  if (!timer_may_fire(wait)) return own;
   if (!own) return timer_->due;
   return std::min(*own, timer_->due);
 }
 
-void Console::service_timer() {
-  if (!timer_ || backend_.now() < timer_->due) return;
+void Console::service_timer(Wait& wait) {
+  if (!timer_may_fire(wait) || backend_.now() < timer_->due) return;
   timer_->due = backend_.now() + timer_->period;
+  wait.timer_fired = true;
   auto handler = timer_->handler;  // the handler may stop or replace the timer
-  handler();
+  run_handler(handler);
 }
 
 bool Console::run_trap(Key key) {
   auto trap = traps_.find(key);
   if (trap == traps_.end()) return false;
-  auto handler = trap->second;  // the handler may untrap its own key
-  handler();
+  if (in_handler_) {
+    held_traps_.push_back(key);
+    return true;
+  }
+  auto handler = trap->second;  // the handler may replace its own trap
+  run_handler(handler);
   return true;
 }
 
-std::optional<Key> Console::take_key(std::optional<SteadyTime> deadline, bool pausing) {
+// A handler may wait (a printer error waits for a key): meanwhile other handlers keep still, so
+// that nothing draws over its screen; their keys act, in the order they came, once it has ended.
+void Console::run_handler(const std::function<void()>& handler) {
+  in_handler_ = true;
+  try {
+    handler();
+  } catch (...) {
+    in_handler_ = false;
+    throw;
+  }
+  in_handler_ = false;
+  while (!held_traps_.empty()) {
+    Key key = held_traps_.front();
+    held_traps_.pop_front();
+    run_trap(key);
+  }
+}
+
+std::optional<Key> Console::take_key(std::optional<SteadyTime> deadline, Wait& wait) {
   present();
-  std::optional<SteadyTime> wake = next_deadline(deadline);
-  std::optional<Key> key = pausing ? backend_.wait_key_while_pausing(*wake) : backend_.wait_key(wake);
+  std::optional<SteadyTime> wake = next_deadline(deadline, wait);
+  std::optional<Key> key = wait.pausing ? backend_.wait_key_while_pausing(*wake) : backend_.wait_key(wake);
   if (!key) {
-    service_timer();
+    service_timer(wait);
     return std::nullopt;
   }
   if (run_trap(*key)) return std::nullopt;
   return key;
 }
 
-Key Console::read_key() {
-  for (;;) {
-    if (!state_.typed_ahead.empty()) {
-      Key key = state_.typed_ahead.front();
-      state_.typed_ahead.pop_front();
-      return key;
-    }
-    if (auto key = take_key(std::nullopt, false)) return *key;
-  }
-}
-
-std::optional<Key> Console::poll_key() {
-  if (auto key = take_key(backend_.now(), false)) state_.typed_ahead.push_back(*key);
+std::optional<Key> Console::take_typed_ahead() {
   if (state_.typed_ahead.empty()) return std::nullopt;
   Key key = state_.typed_ahead.front();
   state_.typed_ahead.pop_front();
   return key;
 }
 
+Key Console::read_key() {
+  Wait wait;
+  for (;;) {
+    if (auto key = take_typed_ahead()) return *key;
+    if (auto key = take_key(std::nullopt, wait)) return *key;
+  }
+}
+
+std::optional<Key> Console::poll_key() {
+  Wait wait;
+  if (auto key = take_key(backend_.now(), wait)) state_.typed_ahead.push_back(*key);
+  return take_typed_ahead();
+}
+
 void Console::wait_any_key() { read_key(); }
+
+std::optional<Key> Console::wait_key_for(Duration length) {
+  const SteadyTime until = backend_.now() + length;
+  Wait wait;
+  for (;;) {
+    if (auto key = take_typed_ahead()) return key;
+    if (auto key = take_key(until, wait)) return key;
+    if (backend_.now() >= until) return take_typed_ahead();
+  }
+}
 
 // Keys still waiting in the terminal belong to the buffer too; a trapped key among them acts as it
 // would have the moment it was pressed.
@@ -157,21 +197,23 @@ void Console::discard_typed_ahead() {
 // Keys typed meanwhile wait in the buffer; trapped keys and the timer are serviced.
 void Console::idle_for(Duration length) {
   SteadyTime until = backend_.now() + length;
+  Wait wait{.pausing = true};
   do {
-    if (auto key = take_key(until, true)) state_.typed_ahead.push_back(*key);
+    if (auto key = take_key(until, wait)) state_.typed_ahead.push_back(*key);
   } while (backend_.now() < until);
 }
 
 void Console::pause(long count) { idle_for(timing_.counts(count)); }
 
+std::optional<Key> Console::pause_or_key(long count) { return wait_key_for(timing_.counts(count)); }
+
 void Console::animation_delay(long frames) { idle_for(timing_.animation_frames(frames)); }
 
 void Console::trap_key(Key key, std::function<void()> handler) { traps_[key] = std::move(handler); }
 
-void Console::untrap_key(Key key) { traps_.erase(key); }
-
 void Console::drop_traps_and_timer() {
   traps_.clear();
+  held_traps_.clear();
   stop_timer();
 }
 
@@ -234,20 +276,25 @@ T Console::read_number(std::string_view prompt, bool question_mark, Parse parse)
     std::string text = read_line(prompt, question_mark);
     auto reading = parse(text);
     if (reading.problem == NumberProblem::none) return reading.value;
-    // Say why in place of the typed text, then clear it and ask again at the same place.
+    // Say why in place of the typed text, then clear it and ask again at the same place. The
+    // message may reach over what stands beyond the typed text (a label of the same row): those
+    // cells are put back as they were.
     std::string_view message =
         reading.problem == NumberProblem::out_of_range ? out_of_range_message : not_a_number_message;
     move_to(row, column);
     write_on(prompt);
     if (question_mark) write_on("? ");
     const int answer_column = state_.screen.cursor_column;
-    const int room = screen_columns - answer_column + 1;
-    const int blank = std::min(room, static_cast<int>(std::max(text.size(), message.size())));
+    const int room = std::max(screen_columns - answer_column + 1, 0);
+    const int typed = std::min(room, static_cast<int>(screen_length(text)));
+    const std::string_view shown = message.substr(0, static_cast<std::size_t>(room));
     beep();
-    write_blank(row, answer_column, blank);
-    write_at(row, answer_column, message.substr(0, static_cast<std::size_t>(std::max(room, 0))));
+    write_blank(row, answer_column, typed);
+    const auto first = state_.screen.cells[row - 1].begin() + (answer_column - 1);
+    const std::vector<Cell> covered(first, first + static_cast<int>(shown.size()));
+    write_at(row, answer_column, shown);
     pause(refused_number_pause);
-    write_blank(row, answer_column, blank);
+    std::copy(covered.begin(), covered.end(), state_.screen.cells[row - 1].begin() + (answer_column - 1));
   }
 }
 

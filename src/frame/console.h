@@ -2,7 +2,9 @@
 // The console operations every program uses: the screen with its colours and
 // cursor, the keyboard buffer, typed lines, counted pauses, trapped function
 // keys and a periodic timer. Trapped keys and the timer are serviced only
-// inside waits and polls, so a handler never runs in the middle of a write.
+// inside waits and polls, so a handler never runs in the middle of a write,
+// and never inside another handler's waits: a trapped key or a tick that comes
+// while a handler runs acts when that handler has ended.
 
 #include <cstdint>
 #include <deque>
@@ -51,6 +53,9 @@ class Console {
   Key read_key();                 // waits, no echo
   std::optional<Key> poll_key();  // never waits
   void wait_any_key();
+  // Waits up to `length` for a key (a typed-ahead one ends the wait at once) and
+  // takes it; nothing when the time passed first.
+  std::optional<Key> wait_key_for(Duration length);
   void discard_typed_ahead();
 
   // Typed lines: the prompt is written at the cursor ("? " follows when asked for),
@@ -62,13 +67,14 @@ class Console {
 
   // Waiting
   void pause(long count);              // a counted pause
+  std::optional<Key> pause_or_key(long count);  // a counted pause that a key cuts short; the key
   void animation_delay(long frames);  // the small delay of an animation loop
 
   // Trapping: the handler runs when the key arrives during a wait or a poll.
   void trap_key(Key key, std::function<void()> handler);
-  void untrap_key(Key key);
   // A program's traps and timer end with it: their handlers belong to that program.
   void drop_traps_and_timer();
+  // At time scale 0 the period is nothing: the timer then fires once in each wait.
   void start_timer(double period_seconds, std::function<void()> handler);
   void stop_timer();
 
@@ -82,13 +88,21 @@ class Console {
   void put_text(std::string_view cp437);
   void newline();
   void present();
+  // One wait of the program's: a timer without a period fires at most once in it.
+  struct Wait {
+    bool pausing = false;
+    bool timer_fired = false;
+  };
   void idle_for(Duration length);
+  std::optional<Key> take_typed_ahead();
   // Takes one key from the backend (or the deadline passes) and services traps and the timer.
   // Returns a key for the buffer, or nothing.
-  std::optional<Key> take_key(std::optional<SteadyTime> deadline, bool pausing);
-  std::optional<SteadyTime> next_deadline(std::optional<SteadyTime> own) const;
-  void service_timer();
+  std::optional<Key> take_key(std::optional<SteadyTime> deadline, Wait& wait);
+  bool timer_may_fire(const Wait& wait) const;
+  std::optional<SteadyTime> next_deadline(std::optional<SteadyTime> own, const Wait& wait) const;
+  void service_timer(Wait& wait);
   bool run_trap(Key key);
+  void run_handler(const std::function<void()>& handler);
   std::string edit_line();
   template <class T, class Parse>
   T read_number(std::string_view prompt, bool question_mark, Parse parse);
@@ -97,6 +111,8 @@ class Console {
   Timing timing_;
   ConsoleState state_;
   std::map<Key, std::function<void()>> traps_;
+  bool in_handler_ = false;
+  std::deque<Key> held_traps_;  // trapped keys that came while a handler ran
   struct Timer {
     Duration period;
     SteadyTime due;

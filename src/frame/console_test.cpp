@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "testing/harness.h"
 
 namespace zq {
@@ -110,6 +113,24 @@ TEST(Console, TextThatIsNoNumberIsRefusedWithAMessage) {
   EXPECT_EQ(h.text_at(8, 5, 10), "Speed 7   ");
 }
 
+// The message reaches beyond the typed text: what stood there comes back, colours and all.
+TEST(Console, ARefusedNumberGivesBackTheCellsItsMessageCovered) {
+  for (const char* typed : {"abc", "", "1e39", "1,000", "nan"}) {
+    SCOPED_TRACE(typed);
+    Harness h;
+    h.console.set_colour(14);
+    h.console.write_at(8, 20, "LABEL:");
+    h.console.set_colour(7);
+    const Screen before = h.console.screen();
+    h.keys.type(typed).enter().type("7").enter();
+    h.console.move_to(8, 5);
+    EXPECT_EQ(h.console.read_single("Speed "), 7.0f);
+    EXPECT_TRUE(h.keys.ever_showed(8, 11, "PLEASE ENTER A NUMBER") || h.keys.ever_showed(8, 11, "NUMBER OUT OF RANGE"));
+    EXPECT_EQ(h.text_at(8, 5, 7), "Speed 7");
+    for (int column = 12; column <= 80; ++column) EXPECT_EQ(h.cell(8, column), before.at(8, column)) << column;
+  }
+}
+
 TEST(Console, TrappedKeyAbandonsATypedLine) {
   Harness h;
   h.console.trap_key(key_f1, [] { throw 1; });
@@ -165,6 +186,75 @@ TEST(Console, TimerFiresWhenItsPeriodPassesDuringAWait) {
   EXPECT_EQ(h.console.read_key(), 'b');
   EXPECT_EQ(fired, 2);
   h.console.stop_timer();
+}
+
+TEST(Console, WaitKeyForEndsOnAKeyOrItsDeadline) {
+  using std::chrono::seconds;
+  Harness h;
+  int helped = 0;
+  h.console.trap_key(key_f1, [&] { ++helped; });
+  const SteadyTime start = h.keys.now();
+  h.keys.type("a").press(key_f1).press(key_tick);
+  EXPECT_EQ(h.console.wait_key_for(seconds(2)), 'a');
+  EXPECT_EQ(h.keys.now(), start);
+  EXPECT_EQ(h.console.wait_key_for(seconds(2)), std::nullopt);  // F1 is served, the wait goes on
+  EXPECT_EQ(helped, 1);
+  EXPECT_EQ(h.keys.now(), start + seconds(2));
+  // A key already in the buffer ends the wait at once, without asking the terminal.
+  ConsoleState typed = h.console.state();
+  typed.typed_ahead = {'z'};
+  h.console.restore(typed);
+  EXPECT_EQ(h.console.wait_key_for(seconds(2)), 'z');
+  // A counted pause that a key cuts short.
+  h.keys.press(key_tick).type("q");
+  EXPECT_EQ(h.console.pause_or_key(19899), std::nullopt);
+  EXPECT_NEAR(std::chrono::duration<double>(h.keys.now() - start).count(), 4.98, 0.01);
+  EXPECT_EQ(h.console.pause_or_key(19899), 'q');
+}
+
+// ZQTRACK's F3 prints; a printer error then shows its screen and waits for a key. Neither the
+// 5-second advance nor F2 may draw over that screen: they act once the print has ended.
+TEST(Console, NoHandlerRunsInsideAnotherHandlersWait) {
+  Harness h;
+  std::vector<std::string> events;
+  h.console.trap_key(key_f2, [&] { events.push_back("advance"); });
+  h.console.trap_key(key_f3, [&] {
+    events.push_back("error screen");
+    h.console.pause(40000);  // six seconds: the timer falls due meanwhile
+    events.push_back("key " + std::to_string(h.console.read_key()));
+  });
+  h.console.start_timer(5.0, [&] { events.push_back("tick"); });
+  h.keys.press(key_f3).press(key_f2).type("x").press(key_tick).type("y");
+  EXPECT_EQ(h.console.read_key(), 'y');
+  EXPECT_EQ(events, (std::vector<std::string>{"error screen", "key 120", "advance", "tick"}));
+}
+
+// A terminal whose operator types only after a while: a wait whose deadline has passed finds no
+// key; a wait that may sleep gets one.
+class SlowOperator : public Backend {
+ public:
+  void present(const Screen&) override {}
+  void beep() override {}
+  SteadyTime now() override { return {}; }
+  std::optional<Key> wait_key(std::optional<SteadyTime> deadline) override {
+    if (!deadline || *deadline > now()) return 'k';
+    if (++expired_waits > 1000) throw std::runtime_error("the console spins");
+    return std::nullopt;
+  }
+  int expired_waits = 0;
+};
+
+TEST(Console, AtTimeScaleZeroTheTimerFiresOncePerWait) {
+  SlowOperator terminal;
+  Console console(terminal, Timing{0});
+  int fired = 0;
+  console.start_timer(5.0, [&] { ++fired; });
+  EXPECT_EQ(console.read_key(), 'k');
+  EXPECT_EQ(fired, 1);
+  console.pause(19899);
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(console.wait_key_for(Duration::zero()), std::nullopt);
+  EXPECT_EQ(fired, 3);
 }
 
 TEST(Console, PauseTakesItsCountedTime) {

@@ -91,6 +91,12 @@ std::string utf8_to_cp437(std::string_view utf8) {
   return out;
 }
 
+std::size_t screen_length(std::string_view utf8) {
+  std::size_t length = 0;
+  for (std::size_t pos = 0; pos < utf8.size(); ++length) decode_utf8(utf8, pos);
+  return length;
+}
+
 std::string cp437_to_utf8(std::string_view cp437) {
   std::string out;
   for (char c : cp437) append_utf8(out, cp437_glyph(static_cast<uint8_t>(c)));

@@ -136,14 +136,16 @@ std::string exponent_using(const Pattern& p, const Decimal& value) {
 
 }  // namespace
 
-// Fixed form from .01 up to seven digits before the point (9999999), the exponent form outside it,
-// as the classic interpreters print singles.
+// A single is written unscaled when its seven significant digits need no more than seven digit
+// places that way (9999999, .0000001, .0001234), scaled with an exponent otherwise (1E+07, 1E-08,
+// 1.234E-05): the unscaled form is then no less accurate and no wider.
 std::string number_text(float v) {
   const Decimal d = seven_digits(v);
   const std::string sign = d.negative ? "-" : " ";
   if (d.digits.empty()) return sign + "0";
   const int size = static_cast<int>(d.digits.size());
-  if (d.point >= -1 && d.point <= 7)
+  const int unscaled_places = d.point > 0 ? std::max(d.point, size) : size - d.point;
+  if (unscaled_places <= 7)
     return sign + digits_between(d, 0, d.point) + point_and(digits_between(d, d.point, size));
   return sign + d.digits.substr(0, 1) + point_and(d.digits.substr(1)) + exponent_text(d.point - 1);
 }

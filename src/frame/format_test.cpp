@@ -27,13 +27,39 @@ TEST(NumberText, ShowsSignDigitsAndExponentForm) {
       {12345678, " 1.234568E+07"},
       {-1e10f, "-1E+10"},
       {0.01f, " .01"},  // just below .01 in binary, but .01 in seven digits
-      {0.0099f, " 9.9E-03"},
-      {1.0e-5f, " 1E-05"},
       {1.5e-20f, " 1.5E-20"},
       {FLT_MAX, " 3.402823E+38"},
   };
   for (const auto& c : cases) EXPECT_EQ(number_text(c.v), c.text) << c.v;
   EXPECT_EQ(number_item(62), " 62 ");
+}
+
+// Unscaled while seven digit places hold the seven significant digits; both sides of each boundary.
+TEST(NumberText, SwitchesToTheExponentFormWhereSevenPlacesNoLongerHoldTheDigits) {
+  const struct {
+    float v;
+    std::string_view text;
+  } cases[] = {
+      {0.005f, " .005"},
+      {-0.001f, "-.001"},
+      {0.0099f, " .0099"},
+      {0.0001f, " .0001"},
+      {0.000085f, " .000085"},
+      {-0.00025f, "-.00025"},
+      {0.000001f, " .000001"},
+      {1e-7f, " .0000001"},
+      {1e-8f, " 1E-08"},
+      {1.234e-5f, " 1.234E-05"},  // eight places unscaled
+      {1.23e-5f, " .0000123"},
+      {1.234567e-5f, " 1.234567E-05"},
+      {0.1234567f, " .1234567"},
+      {0.01234567f, " 1.234567E-02"},
+      {9999999, " 9999999"},
+      {1e7f, " 1E+07"},
+      {-9999999, "-9999999"},
+      {-1e7f, "-1E+07"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(number_text(c.v), c.text) << c.v;
 }
 
 TEST(FormatUsing, RoundsSevenDigitsAndOverflows) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/platform/printer_device.h"
+
 namespace zq {
 
 // The ribbon colours of the printer's colour code (ESC r n).
@@ -39,8 +41,9 @@ class PrintLine {
 };
 
 // Every failure throws DeviceError: 27 out of paper (no space), 24 device
-// timeout (the device takes nothing for the timeout, or nobody listens on it),
-// 25 device fault for anything else.
+// timeout (the device takes nothing for the timeout, nobody listens on it, or it
+// cannot be opened for a reason the operator can mend), 25 device fault for
+// anything else.
 class Printer {
  public:
   static constexpr std::chrono::milliseconds default_timeout{10000};
@@ -50,19 +53,10 @@ class Printer {
   static std::filesystem::path from_environment();
 
   void print_line(const PrintLine& line);  // the line's bytes and CR LF, in one write
-  // Opens the device (append, create 0644), writes all the bytes, closes it.
   void send(std::string_view bytes);
 
  private:
-  // What is left of a send the device took only part of (see send).
-  struct Unsent {
-    std::string bytes;
-    std::size_t sent;
-  };
-
-  std::filesystem::path device_;
-  std::chrono::milliseconds timeout_;
-  std::optional<Unsent> unsent_;
+  PrinterDevice device_;
 };
 
 }  // namespace zq

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,15 +86,22 @@ TEST_F(PrinterTest, LinesAndFormFeedsAreAppended) {
 TEST_F(PrinterTest, FailuresRaiseTheirErrorNumbers) {
   fs::path fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(dir / "file") << "x";
+  fs::create_directory(dir / "locked");
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   struct Case {
     fs::path device;
     int number;
-  } const cases[] = {
+  };
+  std::vector<Case> cases = {
       {"/dev/full", error_number::out_of_paper},
-      {dir / "missing" / "printer.prn", error_number::device_fault},
-      {dir, error_number::device_fault},
+      // What the operator can mend is a printer that does not answer, checked and retried.
+      {dir / "missing" / "printer.prn", error_number::device_timeout},
+      {dir, error_number::device_timeout},
+      {dir / "file" / "printer.prn", error_number::device_timeout},
       {fifo, error_number::device_timeout},  // nobody reads it
   };
+  if (::geteuid() != 0) cases.push_back({dir / "locked" / "printer.prn", error_number::device_timeout});
   for (const Case& c : cases) {
     Printer printer(c.device, 50ms);
     EXPECT_EQ(error_of(printer, "line\r\n"), c.number) << c.device;

@@ -10,6 +10,18 @@ Program::Program(Context& ctx, ProgramId program)
 // The next program is built on the same console: nothing may call back into this one.
 Program::~Program() { console.drop_traps_and_timer(); }
 
+void Program::run_until_error() {
+  try {
+    run();
+  } catch (const DeviceError& error) {
+    errors.on_error(error.number);
+  }
+}
+
+void run_program(Context& context, const ProgramBuilder& build) {
+  for (;;) build(context)->run_until_error();
+}
+
 void Program::install_help_key() {
   console.set_key_label(1, "HELP");
   for (int n = 2; n <= key_label_count; ++n) console.set_key_label(n, "");
@@ -26,7 +38,7 @@ void Program::hand_over(int16_t target) { run_rules(handover_rules(id), std::to_
 
 void Program::hand_over_to_field_sampling() { run_rules(field_sampling_rules(), ""); }
 
-void Program::return_from_help() { run_rules(handover_rules(id), record.caller_module); }
+void Program::return_from_help() { run_rules(handover_rules(id), help_caller(record.caller_module)); }
 
 void Program::run_rules(const RuleList& rules, std::string_view selector) {
   std::optional<std::string_view> file = run_handover_rules(rules, record.disk_arrangement, selector, *this);

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
+#include "frame/assessment_log.h"
 #include "frame/clock.h"
 #include "frame/console.h"
 #include "frame/device_error.h"
@@ -28,6 +30,7 @@ struct Context {
   Sound& sound;
   // Whether a program is installed; a missing one is a file-not-found error at its start.
   std::function<bool(ProgramId)> is_installed;
+  AssessmentLog& assessments;
 };
 
 class Program : private HandOverActions {
@@ -38,6 +41,9 @@ class Program : private HandOverActions {
   Program& operator=(const Program&) = delete;
 
   [[noreturn]] virtual void run() = 0;
+  // Runs the program; a DeviceError that escaped its own guards goes to its error handler.
+  // Returns when, after the error screen's key, the program is to start again.
+  void run_until_error();
 
  protected:
   // F1 labelled "HELP", F2 to F10 without labels, F1 trapped to the help key.
@@ -78,5 +84,12 @@ class Program : private HandOverActions {
   // Starts the program file; a missing one is retried after the error screen's key.
   [[noreturn]] void start_program(std::string_view file_name);
 };
+
+using ProgramBuilder = std::function<std::unique_ptr<Program>(Context&)>;
+
+// Runs the program that `build` makes until it hands over (HandOver) or ends the run
+// (ProgramEnded). A device error that no guard of the program caught shows the program's error
+// screen; the failed step is unknown, so after the key the program ends or starts again afresh.
+[[noreturn]] void run_program(Context& context, const ProgramBuilder& build);
 
 }  // namespace zq

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/placed_text.h"
 #include "testing/harness.h"
 
 namespace zq {
@@ -32,6 +33,44 @@ TEST(Program, ItsTrapsAndTimerEndWithIt) {
   EXPECT_EQ(h.console.read_key(), key_f1);
   EXPECT_EQ(h.text_at(1, 1, 4), "    ");
   EXPECT_EQ(h.record.caller_module, "");
+}
+
+// A program that prints outside any guard of its own; its first start finds the printer failing.
+class UnguardedPrinting : public Program {
+ public:
+  UnguardedPrinting(Context& c, int start, int error) : Program(c, ProgramId::meteo), start_(start), error_(error) {}
+  [[noreturn]] void run() override {
+    console.clear_screen();
+    console.write_at(1, 1, "REPORT");
+    if (start_ == 1) throw DeviceError{error_};
+    end_program();
+  }
+
+ private:
+  int start_;
+  int error_;
+};
+
+TEST(Program, AnErrorThatEscapedItsGuardsGoesToItsErrorHandler) {
+  struct Case {
+    int error;
+    int starts;  // the program starts again unless the error ends it
+    PlacedText shown;
+  };
+  const Case cases[] = {
+      {error_number::out_of_paper, 2, {22, 10, "ONCE YOU TURN THE PRINTER ON, PRESS ANY KEY TO CONTINUE."}},
+      {error_number::duplicate_definition, 1, {22, 23, "R E S T A R T  P R O G R A M"}},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    int starts = 0;
+    h.keys.press(' ');
+    auto build = [&](Context& context) { return std::make_unique<UnguardedPrinting>(context, ++starts, c.error); };
+    EXPECT_THROW(run_program(h.context, build), ProgramEnded) << c.error;
+    EXPECT_EQ(starts, c.starts) << c.error;
+    EXPECT_TRUE(h.keys.ever_showed(c.shown.row, c.shown.column, c.shown.text)) << c.error;
+    EXPECT_TRUE(h.keys.script_done()) << c.error;
+  }
 }
 
 }  // namespace

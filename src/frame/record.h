@@ -79,7 +79,9 @@ struct SharedRecord {
   bool operator==(const SharedRecord&) const = default;
 };
 
-// Longest text any field may hold; longer texts are refused when a record is read back.
+// Longest text any field may hold, counted in characters as the screen holds
+// them (one code page 437 character each, however long its UTF-8 form); longer
+// texts are refused when a record is saved or read back.
 inline constexpr std::size_t max_text_field_length = 80;
 
 // Calls visit(name, field) for every field in the record's declared order.

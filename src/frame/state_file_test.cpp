@@ -117,6 +117,30 @@ TEST_F(StateFileTest, RoundTripKeepsEveryValueBitExact) {
   EXPECT_EQ(back.clock_offset_seconds, run.clock_offset_seconds);
 }
 
+// Texts are as long as the screen shows them: an accented letter is one character, two bytes of UTF-8.
+TEST_F(StateFileTest, TextLimitCountsCharactersAsTheScreenHoldsThem) {
+  auto accented = [](std::size_t n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += "é";
+    return text;
+  };
+  SavedRun run = sample_run();
+  run.record.chemical_full_name = accented(52);  // the longest name the manual-input form takes
+  run.record.first_aid_3 = accented(max_text_field_length);
+  save_run(file, run);
+  auto loaded = load_run(file);
+  ASSERT_TRUE(std::holds_alternative<SavedRun>(loaded)) << std::get<std::string>(loaded);
+  EXPECT_EQ(std::get<SavedRun>(loaded).record.chemical_full_name, accented(52));
+  EXPECT_EQ(std::get<SavedRun>(loaded).record.first_aid_3, accented(max_text_field_length));
+
+  run.record.first_aid_3 = accented(max_text_field_length + 1);
+  EXPECT_THROW(save_run(file, run), std::runtime_error);
+  std::string escaped;
+  for (std::size_t i = 0; i <= max_text_field_length; ++i) escaped += "\\xc3\\xa9";
+  rewrite_field("first_aid_3", "\"" + escaped + "\"");
+  EXPECT_NE(load_error().find("first_aid_3: text too long"), std::string::npos) << load_error();
+}
+
 TEST_F(StateFileTest, FileIsPrivateTextWithNoRawControlBytes) {
   save_run(file, sample_run());
   std::string content = read_all();
@@ -228,6 +252,35 @@ TEST_F(StateFileTest, StateDirectoryFollowsTheEnvironmentAndIsCreatedPrivate) {
   restore("ZEPHRAX_STATE_DIR", saved_own);
   restore("XDG_STATE_HOME", saved_xdg);
   restore("HOME", saved_home);
+}
+
+// The text format alone, with no file: what it writes it reads back; a text that is no
+// whole state file is refused with the reason load_run gives.
+TEST(StateFormat, EncodesAndDecodesWithoutAFile) {
+  SavedRun run;
+  run.record.caller_module = "ZQTRACK";
+  run.record.release_rate_gps = 42272.2f;
+  run.console.screen.at(3, 4) = Cell{0xC4, 14, 1, true};
+  run.console.typed_ahead = {key_f2};
+  run.program = "ZQTRACK";
+  const std::string text = state_format::encode(run);
+  std::string resealed_wrongly = text;
+  char& last_digit = resealed_wrongly[text.size() - 2];
+  last_digit = last_digit == '0' ? '1' : '0';
+  auto decoded = state_format::decode(text);
+  ASSERT_TRUE(std::holds_alternative<SavedRun>(decoded)) << std::get<std::string>(decoded);
+  EXPECT_EQ(std::get<SavedRun>(decoded), run);
+  const std::pair<std::string, std::string> refused[] = {
+      {"", "is truncated"},
+      {"zephrax-state 1\n", "is truncated"},
+      {"zephrax-state 9\n", "was written by another version"},
+      {resealed_wrongly, "is damaged (checksum mismatch)"},
+  };
+  for (const auto& [bad, reason] : refused) {
+    auto result = state_format::decode(bad);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << reason;
+    EXPECT_EQ(std::get<std::string>(result), reason);
+  }
 }
 
 }  // namespace

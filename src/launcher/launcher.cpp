@@ -7,7 +7,7 @@
 
 #include "frame/platform/sound_setting.h"
 #include "frame/state_file.h"
-#include "frame/terminal.h"
+#include "frame/platform/terminal.h"
 #include "launcher/command_line.h"
 #include "launcher/programs.h"
 
@@ -20,8 +20,7 @@ void run_programs(Context& context, ProgramId first, const std::function<void(Pr
     ProgramFactory factory = program_factory(next);
     if (!factory) return;
     try {
-      std::unique_ptr<Program> program = factory(context);
-      program->run();
+      run_program(context, factory);
     } catch (const HandOver& handover) {
       context.sound.stop();  // a program's tunes end with it
       next = handover.next;
@@ -81,13 +80,14 @@ int launch(int argc, const char* const* argv) {
   const std::string sound_problem = tone_output.problem;
   const Timing timing = Timing::from_environment();
   Sound sound(std::move(tone_output.output), timing.scale);
+  AssessmentLog assessments;
   std::string save_failure;
   int status = 0;
   try {
     TerminalBackend terminal;
     Console console(terminal, timing);
     if (run.console) console.restore(*run.console);
-    Context context{run.record, console, printer, clock, sound, program_installed};
+    Context context{run.record, console, printer, clock, sound, program_installed, assessments};
     auto save_state = [&](ProgramId program) {
       try {
         save_run(state_file_path(), SavedRun{run.record, console.state(), std::string(program_name(program)),
@@ -107,6 +107,7 @@ int launch(int argc, const char* const* argv) {
   }
   if (!sound_problem.empty()) std::cerr << command << ": " << sound_problem << "\n";
   if (!save_failure.empty()) std::cerr << command << ": the run could not be saved: " << save_failure << "\n";
+  if (std::string lost = assessments.failure(); !lost.empty()) std::cerr << command << ": " << lost << "\n";
   return status;
 }
 

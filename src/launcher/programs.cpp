@@ -1,8 +1,12 @@
 #include "launcher/programs.h"
 
+#include "crosswind/crosswind_program.h"
+#include "field/field_program.h"
+#include "guide/guide_program.h"
 #include "meteo/meteo_program.h"
 #include "projection/projection_program.h"
 #include "start/start.h"
+#include "track/track_program.h"
 
 namespace zq {
 
@@ -18,10 +22,10 @@ ProgramFactory program_factory(ProgramId id) {
     case ProgramId::start: return make<start::StartProgram>;
     case ProgramId::meteo: return make<meteo::MeteoProgram>;
     case ProgramId::projection: return make<projection::ProjectionProgram>;
-    case ProgramId::field:
-    case ProgramId::crosswind:
-    case ProgramId::track:
-    case ProgramId::guide: return nullptr;
+    case ProgramId::field: return make<field::FieldProgram>;
+    case ProgramId::crosswind: return make<crosswind::CrosswindProgram>;
+    case ProgramId::track: return make<track::TrackProgram>;
+    case ProgramId::guide: return make<guide::GuideProgram>;
   }
   return nullptr;
 }

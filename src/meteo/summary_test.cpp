@@ -124,6 +124,34 @@ TEST_F(Summary, ColourVariant) {
   EXPECT_EQ(h.console.screen().foreground, 6);
 }
 
+// Small and large values on screen and on paper: unscaled while seven digit places hold them.
+TEST(SummaryNumbers, ValuesSwitchToTheExponentFormAtTheSamePointOnScreenAndOnPaper) {
+  const struct {
+    float v;
+    std::string text;
+  } cases[] = {
+      {0.005f, " .005"},        {-0.001f, "-.001"},        {0.0001f, " .0001"},      {1e-7f, " .0000001"},
+      {1e-8f, " 1E-08"},        {1.234e-5f, " 1.234E-05"}, {9999999, " 9999999"},    {1e7f, " 1E+07"},
+  };
+  const std::string magenta = std::string{'\x1b', 'r', '\x01'};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Harness h;
+    distinct_values(h.record);
+    h.record.monitor_flag = "GOOD";
+    h.record.delta_t_10m = c.v;
+    h.keys.type("y");
+    show_summary(h.console, h.record, h.clock, false, {true, false});
+    // The frame's "│" at column 40 is drawn after the value and cuts a wider one.
+    EXPECT_EQ(h.text_at(13, 34, 6), (c.text + " ").substr(0, 6));
+    EXPECT_EQ(h.text_at(13, 40, 1), "│");
+    std::string printed;
+    for (const PrintLine& line : meteorological_report(h.record, h.clock, {true, false}))
+      if (line.bytes().find("Delta T at 10M-3M is:") != std::string::npos) printed = line.bytes();
+    EXPECT_NE(printed.find(magenta + c.text + " "), std::string::npos) << printed;
+  }
+}
+
 TEST_F(Summary, MonochromeVariantWritesEachValueRightAfterItsLabel) {
   h.console.set_colour(3);
   h.keys.type("n");

@@ -10,6 +10,7 @@
 #include "projection/concentrations.h"
 #include "frame/colours.h"
 #include "frame/flags.h"
+#include "projection/assessment.h"
 #include "projection/projection_program.h"
 
 namespace zq::projection {
@@ -115,6 +116,7 @@ void ProjectionProgram::show_result(ReleaseHeight height) {
   write_data_lines(height);
   write_text(console, style_, PlacedText{result_continue_row, result_continue_column, press_any_key, pc::white});
   set_colour(console, style_, pc::brown);
+  context.assessments.append(record, context.clock, shown_result(record, height));
   console.wait_any_key();
   if (!printer_absent(record)) {
     console.write_blank(result_continue_row, result_continue_column, result_continue_blank);

@@ -329,6 +329,30 @@ TEST(ManualInputForm, IsPrintedWhenThereIsAPrinter) {
   EXPECT_EQ(printed.substr(25 * 82), "\f\r\n");
 }
 
+// A refused number's message reaches over the label to the right of its field; the label comes back,
+// on the screen and in the copy on paper.
+TEST(ManualInputForm, RefusedNumbersLeaveTheLabelsOfTheirRowsInPlace) {
+  Harness h;
+  start_at_method_menu(h);
+  h.record.printer_flag = "";
+  h.keys.press('2').press('4');
+  std::vector<std::string> answers = chlorine;
+  answers.insert(answers.begin() + 6, {"nan", ""});  // hours
+  answers.insert(answers.begin() + 4, {"1,000", "1e39"});  // release rate
+  answers.insert(answers.begin() + 1, {"abc"});  // boiling temperature
+  type_form(h, answers);
+  h.run<ProjectionProgram>();
+  EXPECT_EQ(h.keys.beeps(), 5);
+  const std::string printed = h.printed();
+  for (const auto& [row, label] : {std::pair{8, "TLV-TWA LEVEL:"}, {12, "STEL LEVEL:"}, {14, "Minutes:"}}) {
+    EXPECT_TRUE(h.keys.ever_showed([&](const Screen& s) {
+      return s.text_at(6, 28, 10) == " Chlorine " && s.text_under(row, 40, label) == label &&
+             s.text_at(18, 2, 22) == "CHEMICAL ABBREVIATION:";
+    })) << label;
+    EXPECT_EQ(printed.substr((row - 1) * 82 + 39, std::string_view(label).size()), label);
+  }
+}
+
 TEST(ManualInputForm, BoilingPointAboveTheAmbientTemperatureIsALiquidSpill) {
   struct Case {
     const char* boiling_f;

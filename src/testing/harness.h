@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "frame/headless.h"
+#include "frame/platform/headless.h"
 #include "frame/platform/silent_output.h"
 #include "frame/program.h"
 
@@ -32,8 +32,7 @@ class Harness {
   template <class P>
   Outcome run() {
     try {
-      P program(context);
-      program.run();
+      run_program(context, [](Context& c) { return std::make_unique<P>(c); });
     } catch (const HandOver& handover) {
       return {Ending::hand_over, handover.next};
     } catch (const ProgramEnded&) {
@@ -60,7 +59,14 @@ class Harness {
   RunClock clock{0, fixed_now};
   SilentSound sound;
   std::set<ProgramId> installed{std::begin(all_programs), std::end(all_programs)};
-  Context context{record, console, printer, clock, sound, [this](ProgramId p) { return installed.contains(p); }};
+  AssessmentLog assessments{directory / "assessments.jsonl"};
+  Context context{record,
+                  console,
+                  printer,
+                  clock,
+                  sound,
+                  [this](ProgramId p) { return installed.contains(p); },
+                  assessments};
 };
 
 }  // namespace zq::testing

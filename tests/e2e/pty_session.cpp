@@ -55,12 +55,14 @@ std::optional<int> palette_index(const VTermColor& colour, bool foreground) {
 
 // The child's environment: the caller's, with the terminal and the run's own settings.
 std::vector<std::string> child_environment(const std::filesystem::path& state,
-                                           const std::filesystem::path& printer) {
+                                           const std::filesystem::path& printer, double time_scale) {
+  std::ostringstream scale;
+  scale << time_scale;
   const std::vector<std::pair<std::string, std::string>> settings = {
       {"TERM", "xterm-256color"},
       {"LANG", "C.UTF-8"},
       {"LC_ALL", "C.UTF-8"},
-      {"ZEPHRAX_TIME_SCALE", "0"},
+      {"ZEPHRAX_TIME_SCALE", scale.str()},
       {"ZEPHRAX_STATE_DIR", state.string()},
       {"ZEPHRAX_PRINTER", printer.string()},
   };
@@ -116,8 +118,8 @@ const VTermScreenCallbacks screen_callbacks = {
 }  // namespace
 
 PtySession::PtySession(const std::string& program, std::vector<std::string> arguments, TerminalSize size,
-                       std::filesystem::path state_directory)
-    : size_(size) {
+                       std::filesystem::path state_directory, double time_scale)
+    : size_(size), time_scale_(time_scale) {
   std::string pattern = (std::filesystem::temp_directory_path() / "zq-e2e-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
   temp_root_ = pattern;
@@ -142,7 +144,7 @@ void PtySession::start(const std::string& program, const std::vector<std::string
   // Everything the child needs is built before the fork.
   std::vector<std::string> argv_texts = {program};
   argv_texts.insert(argv_texts.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env_texts = child_environment(state_directory_, printer_file_);
+  std::vector<std::string> env_texts = child_environment(state_directory_, printer_file_, time_scale_);
   std::vector<char*> argv = pointers(argv_texts);
   std::vector<char*> envp = pointers(env_texts);
   std::string directory = work_directory_.string();

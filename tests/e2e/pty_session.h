@@ -2,7 +2,8 @@
 // A program run on a pseudo-terminal, its output interpreted by a terminal
 // emulator (libvterm) so that tests can read the screen the operator would see.
 // The program runs in a fresh temporary directory with its own state and printer
-// files, a copy of the run directory as working directory and no real delays.
+// files, a copy of the run directory as working directory and, unless a time
+// scale is given, no real delays.
 
 #include <sys/types.h>
 
@@ -39,8 +40,10 @@ class PtySession {
  public:
   // Starts `program` with `arguments`; throws std::runtime_error when it cannot be started.
   // The state file goes to `state_directory` when one is given (a run resumed by a later session).
+  // `time_scale` multiplies the program's pauses, animations and timers (0: none).
   explicit PtySession(const std::string& program, std::vector<std::string> arguments = {},
-                      TerminalSize size = {}, std::filesystem::path state_directory = {});
+                      TerminalSize size = {}, std::filesystem::path state_directory = {},
+                      double time_scale = 0);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -90,6 +93,7 @@ class PtySession {
   std::filesystem::path printer_file_;
   std::filesystem::path state_directory_;
   TerminalSize size_;
+  double time_scale_;
   int master_ = -1;
   pid_t child_ = -1;
   std::optional<int> exit_code_;

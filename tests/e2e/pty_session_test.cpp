@@ -25,6 +25,8 @@ TEST(PtySessionTest, RunsInACopyOfTheRunDirectoryWithItsOwnSettings) {
   ASSERT_TRUE(session.wait_for_text("xterm-256color 0")) << session.screen_dump();
   EXPECT_TRUE(session.screen_contains("DRIVE.ZQX"));
   EXPECT_TRUE(std::filesystem::exists(session.work_directory() / "DRIVE.ZQX"));
+  PtySession timed("/bin/sh", shell("echo \"scale $ZEPHRAX_TIME_SCALE\"; sleep 5"), {}, {}, 0.5);
+  EXPECT_TRUE(timed.wait_for_text("scale 0.5")) << timed.screen_dump();
 }
 
 TEST(PtySessionTest, ResizeReachesTheProgram) {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "start_dialogue.h"
 
@@ -57,6 +59,42 @@ TEST(ResumeE2e, AKilledRunResumesToo) {
   }  // the session kills the program
   PtySession resumed(zqstart, {"--resume"}, {}, state.path());
   EXPECT_TRUE(resumed.wait_for_text(meteo_intro)) << resumed.screen_dump();
+}
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The longest chemical name the form takes, in accented letters: 52 characters on the
+// screen, twice as many bytes of UTF-8.
+TEST(ResumeE2e, ALongAccentedChemicalNameIsSavedAtTheHandOverAndResumed) {
+  std::string name, saved_name;
+  for (int i = 0; i < 52; ++i) name += "é", saved_name += "\\xc3\\xa9";
+  StateDirectory state;
+  const std::filesystem::path state_file = state.path() / "run.state";
+  {
+    PtySession first(zqstart, {}, {}, state.path());
+    go_to_title(first);
+    first.send(" ");
+    answer(first, meteo_intro, " ");
+    answer(first, "** DEFAULT VALUES **", "y");
+    answer(first, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+    answer(first, "CHOICE ?", "2");
+    answer(first, "TYPE  ?", "4");
+    answer(first, "CHEMICAL NAME:", name + "\r");
+    for (const char* value : {"-29", "1", "10", "10", "3", "1", "30", "70.9", "CL2"}) first.send(value + std::string("\r"));
+    answer(first, "CL2 Conc.", " ");
+    answer(first, "Do you want to calculate off-centerline dose rates?", "n");
+    answer(first, "Do you want to display plume location and travel?", "n");
+    answer(first, "' to recalculate, `", "r");
+    ASSERT_TRUE(first.wait_for_text("CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.")) << first.screen_dump();
+    const std::string saved = file_text(state_file);
+    EXPECT_NE(saved.find("\nprogram \"ZQMETEO\"\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nchemical_full_name \"" + saved_name + "\"\n"), std::string::npos) << saved;
+  }
+  PtySession resumed(zqstart, {"--resume"}, {}, state.path());
+  EXPECT_TRUE(resumed.wait_for_text("CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.")) << resumed.screen_dump();
 }
 
 TEST(ResumeE2e, NothingToResumeIsSaidInOneLine) {

@@ -4,10 +4,9 @@
 # Usage: command_line.sh BIN_DIR README VERSION
 set -u
 bin=$1 readme=$2 version=$3
+source "$(dirname "$0")/lib.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # run NAME ARGS...: sets status, out and err
 run() {
@@ -19,7 +18,7 @@ run() {
   err=$(cat "$scratch/err")
 }
 
-for name in zephrax zqstart zqmeteo zqproj zqfield zqcross zqtrack zqguide; do
+for name in zephrax "${program_commands[@]}"; do
   run "$name" --help
   [ "$status" -eq 0 ] || fail "$name --help: exit status $status"
   [ -z "$err" ] || fail "$name --help wrote to standard error: $err"

@@ -1,4 +1,4 @@
-#include "frame/key_decoder.h"
+#include "frame/platform/key_decoder.h"
 
 #include "frame/cp437.h"
 
@@ -14,7 +14,6 @@ constexpr std::size_t longest_sequence = 4096;
 
 bool is_intermediate(char32_t ch) { return ch >= 0x20 && ch <= 0x2F; }
 bool is_parameter(char32_t ch) { return ch >= 0x30 && ch <= 0x3F; }
-bool is_final(char32_t ch) { return ch >= 0x40 && ch <= 0x7E; }
 // Esc ] (operating system command), Esc P (device control), Esc X, Esc ^, Esc _:
 // strings that run to a string terminator.
 bool opens_control_string(char32_t ch) { return ch == ']' || ch == 'P' || ch == 'X' || ch == '^' || ch == '_'; }

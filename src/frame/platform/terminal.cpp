@@ -1,8 +1,7 @@
-#include "frame/terminal.h"
+#include "frame/platform/terminal.h"
 
 #include <langinfo.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -22,6 +21,8 @@
 #include <string_view>
 
 #include "frame/cp437.h"
+#include "frame/platform/signals.h"
+#include "frame/platform/terminal_tables.h"
 
 // Functions only: the curses macros (move, erase, clear...) would clash with C++ names.
 #define NCURSES_NOMACROS
@@ -34,49 +35,9 @@ namespace {
 constexpr std::string_view too_small_message =
     "ZEPHRAX needs a terminal of at least 80 x 25; please enlarge this window.";
 constexpr int escape_delay_ms = 50;  // long enough for a function key's sequence, short for a lone Esc
-constexpr int exit_on_hang_up = 1;
+using signals::exit_on_hang_up;
 constexpr int exit_on_ctrl_c = 130;
 constexpr int ctrl_c = 3;
-
-// ---- signals --------------------------------------------------------------
-
-// Set by the handlers, acted on by the next wait: ending the run in a handler
-// could leave the terminal half drawn.
-volatile sig_atomic_t pending_signal = 0;
-
-void note_signal(int signal_number) { pending_signal = signal_number; }
-
-void install_signal_handlers() {
-  struct sigaction action {};
-  action.sa_handler = note_signal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGHUP, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);
-}
-
-int exit_status_for(int signal_number) {
-  return signal_number == SIGHUP ? exit_on_hang_up : 128 + signal_number;
-}
-
-// Blocks the signals a wait must notice while it looks for input, so that one
-// arriving just before the sleep still wakes it (ppoll unblocks them atomically).
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int s : {SIGHUP, SIGTERM, SIGWINCH}) sigaddset(&held, s);
-    pthread_sigmask(SIG_BLOCK, &held, &before_);
-  }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-  const sigset_t& while_sleeping() const { return before_; }
-
- private:
-  sigset_t before_;
-};
 
 // ---- the last exits ------------------------------------------------------
 
@@ -106,37 +67,14 @@ void install_last_exits(TerminalBackend* terminal) {
 
 // ---- colours --------------------------------------------------------------
 
-// PC colour numbers 0..7 in curses terms (the PC puts blue first, curses red).
-constexpr std::array<short, 8> pc_to_curses = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// One colour pair for every foreground and background the terminal can show.
-struct Palette {
-  bool colour = false;
-  int shades = 8;               // 16 where the terminal has the bright colours 8..15
-  bool pair_zero_free = false;  // pair 0 shows the terminal's own default colours: avoid it when possible
-
-  int pair_count() const { return shades * shades; }
-  short pair(short foreground, short background) const {
-    int index = background * shades + foreground;
-    // Short of pairs, white on black takes pair 0: the terminal's default colours, white on black on most.
-    int pair = pair_zero_free ? index + 1 : (index + pair_count() - COLOR_WHITE) % pair_count();
-    return static_cast<short>(pair);
-  }
-  short curses_colour(int pc) const {
-    short base = pc_to_curses[pc & 7];
-    return static_cast<short>(pc >= 8 && shades == 16 ? base + 8 : base);
-  }
-};
+using terminal_tables::Palette;
 
 Palette palette;
 
 void set_up_palette() {
-  if (!has_colors() || start_color() != OK || COLORS < 8) return;
-  palette.shades = COLORS >= 16 && COLOR_PAIRS >= 256 ? 16 : 8;
-  if (COLOR_PAIRS < palette.pair_count()) return;
-  palette.pair_zero_free = COLOR_PAIRS > palette.pair_count();
-  palette.colour = true;
+  const bool has_colours = has_colors() && start_color() == OK;  // COLORS and COLOR_PAIRS are known only then
+  palette = Palette::of(has_colours, COLORS, COLOR_PAIRS);
+  if (!palette.colour) return;
   for (short background = 0; background < palette.shades; ++background)
     for (short foreground = 0; foreground < palette.shades; ++foreground)
       if (short p = palette.pair(foreground, background); p != 0) init_pair(p, foreground, background);
@@ -147,18 +85,13 @@ struct Rendition {
   short pair = 0;
 };
 
-// Foreground and background as PC colours 0..15; bright foregrounds become bold
-// where the terminal has only eight colours.
 Rendition rendition(int foreground, int background, bool blink) {
+  terminal_tables::Rendition shown = terminal_tables::rendition(palette, foreground, background, blink);
   Rendition r;
-  if (blink) r.attrs |= A_BLINK;
-  if (!palette.colour) {
-    if (foreground >= 8) r.attrs |= A_BOLD;
-    if (background != 0) r.attrs |= A_REVERSE;
-    return r;
-  }
-  if (foreground >= 8 && palette.shades == 8) r.attrs |= A_BOLD;
-  r.pair = palette.pair(palette.curses_colour(foreground), palette.curses_colour(background));
+  if (shown.blink) r.attrs |= A_BLINK;
+  if (shown.bold) r.attrs |= A_BOLD;
+  if (shown.reverse) r.attrs |= A_REVERSE;
+  r.pair = shown.pair;
   return r;
 }
 
@@ -169,43 +102,14 @@ struct Glyph {
   attr_t attrs = A_NORMAL;  // A_ALTCHARSET for a line-drawing character
 };
 
-// Without UTF-8: the nearest ASCII character of each code (control codes 0..31 and 128..255).
-constexpr std::string_view ascii_low = " ??????*?o?????*><|!PS-|^v><L-^v";
-constexpr std::string_view ascii_high =
-    "CueaaaaceeeiiiAA" "EaAooouuyOUcLYPf" "aiounNao?--%%!<>" "###|++++++|+++++"
-    "++++-++++++++=++" "+++++++++++#####" "aBGpSsutFOOd8fen" "=+><()/~o..vn2# ";
-static_assert(ascii_low.size() == 32 && ascii_high.size() == 128);
-
-// Without UTF-8, the codes the terminal's line-drawing set can show (double lines as single ones).
-struct LineGlyph {
-  std::string_view codes;
-  char acs;  // the line-drawing set's letter
-};
-constexpr LineGlyph line_glyphs[] = {
-    {"\xB3\xBA", 'x'},         {"\xC4\xCD", 'q'},         {"\xB4\xB5\xB6\xB9", 'u'}, {"\xBF\xB7\xB8\xBB", 'k'},
-    {"\xD9\xBC\xBD\xBE", 'j'}, {"\xC0\xC8\xD3\xD4", 'm'}, {"\xDA\xC9\xD5\xD6", 'l'}, {"\xC1\xCA\xCF\xD0", 'v'},
-    {"\xC2\xCB\xD1\xD2", 'w'}, {"\xC3\xCC\xC6\xC7", 't'}, {"\xC5\xCE\xD7\xD8", 'n'}, {"\xB0\xB1\xB2", 'a'},
-    {"\xDB", '0'},             {"\xF8", 'f'},             {"\xF1", 'g'},             {"\xF3", 'y'},
-    {"\xF2", 'z'},             {"\xE3", '{'},             {"\x9C", '}'},             {"\x07\xF9\xFA", '~'},
-    {"\x04", '`'}};
-
-Glyph ascii_glyph(int code) {
-  if (code < 32) return {static_cast<wchar_t>(ascii_low[code])};
-  if (code < 127) return {static_cast<wchar_t>(code)};
-  if (code == 127) return {L'?'};
-  return {static_cast<wchar_t>(ascii_high[code - 128])};
-}
-
 Glyph line_glyph(int code) {
-  for (const LineGlyph& line : line_glyphs) {
-    if (line.codes.find(static_cast<char>(code)) == std::string_view::npos) continue;
-    wchar_t text[CCHARW_MAX + 1] = {};
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    getcchar(NCURSES_WACS(line.acs), text, &attrs, &pair, nullptr);
-    return {text[0], attrs};
-  }
-  return ascii_glyph(code);
+  auto letter = terminal_tables::line_drawing_letter(static_cast<uint8_t>(code));
+  if (!letter) return {static_cast<wchar_t>(terminal_tables::ascii_glyph(static_cast<uint8_t>(code)))};
+  wchar_t text[CCHARW_MAX + 1] = {};
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  getcchar(NCURSES_WACS(*letter), text, &attrs, &pair, nullptr);
+  return {text[0], attrs};
 }
 
 Glyph unicode_glyph(int code) {
@@ -242,7 +146,7 @@ std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sig
   }
   pollfd input{STDIN_FILENO, POLLIN, 0};
   int ready = ppoll(&input, 1, deadline ? &wait : nullptr, &wake_mask);
-  if (pending_signal) return exit_status_for(pending_signal);
+  if (auto status = signals::exit_status_pending()) return status;
   if (ready < 0 && errno == EINTR) return std::nullopt;  // a resize: the next read reports it
   if (ready < 0) return exit_on_hang_up;
   if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return exit_on_hang_up;
@@ -276,15 +180,6 @@ InputKind read_input(wint_t& ch) {
   return ch == WEOF ? InputKind::no_character : InputKind::character;
 }
 
-// A key curses recognised: the ones the system uses, and any other as one key.
-Key key_from_code(wint_t code) {
-  for (int n = 1; n <= key_label_count; ++n)
-    if (code == static_cast<wint_t>(KEY_F(n))) return function_key(n);
-  if (code == KEY_ENTER) return key_enter;
-  if (code == KEY_BACKSPACE) return key_backspace;
-  return key_other;
-}
-
 // Whether more input arrives within the escape delay (a sequence's next character).
 // The end of the input is none.
 bool input_within_escape_delay() {
@@ -306,7 +201,7 @@ TerminalBackend::TerminalBackend() {
   }
   active_ = true;
   install_last_exits(this);
-  install_signal_handlers();
+  signals::install_handlers();
   raw();
   noecho();
   nonl();
@@ -425,7 +320,7 @@ void TerminalBackend::place_cursor(int top, int left) {
 
 std::optional<Key> TerminalBackend::wait_key(std::optional<SteadyTime> deadline) {
   if (!active_) throw RunInterrupted{exit_on_hang_up};
-  SignalsHeld held;
+  signals::HeldWhileLooking held;
   for (;;) {
     if (auto key = take_input()) return key;
     if (deadline && std::chrono::steady_clock::now() >= *deadline) return std::nullopt;
@@ -440,7 +335,7 @@ std::optional<Key> TerminalBackend::typed_key() {
 
 std::optional<Key> TerminalBackend::take_input() {
   for (;;) {
-    if (pending_signal) interrupt(exit_status_for(pending_signal));
+    if (auto status = signals::exit_status_pending()) interrupt(*status);
     if (std::optional<Key> key = decoder_.next_key()) {
       // Keys typed while the screen cannot be seen are not taken as answers.
       if (fits()) return key;
@@ -460,7 +355,7 @@ std::optional<Key> TerminalBackend::take_input() {
       continue;
     }
     if (kind == InputKind::character && ch == ctrl_c) interrupt(exit_on_ctrl_c);
-    if (kind == InputKind::known_key) decoder_.put_key(key_from_code(ch));
+    if (kind == InputKind::known_key) decoder_.put_key(terminal_tables::key_from_terminal_code(static_cast<int>(ch)));
     if (kind == InputKind::character) decoder_.put(static_cast<char32_t>(ch));
   }
 }

@@ -1,4 +1,4 @@
-#include "frame/headless.h"
+#include "frame/platform/headless.h"
 
 #include "frame/cp437.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "frame/backend.h"
-#include "frame/key_decoder.h"
+#include "frame/platform/key_decoder.h"
 
 namespace zq {
 

@@ -1,4 +1,4 @@
-#include "frame/key_decoder.h"
+#include "frame/platform/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,86 @@
+#pragma once
+// The fixed texts of ZQCROSS's screens: the introduction, the wait while the
+// grid is worked out, the grid in its plain and colour layouts, and the
+// closing questions.
+
+#include <array>
+#include <string_view>
+
+#include "frame/colours.h"
+#include "frame/placed_text.h"
+#include "frame/refusal.h"
+
+namespace zq::crosswind {
+
+inline constexpr PlacedText introduction_texts[] = {
+    {6, 6, "THIS PROGRAM WILL DISPLAY OFF-CENTERLINE CHEMICAL EXPOSURE LEVELS."},
+    {8, 6, "IF YOU WANT TO KNOW WHY THIS IS OF IMPORTANCE, USE THE HELP ROUTINE."},
+    {10, 7, "PRESS THE FUNCTION KEY `F1' FOR HELP.  OTHERWISE, PRESS THE SPACE BAR"},
+    {12, 6, "                             TO CONTINUE."},
+};
+
+inline constexpr PlacedText calculating_text{9, 22, "`PLEASE WAIT WHILE CALCULATING VALUES.'"};
+
+// ---- the grid ----
+
+// The screen shows the offsets at half-mile steps, 3 miles out on one side to 3 miles on the other.
+struct ScreenRow {
+  int quarter_miles;
+  std::string_view label;
+};
+inline constexpr std::array<ScreenRow, 13> screen_rows{{
+    {12, " 3│"},
+    {10, " ½│"},
+    {8, " 2│"},
+    {6, " ½│"},
+    {4, " 1│"},
+    {2, " ½│"},
+    {0, "CL┤"},
+    {2, " ½│"},
+    {4, " 1│"},
+    {6, " ½│"},
+    {8, " 2│"},
+    {10, " ½│"},
+    {12, " 3│"},
+}};
+inline constexpr int first_grid_row = 7;
+inline constexpr std::string_view first_row_border = "(ppm) │";
+inline constexpr std::string_view row_border = "      │";
+inline constexpr std::string_view grid_scale =
+    "  0     .5          1          2          5          10    (miles)";
+inline constexpr std::string_view grid_value_format = "##.##^^^^  ";
+
+// Rows 2 to 4: the title, in yellow and its rule in brown in the colour layout (brown stays for the grid).
+inline constexpr PlacedText grid_title{2, 20, "      OFF-CENTERLINE", pc::yellow};
+inline constexpr PlacedText grid_subtitle{3, 27, "CHEMICAL EXPOSURE", pc::yellow};
+inline constexpr int abbrev_column = 23;
+inline constexpr PlacedText grid_title_rule{4, 20, "---------------------------", pc::brown};
+
+// What differs between the layouts: the columns of the grid, the note and the continue prompt.
+struct GridLayout {
+  int scale_column;  // row 5 and the edges on rows 6 and 20
+  int label_column;  // rows 7 to 19
+  int value_column;
+  int border_column;
+  PlacedText note;             // row 21
+  PlacedText continue_prompt;  // row 23
+  int prompt_blank;            // spaces written over the prompt before printing
+};
+
+inline constexpr std::string_view grid_note =
+    " `CL' indicates plume centerline. `½' indicates half mile increments.";
+inline constexpr std::string_view press_any_key = "***  PRESS ANY KEY TO CONTINUE  ***";
+
+inline constexpr GridLayout plain_grid{1, 1, 5, 65, {21, 3, grid_note}, {23, 19, press_any_key}, 37};
+inline constexpr GridLayout colour_grid{
+    3, 3, 7, 67, {21, 5, grid_note, pc::yellow}, {23, 20, press_any_key, pc::grey}, 38};
+
+// ---- closing questions ----
+
+inline constexpr PlacedText plume_question_text{11, 15, "Do you want to display plume location and travel?"};
+inline constexpr PlacedText plume_prompt{13, 17, "                    (Y/N) ?"};
+inline constexpr Refusal plume_refusal{15, 27, incorrect_input_text, 19200, 26};
+
+inline constexpr int closing_twinkle_rounds = 690;
+
+}  // namespace zq::crosswind

@@ -1,0 +1,22 @@
+#pragma once
+// The grid on the screen: thirteen rows at half-mile steps under the title,
+// in the plain or the colour layout.
+
+#include <string_view>
+
+#include "crosswind/crosswind_screens.h"
+#include "crosswind/grid.h"
+#include "frame/style.h"
+
+namespace zq::crosswind {
+
+const GridLayout& grid_layout(Style style);
+
+// Clears the screen (no frame) and writes the dated title, the grid and the continue prompt.
+void show_grid(Console& console, Style style, const Grid& grid, std::string_view chemical_abbrev,
+               std::string_view date_text, std::string_view time_text);
+
+// Writes spaces over the continue prompt, before the grid is printed.
+void blank_continue_prompt(Console& console, Style style);
+
+}  // namespace zq::crosswind

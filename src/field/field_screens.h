@@ -1,0 +1,107 @@
+#pragma once
+// The fixed texts of ZQFIELD's screens: the method menu, the reading and
+// distance entries of both methods, the duration question and the two
+// variants of the result screen with the release-type entry.
+
+#include <string_view>
+
+#include "frame/placed_text.h"
+#include "frame/refusal.h"
+
+namespace zq::field {
+
+// Where a typed number is asked: the prompt's place and its text ("? " follows it).
+struct NumberEntry {
+  int row;
+  int column;
+  std::string_view prompt;
+};
+
+inline constexpr std::string_view reading_refused = "INPUT EXCEEDS RANGE, TRY AGAIN";
+inline constexpr std::string_view value_refused = "INPUT DATA EXCEEDS RANGE, TRY AGAIN";
+
+// ---- method menu ----
+inline constexpr PlacedText method_menu_texts[] = {
+    {6, 15, "Choose one of the following Offsite Monitoring methods."},
+    {7, 15, "-------------------------------------------------------"},
+    {9, 26, "   1.  Air Sample Analysis"},
+    {11, 26, "   2.  Draeger Gas Survey"},
+    {12, 26, " ---------------------------"},
+};
+inline constexpr PlacedText method_menu_prompt{14, 26, "        SELECTION ?"};
+inline constexpr Refusal method_menu_refusal{19, 29, incorrect_input_text, 19700, 27};
+
+// ---- air sample ----
+inline constexpr PlacedText air_sample_question{9, 21, "What was the air sample analysis reading?"};
+inline constexpr NumberEntry air_sample_reading{12, 15, "                       PPM "};
+inline constexpr Refusal air_sample_reading_refusal{20, 24, reading_refused, 19899, 33};
+inline constexpr PlacedText air_sample_distance_texts[] = {
+    {10, 13, "What is the Field Sampling Team's distance from the plant?"},
+    {12, 10, "                          (In miles.)"},
+};
+inline constexpr NumberEntry air_sample_distance{15, 10, "                          DISTANCE "};
+
+// ---- detector tube ----
+inline constexpr PlacedText tube_distance_texts[] = {
+    {8, 16, "Enter the downwind distance of the Sampling Team."},
+    {10, 20, "           (In miles < 10.)"},
+};
+inline constexpr NumberEntry tube_distance{15, 20, "            DISTANCE "};
+inline constexpr PlacedText tube_question{10, 21, "Input the Draeger gas tube survey reading."};
+inline constexpr NumberEntry tube_reading{13, 20, "                   PPM "};
+inline constexpr Refusal tube_reading_refusal{20, 23, reading_refused, 19899, 33};
+
+// Both methods refuse a distance outside 0 to 10 miles alike.
+inline constexpr Refusal distance_refusal{18, 20, value_refused, 19700, 38};
+
+// ---- result screen ----
+enum class Method { air_sample, detector_tube };
+
+struct ResultLayout {
+  PlacedText date_label;  // the date follows at two columns on
+  int time_row;           // "Time: " at column 65, the time at 72
+  PlacedText heading;
+  PlacedText rule;
+  PlacedText labels[4];  // duration, distance, concentration, source strength
+  PlacedText continue_prompt;
+};
+
+inline constexpr ResultLayout air_sample_result{
+    {1, 1, "Date: "},
+    1,
+    {3, 23, "FIELD SAMPLING ANALYSIS DATA"},
+    {4, 21, "--------------------------------"},
+    {{7, 16, "Projected release duration: "},
+     {9, 16, "Distance from plant:  "},
+     {11, 16, "Concentration at distance:    "},
+     {13, 16, "Back-calculated Source Strength: "}},
+    {23, 23, "***  PRESS ANY KEY TO CONTINUE  ***"},
+};
+
+inline constexpr ResultLayout tube_result{
+    {2, 2, "Date: "},
+    2,
+    {4, 25, "FIELD SAMPLING DRAEGER TEST DATA"},
+    {5, 21, "-----------------------------------------"},
+    {{7, 16, "Projected release duration: "},
+     {9, 16, "Distance from plant: "},
+     {11, 16, "Concentration at distance: "},
+     {13, 16, "Back-calculated Source Strength: "}},
+    {23, 20, "  ***   PRESS ANY KEY TO CONTINUE   ***"},
+};
+
+inline constexpr int result_value_column = 50;
+inline constexpr int result_unit_column = 62;
+inline constexpr std::string_view result_units[] = {" hours", " miles", " ppm", " gm/sec"};
+
+inline constexpr PlacedText release_type_texts[] = {
+    {16, 16, "------------------------------------------------------"},
+    {17, 18, "What type of release is it?"},
+    {18, 20, "   1.  Elevated"},
+    {19, 20, "   2.  Ground"},
+    {20, 16, "------------------------------------------------------"},
+};
+inline constexpr NumberEntry release_type_entry{18, 50, "  INPUT TYPE "};
+inline constexpr Refusal release_type_refusal{22, 27, incorrect_input_text, 19899, 29};
+
+}  // namespace zq::field

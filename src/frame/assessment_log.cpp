@@ -1,0 +1,158 @@
+#include "frame/assessment_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "frame/flags.h"
+#include "frame/state_file.h"
+
+namespace zq {
+
+namespace {
+
+// Keys stay in the order a reader takes them in.
+using json = nlohmann::ordered_json;
+
+constexpr std::string_view log_file_name = "assessments.jsonl";
+constexpr float report_distances_miles[] = {0.3f, 1, 2, 5, 10};
+
+struct AccidentName {
+  std::string_view accident_id;
+  std::string_view name;
+};
+constexpr AccidentName accident_names[] = {
+    {"1", "AHF Transfer Break"},
+    {"2", "NH3 Transfer Break"},
+    {"4", "AHF Tank Rupture"},
+    {"5", "NH3 Tank Rupture"},
+};
+
+// A single as the screen's own digits show it: 0.283, not the 0.28299999237060547 that
+// the widened double would print.
+double shortest(float value) {
+  char digits[32];
+  auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);
+  double widened = value;
+  std::from_chars(digits, end, widened);
+  return error == std::errc{} ? widened : static_cast<double>(value);
+}
+
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+json text_or_null(std::string_view text) { return text.empty() ? json(nullptr) : json(std::string(text)); }
+
+json accident(const SharedRecord& r) {
+  for (const AccidentName& a : accident_names)
+    if (a.accident_id == r.accident_id) return std::string(a.name);
+  return nullptr;
+}
+
+std::string_view source_method(const SharedRecord& r) {
+  if (r.air_sample_mark == flag::air_sample_used) return "air sample";
+  if (r.draeger_mark == flag::detector_tube_used) return "detector tube";
+  if (default_source(r)) return "design-basis default values";
+  return "release questions";
+}
+
+json meteorology(const SharedRecord& r, bool elevated) {
+  return elevated ? json{{"level", "20 m"},
+                         {"wind_from_deg", shortest(r.wind_from_20m)},
+                         {"wind_to_deg", shortest(r.wind_to_20m)},
+                         {"wind_speed_mph", shortest(r.wind_speed_20m)},
+                         {"stability_class", std::string(trimmed(r.stability_elevated))},
+                         {"sector", r.sector_elevated},
+                         {"ambient_temp_f", shortest(r.ambient_temp_f)}}
+                  : json{{"level", "3 m"},
+                         {"wind_from_deg", shortest(r.wind_from_3m)},
+                         {"wind_to_deg", shortest(r.wind_to_3m)},
+                         {"wind_speed_mph", shortest(r.wind_speed_3m)},
+                         {"stability_class", std::string(trimmed(r.stability_ground))},
+                         {"sector", r.sector_ground},
+                         {"ambient_temp_f", shortest(r.ambient_temp_f)}};
+}
+
+json source(const SharedRecord& r, const std::optional<FieldReading>& reading) {
+  json s{{"accident", accident(r)},
+         {"chemical",
+          {{"abbreviation", r.chemical_abbrev},
+           {"molecular_weight", shortest(r.molecular_weight)},
+           {"idlh_ppm", r.idlh_ppm},
+           {"stel_ppm", r.stel_ppm},
+           {"tlv_twa_ppm", r.tlv_twa_ppm}}},
+         {"method", std::string(source_method(r))},
+         {"release_rate_gps", shortest(r.release_rate_gps)},
+         {"release_duration_h", shortest(r.release_duration_h)},
+         {"field_reading", nullptr}};
+  if (reading)
+    s["field_reading"] = {{"method", std::string(reading->method)},
+                          {"reading_ppm", shortest(reading->reading_ppm)},
+                          {"distance_miles", shortest(reading->distance_miles)}};
+  return s;
+}
+
+json results(const SharedRecord& r, const std::array<std::string_view, 5>& actions) {
+  const float concentrations[] = {r.conc_0_3mi, r.conc_1mi, r.conc_2mi, r.conc_5mi, r.conc_10mi};
+  json rows = json::array();
+  for (std::size_t d = 0; d < actions.size(); ++d)
+    rows.push_back({{"distance_miles", shortest(report_distances_miles[d])},
+                    {"concentration_ppm", shortest(concentrations[d])},
+                    {"action", text_or_null(trimmed(actions[d]))}});
+  return rows;
+}
+
+}  // namespace
+
+std::string assessment_line(const SharedRecord& record, const RunClock& clock, const ShownResult& shown) {
+  json line;
+  line["date"] = clock.date_text();
+  line["time"] = clock.time_text();
+  line["program"] = std::string(program_name(shown.program));
+  line["release"] = shown.elevated_release ? "elevated" : "ground";
+  line["meteorology"] = meteorology(record, shown.elevated_release);
+  line["source"] = source(record, shown.field_reading);
+  line["results"] = results(record, shown.actions);
+  line["title_variant"] = std::string(shown.title_variant);
+  line["title"] = std::string(trimmed(shown.title));
+  // Texts typed by the operator may hold bytes that are not UTF-8: replace them rather than fail.
+  return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+void AssessmentLog::append(const SharedRecord& record, const RunClock& clock, const ShownResult& shown) {
+  try {
+    write_line(assessment_line(record, clock, shown));
+  } catch (const std::exception& e) {
+    if (lines_lost_++ == 0) first_reason_ = e.what();
+  }
+}
+
+void AssessmentLog::write_line(const std::string& line) {
+  const std::filesystem::path file = file_ ? *file_ : state_directory() / log_file_name;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
+  ssize_t written;
+  do {
+    written = ::write(fd, line.data(), line.size());
+  } while (written < 0 && errno == EINTR);
+  const int write_error = errno;
+  ::close(fd);
+  if (written < 0) throw std::runtime_error("cannot write " + file.string() + ": " + std::strerror(write_error));
+  if (static_cast<std::size_t>(written) != line.size())
+    throw std::runtime_error("a line was cut short in " + file.string() + " (is the disk full?)");
+}
+
+std::string AssessmentLog::failure() const {
+  if (lines_lost_ == 0) return {};
+  const std::string count = lines_lost_ == 1 ? "1 assessment was" : std::to_string(lines_lost_) + " assessments were";
+  return count + " not written to the assessment log: " + first_reason_;
+}
+
+}  // namespace zq

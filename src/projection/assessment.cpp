@@ -1,0 +1,30 @@
+#include "projection/assessment.h"
+
+#include "projection/concentrations.h"
+#include "projection/result_screens.h"
+
+namespace zq::projection {
+
+namespace {
+std::string_view variant_name(TitleVariant variant) {
+  switch (variant) {
+    case TitleVariant::field_data: return "field data";
+    case TitleVariant::default_values: return "default values";
+    case TitleVariant::plain: return "plain";
+  }
+  return "plain";
+}
+}  // namespace
+
+ShownResult shown_result(const SharedRecord& record, ReleaseHeight height) {
+  const TitleVariant variant = title_variant(record);
+  ShownResult shown{ProgramId::projection, height == ReleaseHeight::elevated, variant_name(variant),
+                    result_title(height, variant).text, {}, std::nullopt};
+  const std::array<float, 5> concentrations = stored_concentrations(record);
+  for (std::size_t d = 0; d < concentrations.size(); ++d)
+    shown.actions[d] =
+        action_text(protective_action(concentrations[d], record.idlh_ppm, record.release_duration_h));
+  return shown;
+}
+
+}  // namespace zq::projection

@@ -1,0 +1,12 @@
+#pragma once
+// What a result screen shows, as the assessment log records it.
+
+#include "frame/assessment_log.h"
+#include "frame/record.h"
+#include "projection/design_basis.h"
+
+namespace zq::projection {
+
+ShownResult shown_result(const SharedRecord& record, ReleaseHeight height);
+
+}  // namespace zq::projection

@@ -1,0 +1,130 @@
+#include "track/plume.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dispersion/stability.h"
+#include "frame/number_reading.h"
+
+namespace zq::track {
+
+namespace {
+constexpr float dots_per_mile = 8;
+constexpr float minutes_per_hour = 60;
+constexpr float hours_per_day = 24;
+constexpr int16_t advance_minutes = 5;
+
+// The number a text begins with, as far as it reads as one; 0 when it does not begin with one.
+float leading_number(std::string_view text) {
+  for (std::size_t n = text.size(); n > 0; --n) {
+    NumberReading<float> reading = read_single_text(text.substr(0, n));
+    if (reading.problem == NumberProblem::none) return reading.value;
+  }
+  return 0;
+}
+
+// The first and the last `n` characters (the whole text when it is shorter), counted in characters.
+std::string_view first_characters(std::string_view utf8, std::size_t n) {
+  std::size_t end = 0;
+  for (std::size_t count = 0; end < utf8.size() && count < n; ++count) {
+    ++end;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+  }
+  return utf8.substr(0, end);
+}
+
+std::string_view last_characters(std::string_view utf8, std::size_t n) {
+  std::size_t begin = utf8.size();
+  for (std::size_t count = 0; begin > 0 && count < n; ++count) {
+    --begin;
+    while (begin > 0 && (static_cast<unsigned char>(utf8[begin]) & 0xC0) == 0x80) --begin;
+  }
+  return utf8.substr(begin);
+}
+}  // namespace
+
+DisplayKind display_kind_of(const SharedRecord& r) {
+  if (r.ground_mode_flag == "YES" || r.source_method == "2" || r.accident_id == "4" || r.accident_id == "5")
+    return DisplayKind::ground;
+  if (r.elevated_mode_flag == "NES" || r.source_method == "1" || r.accident_id == "1" || r.accident_id == "2")
+    return DisplayKind::elevated;
+  return DisplayKind::ground;
+}
+
+float release_wind_mph(const SharedRecord& r, DisplayKind kind) {
+  return kind == DisplayKind::ground ? r.wind_speed_3m : r.wind_speed_20m;
+}
+
+std::string_view release_sector(const SharedRecord& r, DisplayKind kind) {
+  return kind == DisplayKind::ground ? r.sector_ground : r.sector_elevated;
+}
+
+float StartTime::hours() const {
+  const float fraction = minutes / minutes_per_hour;
+  return static_cast<float>(hour) + fraction;
+}
+
+std::optional<StartTime> read_start_time(std::string_view typed) {
+  StartTime start;
+  start.hour = static_cast<int16_t>(std::nearbyint(leading_number(first_characters(typed, 2))));
+  start.minutes = leading_number(last_characters(typed, 2));
+  if (static_cast<float>(start.hour) + start.minutes == 0) return std::nullopt;
+  return start;
+}
+
+float elapsed_hours(float display_time, float start, float duration) {
+  float difference = std::fabs(display_time - start);
+  // Around the 24-hour dial: the same as 24 hours less the difference up to a whole day.
+  if (difference > hours_per_day / 2) {
+    difference = std::fmod(difference, hours_per_day);
+    if (difference > hours_per_day / 2) difference = hours_per_day - difference;
+  }
+  return std::min(difference, duration);
+}
+
+Plume plume_at(const Release& release, float display_time) {
+  const float elapsed = elapsed_hours(display_time, release.start, release.duration);
+  const float length = elapsed * release.wind_mph * dots_per_mile;
+  const float end = release.start + release.duration;
+  float tail = first_plume_column;
+  if (display_time > end) {
+    const float since_end = display_time - end;
+    tail = std::max(std::floor(since_end * release.wind_mph * dots_per_mile), tail);
+  }
+  if (tail + length <= last_plume_column - 1)
+    return {static_cast<int>(tail), std::max(0, static_cast<int>(std::nearbyint(length)))};
+  if (tail <= last_plume_column) return {static_cast<int>(tail), last_plume_column + 1 - static_cast<int>(tail)};
+  return {last_plume_column, 0};
+}
+
+std::string plume_text(const Plume& plume) {
+  std::string text;
+  for (int i = 0; i < plume.dots; ++i) text += plume_dot;
+  return text;
+}
+
+int plume_row(DisplayKind kind) { return kind == DisplayKind::ground ? 9 : 6; }
+
+std::optional<int> touchdown_column(std::string_view class_text) {
+  static constexpr int columns[dispersion::class_count] = {2, 2, 3, 3, 4, 5, 7};
+  const std::size_t first = class_text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::optional<int> index = dispersion::class_index_of_letter(class_text[first]);
+  if (!index) return std::nullopt;
+  return columns[*index];
+}
+
+void DisplayClock::advance() {
+  minute_offset_ = static_cast<int16_t>(minute_offset_ + advance_minutes);
+  if (clock_minutes_ + minute_offset_ >= minutes_per_hour) {
+    ++hour_offset_;
+    minute_offset_ = static_cast<int16_t>(minute_offset_ - minutes_per_hour);
+  }
+}
+
+float DisplayClock::hours() const {
+  const float fraction = static_cast<float>(minutes()) / minutes_per_hour;
+  return static_cast<float>(hour()) + fraction;
+}
+
+}  // namespace zq::track

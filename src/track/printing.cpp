@@ -1,0 +1,29 @@
+#include "track/printing.h"
+
+#include <string>
+
+namespace zq::track {
+
+namespace {
+const std::string rule(39, '-');
+}  // namespace
+
+std::vector<PrintLine> heading_lines(DisplayKind kind, std::string_view date) {
+  std::vector<PrintLine> lines;
+  lines.push_back(PrintLine().tab(60).text("Date: ").colour(ribbon::magenta).text(date));
+  if (kind == DisplayKind::ground)
+    lines.push_back(PrintLine().tab(20).wide().colour(ribbon::cyan).text("GROUND RELEASE"));
+  else
+    lines.push_back(PrintLine().tab(19).wide().colour(ribbon::cyan).text("ELEVATED RELEASE"));
+  lines.emplace_back();
+  lines.emplace_back();
+  lines.push_back(PrintLine().tab(20).wide().text("PLUME LOCATION"));
+  lines.push_back(PrintLine().tab(3).wide().colour(ribbon::black).text(rule));
+  return lines;
+}
+
+std::vector<PrintLine> closing_lines() {
+  return {PrintLine().tab(3).wide().text(rule), PrintLine().form_feed()};
+}
+
+}  // namespace zq::track

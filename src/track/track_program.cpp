@@ -1,0 +1,192 @@
+#include "track/track_program.h"
+
+#include <string>
+
+#include "frame/colours.h"
+#include "frame/flags.h"
+#include "frame/refusal.h"
+#include "track/printing.h"
+
+namespace zq::track {
+
+namespace {
+
+constexpr int16_t meteorology_target = 2;
+constexpr double advance_period_seconds = 5;
+
+constexpr PlacedText introduction_texts[] = {
+    {6, 15, "THIS PROGRAM INDICATES PLUME LOCATION AND TRAVEL."},
+    {8, 15, "IF YOU WANT TO REVIEW THE PURPOSE OF THIS ROUTINE,"},
+    {10, 15, "PRESS FUNCTION KEY `F1' TO GO TO THE HELP PROGRAM."},
+    {12, 15, "   OTHERWISE, PRESS THE SPACE BAR TO CONTINUE."},
+};
+
+constexpr PlacedText start_time_question[] = {
+    {7, 10, "At what time did the release start or is expected to start?"},
+    {10, 10, "     (Enter in the form of military `hours:minutes'.)"},
+    {11, 10, "         (For example, 2:00 pm would be 14:00.)"},
+};
+constexpr PlacedText start_time_box[] = {
+    {14, 32, "┌─────────┐"}, {15, 42, "│"}, {16, 32, "└─────────┘"}, {15, 32, "│"}};
+constexpr int start_time_row = 15;
+constexpr int start_time_column = 33;
+// What a refused start time leaves blank before the box is drawn again.
+constexpr int start_time_blank_column = 30;
+constexpr int start_time_blank_length = 16;
+
+constexpr int refused_key_row = 22;
+constexpr int refused_key_column = 28;
+constexpr int refused_key_blank = 28;
+
+bool skips_introduction(const SharedRecord& r) {
+  return r.recalc_start == recalc::all_parameters || r.recalc_start == recalc::meteorology_only ||
+         r.recalc_start == recalc::design_basis || r.recalc_start == recalc::source_method ||
+         returned_from_help(r);
+}
+
+}  // namespace
+
+void TrackProgram::run() {
+  install_keys();
+  if (!skips_introduction(record)) show_introduction();
+  // From the start-time question on, F1 is taken and does nothing.
+  console.trap_key(key_f1, [] {});
+  view_.start_text = ask_start_time();
+  show_display();
+  leave_display();
+  if (printer_present()) print_final_copy();
+  closing_question();
+}
+
+bool TrackProgram::printer_present() const { return !printer_absent(record); }
+
+void TrackProgram::install_keys() {
+  install_help_key();
+  console.set_key_label(2, "ADVANCE");
+  console.set_key_label(3, "PRINT");
+  console.trap_key(key_f2, [this] {
+    if (display_shown_) advance();
+  });
+  console.trap_key(key_f3, [this] {
+    if (display_shown_ && printer_present()) print_display_copy();
+  });
+}
+
+void TrackProgram::show_introduction() {
+  console.clear_and_frame();
+  write_texts(console, introduction_texts);
+  console.wait_any_key();
+}
+
+std::string TrackProgram::ask_start_time() {
+  console.clear_and_frame();
+  write_texts(console, start_time_question);
+  for (;;) {
+    write_texts(console, start_time_box);
+    console.move_to(start_time_row, start_time_column);
+    std::string typed = console.read_line("  ");
+    if (std::optional<StartTime> start = read_start_time(typed)) {
+      release_.start = start->hours();
+      return typed;
+    }
+    console.beep();
+    console.write_blank(start_time_row, start_time_blank_column, start_time_blank_length);
+  }
+}
+
+void TrackProgram::show_display() {
+  view_.kind = display_kind_of(record);
+  view_.style = style_;
+  view_.wind_mph = release_wind_mph(record, view_.kind);
+  view_.sector = std::string(release_sector(record, view_.kind));
+  view_.duration_h = record.release_duration_h;
+  if (view_.kind == DisplayKind::elevated) view_.touchdown_column = touchdown_column(record.stability_elevated);
+  release_.duration = record.release_duration_h;
+  release_.wind_mph = view_.wind_mph;
+
+  // The display time starts at the clock's time as the start is accepted.
+  const ClockReading now = context.clock.hour_and_minute();
+  clock_.emplace(now.hour, now.minute);
+  draw_upper_display(console, view_, plume_at(release_, clock_->hours()), context.clock.time_text(), *clock_);
+  if (printer_present()) print_heading();
+  draw_lower_display(console, view_);
+  display_shown_ = true;
+  console.start_timer(advance_period_seconds, [this] { advance(); });
+}
+
+void TrackProgram::advance() {
+  clock_->advance();
+  write_display_time(console, *clock_);
+  write_current_time(console, context.clock.time_text());
+  redraw_plume(console, view_.kind, plume_at(release_, clock_->hours()));
+}
+
+void TrackProgram::leave_display() {
+  const Refusal refusal{refused_key_row, refused_key_column, incorrect_input_text,
+                        refused_key_pause(view_.kind, style_), refused_key_blank};
+  for (;;) {
+    write_space_bar_prompt(console);
+    console.read_key();  // the first press
+    if (console.read_key() == key_space) break;
+    refuse(console, refusal);
+  }
+  console.stop_timer();
+  display_shown_ = false;
+}
+
+void TrackProgram::print_heading() {
+  for (const PrintLine& line : heading_lines(view_.kind, context.clock.date_text())) print_line(line);
+  refresh_titles(console, view_);
+}
+
+void TrackProgram::print_display_copy() {
+  blank_for_copy(console);
+  print_screen();
+  write_titles(console, view_);
+  write_wind_box(console, view_);
+  write_instructions(console);
+}
+
+void TrackProgram::print_final_copy() {
+  blank_for_final_copy(console, view_.kind);
+  print_screen();
+  for (const PrintLine& line : closing_lines()) print_line(line);
+}
+
+void TrackProgram::closing_question() {
+  console.discard_typed_ahead();
+  console.clear_and_frame();
+  if (style_ == Style::colour) {
+    static constexpr PlacedText texts[] = {
+        {12, 23, "Press `"},
+        {12, 30, "R", pc::white},
+        {12, 31, "' to recalculate, `", pc::brown},
+        {12, 50, "S", pc::white},
+        {12, 51, "' to stop.", pc::brown},
+    };
+    write_texts(console, style_, texts);
+  } else {
+    console.write_at(12, 23, "Print `R' to recalculate, `S' to stop.");
+  }
+  const Key key = console.read_key();
+  if (key == 'R' || key == 'r') {
+    record.pass_flag = std::string(flag::recalculation);
+    handover_target = meteorology_target;
+    hand_over(handover_target);
+  }
+  console.clear_and_frame();
+  static constexpr PlacedText closing[] = {
+      {10, 15, "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER.", pc::white},
+      {15, 35, "THANK YOU!", pc::cyan},
+  };
+  write_texts(console, style_, closing);
+  for (int round = 0; round < 673; ++round)
+    for (std::string_view pattern : {"*-*-*-*-*-", "-*-*-*-*-*", "*-*-*-*-*-", "-*-*-*-*-*"}) {
+      console.write_at(16, 35, pattern);
+      console.animation_delay(1);
+    }
+  console.clear_screen();
+  end_program();
+}
+
+}  // namespace zq::track

@@ -1,0 +1,74 @@
+// A field-sampling assessment on a real terminal: the team's reading back-calculated
+// into a source, the field-data result, the crosswind grid, and a recalculation with
+// new meteorology that recomputes the same source.
+#include <gtest/gtest.h>
+
+#include "start_dialogue.h"
+
+namespace zq::e2e {
+namespace {
+
+TEST(FieldE2e, AirSampleToTheFieldDataResultTheGridAndARecalculation) {
+  PtySession session(zqstart);
+  go_to_title(session, "2", "y");
+  session.send(" ");
+  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
+  answer(session, "** DEFAULT VALUES **", "y");
+  answer(session, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+  answer(session, "4.  Field Sampling", "4");
+  answer(session, "Do you have Field Sampling Team data?", "y");
+  answer(session, "TYPE  ?", "1");  // AHF
+
+  answer(session, "Choose one of the following Offsite Monitoring methods.", "1");
+  answer(session, "PPM ?", "10\r");
+  answer(session, "DISTANCE ?", "1\r");
+  answer(session, "Is the duration of the release known?", "n");
+  answer(session, "INPUT TYPE ?", "2\r");
+  ASSERT_TRUE(session.wait_for_text("***  PRESS ANY KEY TO CONTINUE  ***")) << session.screen_dump();
+  EXPECT_EQ(session.text_at(3, 23, 28), "FIELD SAMPLING ANALYSIS DATA");
+  // 10 ppm of AHF a mile out, class D, 2 mph at 3 m (0.894 m/s): 104.25 g/s.
+  EXPECT_EQ(session.text_at(13, 50, 19), " 10.43E+01   gm/sec") << session.screen_dump();
+  session.send(" ");
+
+  ASSERT_TRUE(session.wait_for_text("OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING FIELD DATA"))
+      << session.screen_dump();
+  // The reading comes back at a mile, where both tables agree.
+  EXPECT_EQ(session.text_at(10, 14, 9), " 1.00E+01") << session.screen_dump();
+  session.send(" ");
+
+  answer(session, "Do you want to calculate off-centerline dose rates?", "y");
+  answer(session, "THIS PROGRAM WILL DISPLAY OFF-CENTERLINE CHEMICAL EXPOSURE LEVELS.", " ");
+  ASSERT_TRUE(session.wait_for_text("***  PRESS ANY KEY TO CONTINUE  ***")) << session.screen_dump();
+  EXPECT_EQ(session.text_at(3, 23, 21), "AHF CHEMICAL EXPOSURE");
+  EXPECT_EQ(session.text_at(13, 3, 25), "CL┤  3.00E+01   1.00E+01 ") << session.screen_dump();
+  // 10 ppm at a mile is 0.0708 ppm a mile to the side.
+  EXPECT_EQ(session.text_at(11, 18, 9), " 7.08E-02");
+  session.send(" ");
+
+  answer(session, "Do you want to display plume location and travel?", "n");
+  answer(session, "' to recalculate, `", "r");
+  answer(session, "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", "2");
+  answer(session, "IS THE DATA LISTED ABOVE CORRECT?", "n");
+  answer(session, "CHOICE ?", "3");
+  answer(session, "MPH AT 3 M ?", "4\r");
+  answer(session, "IS THE DATA LISTED ABOVE CORRECT?", "y");
+
+  // Twice the wind at 3 m halves the concentration of the same source.
+  ASSERT_TRUE(session.wait_for_text("OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING FIELD DATA"))
+      << session.screen_dump();
+  EXPECT_EQ(session.text_at(10, 14, 9), " 5.00E+00") << session.screen_dump();
+  session.send(" ");
+  answer(session, "Do you want to calculate off-centerline dose rates?", "n");
+  answer(session, "Do you want to display plume location and travel?", "n");
+  answer(session, "' to recalculate, `", "s");
+  EXPECT_EQ(session.wait_for_exit(), 0) << session.screen_dump();
+
+  const std::string printed = session.printed();
+  EXPECT_NE(printed.find("FIELD SAMPLING ANALYSIS DATA"), std::string::npos);
+  EXPECT_NE(printed.find("\x0e" "FOR GROUND RELEASE USING FIELD DATA\r\n"), std::string::npos);
+  EXPECT_NE(printed.find("\x0e" "\x1br\x02" "       OFF-CENTERLINE\r\n"), std::string::npos);
+  EXPECT_NE(printed.find(" CL \xb4 \x1br\x01 3.00E+01   1.00E+01  "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zq::e2e

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch prefix gives a whole tree whose programs run
+# from it alone. Usage: install.sh BUILD_DIR VERSION
+set -u
+build=$1 version=$2
+source "$(dirname "$0")/lib.sh"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cmake --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log" ||
+  { cat "$scratch/install.log" >&2; fail "cmake --install failed"; exit 1; }
+check_installed_tree "$scratch/prefix"
+check_installed_run "$scratch/prefix" "$version" "$scratch"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,43 @@
+# Shared by the system tests (sourced): failure counting, and the checks that
+# an installed tree is whole and its programs run from it alone.
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+program_commands=(zqstart zqmeteo zqproj zqfield zqcross zqtrack zqguide)
+
+# check_installed_tree PREFIX: the executable and its seven names in bin/, the
+# manual page under every name, README and the licence.
+check_installed_tree() {
+  local prefix=$1 command
+  [ -x "$prefix/bin/zephrax" ] && [ ! -L "$prefix/bin/zephrax" ] || fail "no executable $prefix/bin/zephrax"
+  [ -f "$prefix/share/man/man1/zephrax.1" ] || fail "no manual page zephrax.1"
+  for command in "${program_commands[@]}"; do
+    [ "$(readlink "$prefix/bin/$command")" = zephrax ] || fail "$prefix/bin/$command is not a link to zephrax"
+    [ "$(readlink "$prefix/share/man/man1/$command.1")" = zephrax.1 ] || fail "no manual page $command.1"
+  done
+  [ -f "$prefix/share/doc/zephrax/README.md" ] || fail "no README in share/doc/zephrax"
+  [ -f "$prefix/share/doc/zephrax/LICENSE" ] || fail "no licence in share/doc/zephrax"
+}
+
+# check_installed_run PREFIX VERSION SCRATCH: every name answers --version from the
+# installed tree, and zqstart, started in an empty working directory on an 80 x 25
+# pseudo-terminal, draws its welcome screen and ends on Ctrl-C with status 130.
+check_installed_run() {
+  local prefix=$1 version=$2 scratch=$3 command said status
+  for command in zephrax "${program_commands[@]}"; do
+    said=$(cd / && env -i PATH=/usr/bin:/bin "$prefix/bin/$command" --version 2>&1)
+    [ "$said" = "$command (ZEPHRAX) $version" ] || fail "installed $command --version said '$said'"
+  done
+  local work="$scratch/work"
+  mkdir -p "$work"
+  (sleep 1; printf '\003') |
+    (cd "$work" && env -i PATH=/usr/bin:/bin TERM=xterm HOME="$work" ZEPHRAX_TIME_SCALE=0 \
+      timeout 20 script -qec "stty rows 25 cols 80; exec '$prefix/bin/zqstart'" /dev/null >"$scratch/screen")
+  status=$?
+  [ "$status" -eq 130 ] || fail "installed zqstart ended with status $status, not 130 for Ctrl-C"
+  grep -q "W E L C O M E" "$scratch/screen" || fail "installed zqstart showed no welcome screen"
+}
