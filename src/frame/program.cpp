@@ -86,4 +86,9 @@ void Program::print_screen() {
   for (const std::string& row : rows) print_line(PrintLine().text(row));
 }
 
+void Program::print_copy_of_screen() {
+  print_screen();
+  print_line(PrintLine().form_feed());
+}
+
 }  // namespace zq
