@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/box.h"
 #include "frame/cp437.h"
 #include "frame/number_reading.h"
 
@@ -18,7 +19,10 @@ constexpr long refused_number_pause = 7043;
 
 Console::Console(Backend& backend, Timing timing) : backend_(backend), timing_(timing) {}
 
-void Console::restore(const ConsoleState& state) { state_ = state; }
+void Console::restore(const ConsoleState& state) {
+  state_ = state;
+  presented_ = state.screen;
+}
 
 // ---- screen ---------------------------------------------------------------
 
@@ -29,14 +33,7 @@ void Console::clear_screen() {
 
 void Console::clear_and_frame() {
   clear_screen();
-  std::string rule;
-  for (int i = 0; i < 75; ++i) rule += "─";
-  write_at(2, 1, " ┌" + rule + "┐");
-  for (int row = 3; row <= 20; ++row) {
-    write_at(row, 2, "│");
-    write_at(row, 78, "│");
-  }
-  write_at(21, 2, "└" + rule + "┘");
+  draw_box(*this, standard_frame);
 }
 
 void Console::set_colour(int foreground) { state_.screen.foreground = std::clamp(foreground, 0, 31); }
@@ -100,8 +97,22 @@ void Console::set_key_label(int n, std::string label) {
 // ---- keys -----------------------------------------------------------------
 
 void Console::present() {
+  presented_ = state_.screen;
   backend_.present(state_.screen);
   if (after_present_) std::exchange(after_present_, nullptr)();
+}
+
+namespace {
+// What the terminal shows of a screen: its cells, border and cursor (not the labels' texts
+// while they are off, nor the colours of the next write).
+bool looks_the_same(const Screen& a, const Screen& b) {
+  return a.cells == b.cells && a.border == b.border && a.cursor_visible == b.cursor_visible &&
+         (!a.cursor_visible || (a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column));
+}
+}  // namespace
+
+void Console::present_changes() {
+  if (!looks_the_same(state_.screen, presented_)) present();
 }
 
 bool Console::timer_may_fire(const Wait& wait) const {

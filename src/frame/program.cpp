@@ -1,6 +1,7 @@
 #include "frame/program.h"
 
 #include <string>
+#include <vector>
 
 namespace zq {
 
@@ -65,7 +66,10 @@ void Program::space_bar_wait() {
 void Program::start_program(std::string_view file_name) {
   for (;;) {
     std::optional<ProgramId> next = program_of_file(file_name);
-    if (next && context.is_installed(*next)) throw HandOver{*next};
+    if (next && context.is_installed(*next)) {
+      console.present_changes();  // what this program wrote last is seen before the next one draws
+      throw HandOver{*next};
+    }
     errors.on_error(error_number::file_not_found);
   }
 }
@@ -74,8 +78,17 @@ void Program::print_line(const PrintLine& line) {
   errors.guard([&] { context.printer.print_line(line); });
 }
 
+// The rows are taken first: a printer error's screen, shown while a row waits to be printed again,
+// must not end up on the paper.
 void Program::print_screen() {
-  for (int row = 1; row <= screen_rows; ++row) print_line(PrintLine().text(console.screen().row_text(row)));
+  std::vector<std::string> rows;
+  for (int row = 1; row <= screen_rows; ++row) rows.push_back(console.screen().row_text(row));
+  for (const std::string& row : rows) print_line(PrintLine().text(row));
+}
+
+void Program::print_copy_of_screen() {
+  print_screen();
+  print_line(PrintLine().form_feed());
 }
 
 }  // namespace zq

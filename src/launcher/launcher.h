@@ -3,6 +3,7 @@
 // program that a hand-over names, runs it until it hands over or ends, and
 // saves the shared record and the console state before each start.
 
+#include <filesystem>
 #include <functional>
 
 #include "frame/program.h"
@@ -18,6 +19,11 @@ void run_programs(Context& context, ProgramId first, const std::function<void(Pr
 // first save waits until that program's first screen has been shown, so that start-up is
 // not held up by the disk; every later one is made at its hand-over.
 std::function<void(ProgramId)> saving_each_start(Context& context, std::function<void(const SavedRun&)> save);
+
+// The record a run that is not resumed begins with: empty, but for a program started
+// directly (any but ZQSTART), which finds the disk arrangement of the drive file in
+// `directory` as ZQSTART would have left it.
+SharedRecord record_for_first_start(ProgramId first, const std::filesystem::path& directory = ".");
 
 // The whole system on the terminal, from the command line (command_line.h). Returns the exit status.
 int launch(int argc, const char* const* argv);
