@@ -65,7 +65,10 @@ void Program::space_bar_wait() {
 void Program::start_program(std::string_view file_name) {
   for (;;) {
     std::optional<ProgramId> next = program_of_file(file_name);
-    if (next && context.is_installed(*next)) throw HandOver{*next};
+    if (next && context.is_installed(*next)) {
+      console.present_changes();  // what this program wrote last is seen before the next one draws
+      throw HandOver{*next};
+    }
     errors.on_error(error_number::file_not_found);
   }
 }
