@@ -17,7 +17,10 @@ constexpr long refused_number_pause = 7043;
 
 Console::Console(Backend& backend, Timing timing) : backend_(backend), timing_(timing) {}
 
-void Console::restore(const ConsoleState& state) { state_ = state; }
+void Console::restore(const ConsoleState& state) {
+  state_ = state;
+  presented_ = state.screen;
+}
 
 // ---- screen ---------------------------------------------------------------
 
@@ -98,7 +101,23 @@ void Console::set_key_label(int n, std::string label) {
 
 // ---- keys -----------------------------------------------------------------
 
-void Console::present() { backend_.present(state_.screen); }
+void Console::present() {
+  presented_ = state_.screen;
+  backend_.present(state_.screen);
+}
+
+namespace {
+// What the terminal shows of a screen: its cells, border and cursor (not the labels' texts
+// while they are off, nor the colours of the next write).
+bool looks_the_same(const Screen& a, const Screen& b) {
+  return a.cells == b.cells && a.border == b.border && a.cursor_visible == b.cursor_visible &&
+         (!a.cursor_visible || (a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column));
+}
+}  // namespace
+
+void Console::present_changes() {
+  if (!looks_the_same(state_.screen, presented_)) present();
+}
 
 bool Console::timer_may_fire(const Wait& wait) const {
   return timer_ && !in_handler_ && !(timer_->period == Duration::zero() && wait.timer_fired);

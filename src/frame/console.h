@@ -83,11 +83,14 @@ class Console {
   const ConsoleState& state() const { return state_; }
   void restore(const ConsoleState& state);
   const Timing& timing() const { return timing_; }
+  // Makes the terminal show the screen as it stands (every wait does so first).
+  void present();
+  // The same where the screen has changed since it was last shown (or restored).
+  void present_changes();
 
  private:
   void put_text(std::string_view cp437);
   void newline();
-  void present();
   // One wait of the program's: a timer without a period fires at most once in it.
   struct Wait {
     bool pausing = false;
@@ -110,6 +113,7 @@ class Console {
   Backend& backend_;
   Timing timing_;
   ConsoleState state_;
+  Screen presented_;  // what the terminal was last asked to show
   std::map<Key, std::function<void()>> traps_;
   bool in_handler_ = false;
   std::deque<Key> held_traps_;  // trapped keys that came while a handler ran

@@ -160,6 +160,12 @@ const RuleList& handover_rules(ProgramId from) {
 
 const RuleList& field_sampling_rules() { return projection_to_field_rules; }
 
+std::string_view help_caller(std::string_view caller_module) {
+  constexpr std::string_view callers[] = {"ZQSTART", "ZQMETEO", "ZQPROJ", "ZQCROSS", "ZQTRACK"};
+  if (std::find(std::begin(callers), std::end(callers), caller_module) != std::end(callers)) return caller_module;
+  return "ZQSTART";
+}
+
 namespace {
 enum class Pass { started, ended, again };
 

@@ -44,6 +44,10 @@ struct Rule {
 using RuleList = std::vector<Rule>;
 
 const RuleList& handover_rules(ProgramId from);
+// The caller the help program returns to: the name in the record when a program with the help
+// key left it there; any other name (a damaged record) is taken as ZQSTART, so that the run
+// begins again instead of failing for ever.
+std::string_view help_caller(std::string_view caller_module);
 // ZQPROJ's separate rule for the field-sampling program.
 const RuleList& field_sampling_rules();
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/platform/printer_device.h"
+
 namespace zq {
 
 // The ribbon colours of the printer's colour code (ESC r n).
@@ -51,19 +53,10 @@ class Printer {
   static std::filesystem::path from_environment();
 
   void print_line(const PrintLine& line);  // the line's bytes and CR LF, in one write
-  // Opens the device (append, create 0644), writes all the bytes, closes it.
   void send(std::string_view bytes);
 
  private:
-  // What is left of a send the device took only part of (see send).
-  struct Unsent {
-    std::string bytes;
-    std::size_t sent;
-  };
-
-  std::filesystem::path device_;
-  std::chrono::milliseconds timeout_;
-  std::optional<Unsent> unsent_;
+  PrinterDevice device_;
 };
 
 }  // namespace zq

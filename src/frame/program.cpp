@@ -38,7 +38,7 @@ void Program::hand_over(int16_t target) { run_rules(handover_rules(id), std::to_
 
 void Program::hand_over_to_field_sampling() { run_rules(field_sampling_rules(), ""); }
 
-void Program::return_from_help() { run_rules(handover_rules(id), record.caller_module); }
+void Program::return_from_help() { run_rules(handover_rules(id), help_caller(record.caller_module)); }
 
 void Program::run_rules(const RuleList& rules, std::string_view selector) {
   std::optional<std::string_view> file = run_handover_rules(rules, record.disk_arrangement, selector, *this);
@@ -65,7 +65,10 @@ void Program::space_bar_wait() {
 void Program::start_program(std::string_view file_name) {
   for (;;) {
     std::optional<ProgramId> next = program_of_file(file_name);
-    if (next && context.is_installed(*next)) throw HandOver{*next};
+    if (next && context.is_installed(*next)) {
+      console.present_changes();  // what this program wrote last is seen before the next one draws
+      throw HandOver{*next};
+    }
     errors.on_error(error_number::file_not_found);
   }
 }

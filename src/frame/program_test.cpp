@@ -35,6 +35,23 @@ TEST(Program, ItsTrapsAndTimerEndWithIt) {
   EXPECT_EQ(h.record.caller_module, "");
 }
 
+// A program that says so and hands over without waiting.
+class HandingOverAtOnce : public Program {
+ public:
+  explicit HandingOverAtOnce(Context& c) : Program(c, ProgramId::projection) {}
+  [[noreturn]] void run() override {
+    console.write_at(19, 23, "    `PLEASE WAIT'  ");
+    hand_over(4);
+  }
+};
+
+TEST(Program, WhatItWroteBeforeAHandOverIsShown) {
+  Harness h;
+  h.record.disk_arrangement = "3";
+  EXPECT_EQ(h.run<HandingOverAtOnce>().ending, Ending::hand_over);
+  EXPECT_TRUE(h.keys.ever_showed(19, 23, "    `PLEASE WAIT'  "));
+}
+
 // A program that prints outside any guard of its own; its first start finds the printer failing.
 class UnguardedPrinting : public Program {
  public:

@@ -43,6 +43,11 @@ void Sound::wait_until_quiet() {
 }
 
 void Sound::stop() {
+  silence();
+  settings_ = {};
+}
+
+void Sound::silence() {
   std::unique_lock lock(mutex_);
   queue_.clear();
   if (playing_) {
@@ -52,7 +57,6 @@ void Sound::stop() {
   } else {
     output_->cut();  // the player is idle: nothing else touches the output now
   }
-  settings_ = {};
 }
 
 void Sound::play_queue() {

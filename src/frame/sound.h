@@ -46,8 +46,9 @@ class Sound {
   // A tone of the frequency in hertz for the duration in clock ticks (18.2 a second),
   // in the foreground or background as the last music string left it.
   void tone(float frequency_hz, float duration_ticks);
-  // Silences what plays, drops what is queued and goes back to the default settings:
-  // a program's sound ends with it.
+  // Silences what plays and drops what is queued; the settings stay.
+  void silence();
+  // Silences everything and goes back to the default settings: a program's sound ends with it.
   void stop();
   // Returns when every queued tone has played.
   void wait_until_quiet();

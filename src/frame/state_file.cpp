@@ -1,21 +1,18 @@
 #include "frame/state_file.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "frame/cp437.h"
+#include "frame/platform/files.h"
 
 namespace zq {
 
@@ -358,90 +355,6 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return lines;
 }
 
-// --- Files ---------------------------------------------------------------------
-
-std::string printable(const fs::path& path) {
-  std::string text = path.string();
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  return text;
-}
-
-std::string system_error(std::string_view what, const fs::path& path) {
-  int error = errno;
-  return std::string(what) + " " + printable(path) + ": " + std::strerror(error);
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { close(); }
-  int get() const { return fd_; }
-  bool close() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-void write_atomically(const fs::path& file, std::string_view content) {
-  fs::path directory = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  std::string temp = (directory / ("." + file.filename().string() + ".XXXXXX")).string();
-  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));  // created with mode 0600
-  if (fd.get() < 0) throw std::runtime_error(system_error("cannot create a file in", directory));
-  auto give_up = [&](std::string_view what) {
-    std::string message = system_error(what, file);
-    fd.close();
-    ::unlink(temp.c_str());
-    throw std::runtime_error(message);
-  };
-  if (!write_all(fd.get(), content)) give_up("cannot write");
-  if (::fsync(fd.get()) != 0) give_up("cannot flush");
-  if (!fd.close()) give_up("cannot close");
-  if (::rename(temp.c_str(), file.c_str()) != 0) give_up("cannot replace");
-  // The rename itself is only durable once the directory is flushed.
-  FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || ::fsync(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
-}
-
-// The whole file, or the reason it cannot be had.
-std::variant<std::string, std::string> read_file(const fs::path& file) {
-  using Result = std::variant<std::string, std::string>;
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return Result(std::in_place_index<1>, "does not exist");
-    return Result(std::in_place_index<1>, std::string("cannot be read: ") + std::strerror(errno));
-  }
-  struct stat info;
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-    return Result(std::in_place_index<1>, "is not a regular file");
-  std::string content;
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Result(std::in_place_index<1>, std::string("cannot be read: ") + std::strerror(errno));
-    if (got == 0) return Result(std::in_place_index<0>, std::move(content));
-    content.append(buffer, static_cast<std::size_t>(got));
-    if (content.size() > max_file_size) return Result(std::in_place_index<1>, "is too large to be a saved run");
-  }
-}
-
 // Why the content is no intact state file, or nothing when it is.
 std::optional<std::string> seal_fault(std::string_view content) {
   if (!content.starts_with(header_line)) {
@@ -473,16 +386,6 @@ fs::path chosen_state_directory() {
   return fs::path(home) / ".local" / "state" / "zephrax";
 }
 
-void make_private_directories(const fs::path& dir) {
-  fs::path partial;
-  for (const fs::path& part : dir) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), 0700) == 0) continue;
-    if (errno != EEXIST) throw std::runtime_error(system_error("cannot create", partial));
-    if (!fs::is_directory(partial)) throw std::runtime_error(printable(partial) + " is not a directory");
-  }
-}
-
 }  // namespace
 
 std::string state_format::checksum_line(std::string_view body) {
@@ -501,29 +404,36 @@ fs::path state_directory() {
 
 fs::path state_file_path() { return state_directory() / "run.state"; }
 
-void save_run(const fs::path& file, const SavedRun& run) {
+std::string state_format::encode(const SavedRun& run) {
   Writer writer;
   visit_run(writer, run);
-  write_atomically(file, writer.text() + state_format::checksum_line(writer.text()));
+  return writer.text() + checksum_line(writer.text());
 }
 
-std::variant<SavedRun, std::string> load_run(const fs::path& file) {
+std::variant<SavedRun, std::string> state_format::decode(std::string_view text) {
   using Result = std::variant<SavedRun, std::string>;
-  auto refuse = [&](std::string_view reason) {
-    return Result(std::in_place_index<1>, "saved run " + printable(file) + " " + std::string(reason));
-  };
-  auto content = read_file(file);
-  if (content.index() == 1) return refuse(std::get<1>(content));
-  std::string_view text = std::get<0>(content);
-  if (auto fault = seal_fault(text)) return refuse(*fault);
-
+  if (auto fault = seal_fault(text)) return Result(std::in_place_index<1>, *fault);
   auto lines = split_lines(text);
   lines.erase(lines.begin());  // the header
   lines.pop_back();            // the checksum
   Reader reader(std::move(lines));
   SavedRun run;
   visit_run(reader, run);
-  if (auto fault = reader.finish()) return refuse("is damaged: " + *fault);
+  if (auto fault = reader.finish()) return Result(std::in_place_index<1>, "is damaged: " + *fault);
+  return run;
+}
+
+void save_run(const fs::path& file, const SavedRun& run) { replace_file_atomically(file, state_format::encode(run)); }
+
+std::variant<SavedRun, std::string> load_run(const fs::path& file) {
+  using Result = std::variant<SavedRun, std::string>;
+  auto refuse = [&](std::string_view reason) {
+    return Result(std::in_place_index<1>, "saved run " + printable_path(file) + " " + std::string(reason));
+  };
+  auto content = read_regular_file(file, max_file_size);
+  if (auto* problem = std::get_if<FileProblem>(&content)) return refuse(problem->reason);
+  auto run = state_format::decode(std::get<std::string>(content));
+  if (auto* fault = std::get_if<std::string>(&run)) return refuse(*fault);
   return run;
 }
 

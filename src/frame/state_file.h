@@ -36,7 +36,12 @@ void save_run(const std::filesystem::path& file, const SavedRun& run);
 // The run, or a one-line reason when the file is missing, truncated, foreign or damaged.
 std::variant<SavedRun, std::string> load_run(const std::filesystem::path& file);
 
+// The text of a state file, apart from the file.
 namespace state_format {
+// Throws std::runtime_error for a run that could not be read back (as save_run).
+std::string encode(const SavedRun& run);
+// The run, or why the text holds none ("is truncated", "is damaged: ...").
+std::variant<SavedRun, std::string> decode(std::string_view text);
 // The last line of a state file whose other lines are `body` (exposed so tests can
 // build files that pass the checksum yet hold bad values).
 std::string checksum_line(std::string_view body);

@@ -254,5 +254,34 @@ TEST_F(StateFileTest, StateDirectoryFollowsTheEnvironmentAndIsCreatedPrivate) {
   restore("HOME", saved_home);
 }
 
+// The text format alone, with no file: what it writes it reads back; a text that is no
+// whole state file is refused with the reason load_run gives.
+TEST(StateFormat, EncodesAndDecodesWithoutAFile) {
+  SavedRun run;
+  run.record.caller_module = "ZQTRACK";
+  run.record.release_rate_gps = 42272.2f;
+  run.console.screen.at(3, 4) = Cell{0xC4, 14, 1, true};
+  run.console.typed_ahead = {key_f2};
+  run.program = "ZQTRACK";
+  const std::string text = state_format::encode(run);
+  std::string resealed_wrongly = text;
+  char& last_digit = resealed_wrongly[text.size() - 2];
+  last_digit = last_digit == '0' ? '1' : '0';
+  auto decoded = state_format::decode(text);
+  ASSERT_TRUE(std::holds_alternative<SavedRun>(decoded)) << std::get<std::string>(decoded);
+  EXPECT_EQ(std::get<SavedRun>(decoded), run);
+  const std::pair<std::string, std::string> refused[] = {
+      {"", "is truncated"},
+      {"zephrax-state 1\n", "is truncated"},
+      {"zephrax-state 9\n", "was written by another version"},
+      {resealed_wrongly, "is damaged (checksum mismatch)"},
+  };
+  for (const auto& [bad, reason] : refused) {
+    auto result = state_format::decode(bad);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << reason;
+    EXPECT_EQ(std::get<std::string>(result), reason);
+  }
+}
+
 }  // namespace
 }  // namespace zq

@@ -2,6 +2,7 @@
 
 #include "crosswind/crosswind_program.h"
 #include "field/field_program.h"
+#include "guide/guide_program.h"
 #include "meteo/meteo_program.h"
 #include "projection/projection_program.h"
 #include "start/start.h"
@@ -24,7 +25,7 @@ ProgramFactory program_factory(ProgramId id) {
     case ProgramId::field: return make<field::FieldProgram>;
     case ProgramId::crosswind: return make<crosswind::CrosswindProgram>;
     case ProgramId::track: return make<track::TrackProgram>;
-    case ProgramId::guide: return nullptr;
+    case ProgramId::guide: return make<guide::GuideProgram>;
   }
   return nullptr;
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The file handling of the saved run: a file replaced atomically and durably, a
+// whole regular file read back within a size limit, and private directories.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace zq {
+
+// Replaces the file by the content: written to a new file (mode 0600) beside it,
+// flushed, renamed over it, and the directory flushed, so a crash leaves either the
+// old file or the new one. Throws std::runtime_error, naming the path, on failure.
+void replace_file_atomically(const std::filesystem::path& file, std::string_view content);
+
+// Why a file could not be read, as the end of a sentence ("does not exist").
+struct FileProblem {
+  std::string reason;
+};
+// The whole file when it is a regular file of at most max_size bytes.
+std::variant<std::string, FileProblem> read_regular_file(const std::filesystem::path& file,
+                                                          std::size_t max_size);
+
+// Creates each missing directory of the path with mode 0700. Throws std::runtime_error.
+void make_private_directories(const std::filesystem::path& directory);
+
+// The path for a message: control characters shown as "?".
+std::string printable_path(const std::filesystem::path& path);
+
+}  // namespace zq
