@@ -1,5 +1,6 @@
 #include "field/field_program.h"
 
+#include "field/assessment.h"
 #include "field/back_calculation.h"
 #include "field/field_table.h"
 #include "frame/flags.h"
@@ -32,18 +33,24 @@ void FieldProgram::run() {
   if (record.source_method == source_method::elevated || record.source_method == source_method::ground) {
     // A recalculation with new meteorology: the release type and the source are known.
     record.recalc_start = recalc::recomputed;
-    recompute_and_hand_back();
+    recompute();
+    hand_back();
   }
   load_field_table(record);
-  const Sample sample = method_menu() == Method::air_sample ? air_sample() : tube_survey();
+  const FieldSample sample = method_menu() == Method::air_sample ? air_sample() : tube_survey();
   duration_question();
   show_result(sample);
-  recompute_and_hand_back();
+  recompute();
+  context.assessments.append(record, context.clock, shown_back_calculation(record, sample));
+  hand_back();
 }
 
-void FieldProgram::recompute_and_hand_back() {
+void FieldProgram::recompute() {
   // A zero wind speed or molecular weight ends the program through the restart screen.
   errors.guard([&] { recompute_concentrations(record); });
+}
+
+void FieldProgram::hand_back() {
   handover_target = projection_target;
   hand_over(handover_target);
 }
@@ -56,8 +63,8 @@ Method FieldProgram::method_menu() {
                                                                        : Method::detector_tube;
 }
 
-FieldProgram::Sample FieldProgram::air_sample() {
-  Sample sample{Method::air_sample, 0, 0, 0};
+FieldSample FieldProgram::air_sample() {
+  FieldSample sample{Method::air_sample, 0, 0, 0};
   sample.reading_ppm = read_reading(air_sample_question, air_sample_reading, air_sample_reading_refusal);
   record.air_sample_mark = flag::air_sample_used;
   console.clear_and_frame();
@@ -67,8 +74,8 @@ FieldProgram::Sample FieldProgram::air_sample() {
   return sample;
 }
 
-FieldProgram::Sample FieldProgram::tube_survey() {
-  Sample sample{Method::detector_tube, 0, 0, 0};
+FieldSample FieldProgram::tube_survey() {
+  FieldSample sample{Method::detector_tube, 0, 0, 0};
   console.clear_and_frame();
   write_texts(console, tube_distance_texts);
   sample.distance_miles = read_distance(tube_distance);
@@ -97,7 +104,7 @@ float FieldProgram::read_distance(const NumberEntry& entry) {
   }
 }
 
-void FieldProgram::show_result(const Sample& sample) {
+void FieldProgram::show_result(const FieldSample& sample) {
   const ResultLayout& layout = sample.method == Method::air_sample ? air_sample_result : tube_result;
   // The 3 m level's class and wind speed are used whatever release type is typed afterwards.
   errors.guard([&] {

@@ -15,23 +15,16 @@ class FieldProgram : public Program {
   [[noreturn]] void run() override;
 
  private:
-  // What the operator has given: the method, the reading, the distance and its band.
-  struct Sample {
-    Method method;
-    float reading_ppm;
-    float distance_miles;
-    int band;
-  };
-
-  [[noreturn]] void recompute_and_hand_back();
+  void recompute();
+  [[noreturn]] void hand_back();
   Method method_menu();
-  Sample air_sample();
-  Sample tube_survey();
+  FieldSample air_sample();
+  FieldSample tube_survey();
   float read_reading(const PlacedText& question, const NumberEntry& entry, const Refusal& refusal);
   float read_distance(const NumberEntry& entry);
   void duration_question();
   float read_duration();
-  void show_result(const Sample& sample);
+  void show_result(const FieldSample& sample);
   void read_release_type();
   void print_result(const ResultLayout& layout);
 

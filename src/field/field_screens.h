@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "field/sample.h"
 #include "frame/placed_text.h"
 #include "frame/refusal.h"
 
@@ -55,8 +56,6 @@ inline constexpr Refusal tube_reading_refusal{20, 23, reading_refused, 19899, 33
 inline constexpr Refusal distance_refusal{18, 20, value_refused, 19700, 38};
 
 // ---- result screen ----
-enum class Method { air_sample, detector_tube };
-
 struct ResultLayout {
   PlacedText date_label;  // the date follows at two columns on
   int time_row;           // "Time: " at column 65, the time at 72

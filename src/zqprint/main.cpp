@@ -1,0 +1,230 @@
+// zqprint: shows what the programs sent to the printer (the stream that
+// ZEPHRAX_PRINTER collects) as a PDF document or as text.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "zqprint/pdf_writer.h"
+#include "zqprint/stream_reader.h"
+#include "zqprint/text_writer.h"
+
+namespace zq::zqprint {
+
+namespace {
+
+constexpr int succeeded = 0;
+constexpr int failed = 1;   // a file that cannot be read or written
+constexpr int refused = 2;  // a wrong command line, or a stream that is not a printer stream
+
+constexpr std::string_view usage_line =
+    "Usage: zqprint [--text OUT.txt] [--pdf OUT.pdf [--a4]] [--follow] FILE | --help | --version";
+
+constexpr std::string_view help =
+    "\n"
+    "Shows a printer stream of ZEPHRAX (what the programs append to ZEPHRAX_PRINTER,\n"
+    "printer.prn by default) as the pages the printer would print. With no option the\n"
+    "text goes to standard output.\n"
+    "\n"
+    "Options:\n"
+    "  --text OUT.txt  the pages as UTF-8 text into OUT.txt (- for standard output)\n"
+    "  --pdf OUT.pdf   the pages as a PDF document, Letter size; print it with lp OUT.pdf\n"
+    "  --a4            the PDF on A4 sheets\n"
+    "  --follow        keep showing the text on standard output as the file grows\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the pages were written (escape sequences skipped are told on standard error)\n"
+    "  1  a file could not be read or written, or nothing has been printed for a PDF\n"
+    "  2  a wrong command line, or a file that is not a printer stream\n";
+
+constexpr auto follow_interval = std::chrono::milliseconds(250);
+
+struct Options {
+  std::string input;
+  std::optional<std::string> pdf;
+  std::optional<std::string> text;  // "-": standard output
+  SheetSize sheet = SheetSize::letter;
+  bool follow = false;
+};
+
+void complain(std::string_view message) { std::cerr << "zqprint: " << message << '\n'; }
+
+// The options, or nothing after one line on standard error.
+std::optional<Options> parse_options(int argc, char** argv) {
+  Options options;
+  bool a4 = false;
+  for (int n = 1; n < argc; ++n) {
+    const std::string_view arg = argv[n];
+    const bool has_value = n + 1 < argc;
+    if ((arg == "--pdf" || arg == "--text") && !has_value) {
+      complain(std::string(arg) + " needs a file name");
+      return std::nullopt;
+    }
+    if (arg == "--pdf") {
+      options.pdf = argv[++n];
+    } else if (arg == "--text") {
+      options.text = argv[++n];
+    } else if (arg == "--a4") {
+      a4 = true;
+    } else if (arg == "--follow") {
+      options.follow = true;
+    } else if ((arg.starts_with("-") && arg != "-") || !options.input.empty()) {
+      std::cerr << usage_line << '\n';
+      return std::nullopt;
+    } else {
+      options.input = arg;
+    }
+  }
+  if (options.input.empty()) {
+    complain("which printer stream? (printer.prn, or where ZEPHRAX_PRINTER points)");
+    return std::nullopt;
+  }
+  if (a4 && !options.pdf) {
+    complain("--a4 is the sheet size of --pdf");
+    return std::nullopt;
+  }
+  if (options.follow && (options.pdf || options.text)) {
+    complain("--follow shows the text on standard output only");
+    return std::nullopt;
+  }
+  if (a4) options.sheet = SheetSize::a4;
+  if (!options.pdf && !options.text) options.text = "-";
+  return options;
+}
+
+std::optional<std::string> read_file(const std::string& name) {
+  std::ifstream file(name, std::ios::binary);
+  std::ostringstream bytes;
+  if (file) bytes << file.rdbuf();
+  if (!file || file.bad()) {
+    complain("cannot read " + name + ": " + std::strerror(errno));
+    return std::nullopt;
+  }
+  return bytes.str();
+}
+
+void report_stream_error(const std::string& name, const StreamError& error) {
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", error.byte);
+  complain(name + ": not a printer stream zqprint understands: byte " + byte + " at offset " +
+           std::to_string(error.offset));
+}
+
+void report_skipped(const std::string& name, const Paper& paper) {
+  if (paper.skipped_escapes == 0) return;
+  const bool one = paper.skipped_escapes == 1;
+  complain(name + ": " + std::to_string(paper.skipped_escapes) + " unknown escape sequence" +
+           (one ? "" : "s") + " skipped, " + (one ? "at" : "the first at") + " offset " +
+           std::to_string(paper.first_skipped_offset));
+}
+
+void write_lines(std::ostream& out, const std::vector<std::string>& lines, std::size_t from = 0) {
+  for (std::size_t n = from; n < lines.size(); ++n) out << lines[n] << '\n';
+  out.flush();
+}
+
+bool write_text(const std::string& target, const Paper& paper) {
+  const std::vector<std::string> lines = text_lines(paper);
+  if (target == "-") {
+    write_lines(std::cout, lines);
+    return bool(std::cout);
+  }
+  std::ofstream file(target, std::ios::binary | std::ios::trunc);
+  write_lines(file, lines);
+  if (!file) complain("cannot write " + target + ": " + std::strerror(errno));
+  return bool(file);
+}
+
+int convert(const Options& options) {
+  const std::optional<std::string> bytes = read_file(options.input);
+  if (!bytes) return failed;
+  const Paper paper = read_stream(*bytes);
+  if (paper.error) {
+    report_stream_error(options.input, *paper.error);
+    return refused;
+  }
+  report_skipped(options.input, paper);
+  if (options.text && !write_text(*options.text, paper)) return failed;
+  if (options.pdf) {
+    try {
+      write_pdf(paper.printed_pages(), options.sheet, *options.pdf);
+    } catch (const PdfError& error) {
+      complain(error.what());
+      return failed;
+    }
+  }
+  return succeeded;
+}
+
+// Shows the lines as the print head leaves them, reading whatever is added to
+// the file; a file that is cut back or replaced is new paper, shown from its
+// start. A file that does not exist yet is waited for.
+int follow(const Options& options) {
+  std::string bytes;
+  std::size_t shown = 0;
+  int skipped_shown = 0;
+  ino_t file_id = 0;
+  for (;;) {
+    struct stat info;
+    if (::stat(options.input.c_str(), &info) == 0) {
+      if (info.st_ino != file_id || static_cast<std::size_t>(info.st_size) < bytes.size()) {
+        file_id = info.st_ino;
+        bytes.clear();
+        shown = 0;
+        skipped_shown = 0;
+      }
+      if (static_cast<std::size_t>(info.st_size) > bytes.size()) {
+        std::ifstream file(options.input, std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(bytes.size()));
+        std::ostringstream added;
+        added << file.rdbuf();
+        bytes += added.str();
+        const Paper paper = read_stream(bytes, StreamEnd::may_grow);
+        if (paper.error) {
+          report_stream_error(options.input, *paper.error);
+          return refused;
+        }
+        const std::vector<std::string> lines = text_lines(paper, TextExtent::finished_lines);
+        write_lines(std::cout, lines, shown);
+        shown = std::max(shown, lines.size());
+        if (paper.skipped_escapes > skipped_shown) report_skipped(options.input, paper);
+        skipped_shown = paper.skipped_escapes;
+        if (!std::cout) return failed;
+      }
+    }
+    std::this_thread::sleep_for(follow_interval);
+  }
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  for (int n = 1; n < argc; ++n) {
+    if (std::string_view(argv[n]) == "--help") {
+      std::cout << usage_line << '\n' << help;
+      return succeeded;
+    }
+    if (std::string_view(argv[n]) == "--version") {
+      std::cout << "zqprint (ZEPHRAX) " << ZEPHRAX_VERSION << '\n';
+      return succeeded;
+    }
+  }
+  const std::optional<Options> options = parse_options(argc, argv);
+  if (!options) return refused;
+  return options->follow ? follow(*options) : convert(*options);
+}
+
+}  // namespace zq::zqprint
+
+int main(int argc, char** argv) { return zq::zqprint::run(argc, argv); }
