@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "frame/box.h"
 #include "frame/cp437.h"
 #include "frame/number_reading.h"
 
@@ -31,14 +32,7 @@ void Console::clear_screen() {
 
 void Console::clear_and_frame() {
   clear_screen();
-  std::string rule;
-  for (int i = 0; i < 75; ++i) rule += "─";
-  write_at(2, 1, " ┌" + rule + "┐");
-  for (int row = 3; row <= 20; ++row) {
-    write_at(row, 2, "│");
-    write_at(row, 78, "│");
-  }
-  write_at(21, 2, "└" + rule + "┘");
+  draw_box(*this, standard_frame);
 }
 
 void Console::set_colour(int foreground) { state_.screen.foreground = std::clamp(foreground, 0, 31); }

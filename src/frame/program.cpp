@@ -81,4 +81,9 @@ void Program::print_screen() {
   for (int row = 1; row <= screen_rows; ++row) print_line(PrintLine().text(console.screen().row_text(row)));
 }
 
+void Program::print_copy_of_screen() {
+  print_screen();
+  print_line(PrintLine().form_feed());
+}
+
 }  // namespace zq

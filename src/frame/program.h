@@ -62,6 +62,8 @@ class Program : private HandOverActions {
   // Printing, with the device-error screens and the retry of the failed line.
   void print_line(const PrintLine& line);
   void print_screen();
+  // A copy of the screen on a page of its own: the screen, then a form feed.
+  void print_copy_of_screen();
 
   // The frame some programs draw behind their disk-swap prompt.
   virtual void draw_handover_frame() {}

@@ -10,6 +10,7 @@
 #include "frame/platform/terminal.h"
 #include "launcher/command_line.h"
 #include "launcher/programs.h"
+#include "start/drive_file.h"
 
 namespace zq {
 
@@ -29,6 +30,12 @@ void run_programs(Context& context, ProgramId first, const std::function<void(Pr
       return;
     }
   }
+}
+
+SharedRecord record_for_first_start(ProgramId first, const std::filesystem::path& directory) {
+  SharedRecord record;
+  if (first != ProgramId::start) record.disk_arrangement = start::read_drive_file(directory);
+  return record;
 }
 
 namespace {
@@ -67,7 +74,7 @@ int launch(int argc, const char* const* argv) {
     case CommandAction::usage_error: std::cerr << usage_line(command) << "\n"; return 2;
     case CommandAction::run: break;
   }
-  Run run{SharedRecord{}, std::nullopt, line.first_program, 0};
+  Run run{record_for_first_start(line.first_program), std::nullopt, line.first_program, 0};
   if (line.resume) {
     std::optional<Run> resumed = resumed_run(command);
     if (!resumed) return 2;

@@ -54,6 +54,16 @@ TEST(Launcher, HelpFromStartUpGoesToTheHelpProgram) {
   EXPECT_EQ(h.record.caller_module, "ZQSTART");
 }
 
+// ZQSTART reads the drive file itself; any other program started directly finds its arrangement.
+TEST(Launcher, AProgramStartedDirectlyHasTheDriveFilesArrangement) {
+  Harness h;
+  EXPECT_EQ(record_for_first_start(ProgramId::meteo, h.directory).disk_arrangement, "3");  // no drive file
+  std::ofstream(h.directory / "DRIVE.ZQX", std::ios::binary) << "   1" << std::string(46, ' ');
+  for (ProgramId program : {ProgramId::meteo, ProgramId::projection, ProgramId::guide})
+    EXPECT_EQ(record_for_first_start(program, h.directory).disk_arrangement, "1") << program_name(program);
+  EXPECT_EQ(record_for_first_start(ProgramId::start, h.directory), SharedRecord{});
+}
+
 TEST(Launcher, ResumeRefusesAMissingOrDamagedStateFile) {
   Harness h;
   ::setenv("ZEPHRAX_STATE_DIR", h.directory.c_str(), 1);

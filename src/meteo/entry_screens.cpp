@@ -6,28 +6,23 @@
 
 #include "dispersion/stability.h"
 #include "frame/placed_text.h"
-#include "frame/refusal.h"
+#include "frame/questions.h"
 
 namespace zq::meteo {
 
 namespace {
 
-constexpr std::string_view range_message = "INPUT DATA EXCEEDS RANGE, TRY AGAIN";
 // The last column inside the screen frame: a refused entry is blanked up to it.
 constexpr int frame_inner_right = 77;
 
-// A screen that asks for one number: its question lines, where the entry is
-// asked, and where and how long the message of a refused entry is shown.
-struct NumberScreen {
-  std::span<const PlacedText> question;
-  int entry_row;
-  int entry_column;
-  std::string_view prompt;
-  int message_row;
-  int message_column;
-  long message_pause;
-  std::string_view message = range_message;
-};
+// A screen that asks for one number: its question lines, the entry with "? " after its prompt, and
+// where and how long the message of a refused entry is shown.
+constexpr NumberQuestion number_screen(std::span<const PlacedText> question, int entry_row, int entry_column,
+                                       std::string_view prompt, int message_row, int message_column,
+                                       long message_pause, std::string_view message = range_message) {
+  return {question, entry_row, entry_column, prompt, true,
+          refusal_of_message(message_row, message_column, message, message_pause), frame_inner_right};
+}
 
 constexpr PlacedText wind_direction_20m_question[] = {
     {7, 15, "In degrees, what direction is the wind coming from"},
@@ -59,44 +54,24 @@ constexpr PlacedText sigma_theta_3m_question[] = {
     {10, 8, "Enter the Standard Deviation value of the wind at the 3 M level."},
 };
 
-constexpr NumberScreen wind_direction_20m_screen{
-    wind_direction_20m_question, 14, 29, " WIND DIRECTION ", 17, 24, 1301};
-constexpr NumberScreen wind_direction_3m_screen{
-    wind_direction_3m_question, 14, 29, " WIND DIRECTION ", 17, 24, 1301};
-constexpr NumberScreen wind_speed_20m_screen{
-    wind_speed_20m_question, 12, 20, "           MPH AT 20 M ", 17, 24, 1434};
-constexpr NumberScreen wind_speed_3m_screen{
-    wind_speed_3m_question, 12, 20, "           MPH AT 3 M ", 17, 24, 1301};
-constexpr NumberScreen ambient_temperature_screen{
-    ambient_temperature_question, 15, 21, "          TEMPERATURE ", 20, 24, 1242};
-constexpr NumberScreen delta_t_20m_screen{
-    delta_t_20m_question, 13, 26, "          DELTA T ", 17, 24, 1442, " INPUT DATA EXCEEDS RANGE, TRY AGAIN"};
-constexpr NumberScreen delta_t_10m_screen{delta_t_10m_question, 13, 26, "         DELTA T ", 17, 24, 1442};
-constexpr NumberScreen sigma_theta_20m_screen{
-    sigma_theta_20m_question, 13, 24, "     STANDARD DEVIATION ", 17, 24, 1442};
-constexpr NumberScreen sigma_theta_3m_screen{
-    sigma_theta_3m_question, 13, 24, "      STANDARD DEVIATION ", 17, 24, 1442};
+constexpr NumberQuestion wind_direction_20m_screen = number_screen(wind_direction_20m_question, 14, 29, " WIND DIRECTION ", 17, 24, 1301);
+constexpr NumberQuestion wind_direction_3m_screen = number_screen(wind_direction_3m_question, 14, 29, " WIND DIRECTION ", 17, 24, 1301);
+constexpr NumberQuestion wind_speed_20m_screen = number_screen(wind_speed_20m_question, 12, 20, "           MPH AT 20 M ", 17, 24, 1434);
+constexpr NumberQuestion wind_speed_3m_screen = number_screen(wind_speed_3m_question, 12, 20, "           MPH AT 3 M ", 17, 24, 1301);
+constexpr NumberQuestion ambient_temperature_screen = number_screen(ambient_temperature_question, 15, 21, "          TEMPERATURE ", 20, 24, 1242);
+constexpr NumberQuestion delta_t_20m_screen = number_screen(delta_t_20m_question, 13, 26, "          DELTA T ", 17, 24, 1442, " INPUT DATA EXCEEDS RANGE, TRY AGAIN");
+constexpr NumberQuestion delta_t_10m_screen = number_screen(delta_t_10m_question, 13, 26, "         DELTA T ", 17, 24, 1442);
+constexpr NumberQuestion sigma_theta_20m_screen = number_screen(sigma_theta_20m_question, 13, 24, "     STANDARD DEVIATION ", 17, 24, 1442);
+constexpr NumberQuestion sigma_theta_3m_screen = number_screen(sigma_theta_3m_question, 13, 24, "      STANDARD DEVIATION ", 17, 24, 1442);
 
-const NumberScreen& of_level(Level level, const NumberScreen& m20, const NumberScreen& m3) {
+const NumberQuestion& of_level(Level level, const NumberQuestion& m20, const NumberQuestion& m3) {
   return level == Level::m20 ? m20 : m3;
 }
 
-// Draws the screen and asks until `accepts` takes the number typed.
-template <class Accepts>
-float ask_number(Console& console, const NumberScreen& screen, Accepts accepts) {
+// On a cleared and framed screen, until `accepts` takes the number typed.
+float ask_on_screen(Console& console, const NumberQuestion& screen, const std::function<bool(float)>& accepts) {
   console.clear_and_frame();
-  write_texts(console, screen.question);
-  const int answer_column = screen.entry_column + static_cast<int>(screen.prompt.size()) + 2;  // after "? "
-  for (;;) {
-    console.move_to(screen.entry_row, screen.entry_column);
-    const float value = console.read_single(screen.prompt, true);
-    if (accepts(value)) return value;
-    console.beep();
-    console.write_at(screen.message_row, screen.message_column, screen.message);
-    console.pause(screen.message_pause);
-    console.write_blank(screen.message_row, screen.message_column, static_cast<int>(screen.message.size()));
-    console.write_blank(screen.entry_row, answer_column, frame_inner_right - answer_column + 1);
-  }
+  return ask_number(console, screen, accepts);
 }
 
 // ---- title selection ------------------------------------------------------
@@ -143,32 +118,18 @@ constexpr PlacedText ground_title_question[] = {
     {14, 40, "    LEVEL Stability Class?"},
 };
 
-void title_refused(Console& console, int blank_length) {
-  refuse(console, {title_message_row, title_message_column, incorrect_input_text, title_message_pause, blank_length});
+constexpr Refusal title_refusal(int blank_length) {
+  return {title_message_row, title_message_column, incorrect_input_text, title_message_pause, blank_length};
 }
 
-std::optional<int> class_index_of_key(Key key) {
-  if (!is_printable(key) || key > 127) return std::nullopt;
-  return dispersion::class_index_of_letter(static_cast<char>(key));
-}
+constexpr KeyQuestion same_class_answer{{9, 40, "     Y (yes) or N (no)"}, yes_no_keys, title_refusal(28)};
+
+constexpr std::string_view class_letters = "ABCDEFGabcdefg";
 
 // Writes the select line and reads keys until one is a class letter.
 int select_class(Console& console, int row, int column, std::string_view select_line) {
-  for (;;) {
-    console.write_at(row, column, select_line);
-    if (auto index = class_index_of_key(console.read_key())) return *index;
-    title_refused(console, 29);
-  }
-}
-
-bool ground_same_as_elevated(Console& console) {
-  for (;;) {
-    console.write_at(9, 40, "     Y (yes) or N (no)");
-    const Key answer = console.read_key();
-    if (is_yes(answer)) return true;
-    if (is_no(answer)) return false;
-    title_refused(console, 28);
-  }
+  const Key key = ask_key(console, {{row, column, select_line}, class_letters, title_refusal(29)});
+  return *dispersion::class_index_of_letter(static_cast<char>(key));
 }
 
 }  // namespace
@@ -176,29 +137,29 @@ bool ground_same_as_elevated(Console& console) {
 void enter_wind_direction(Console& console, SharedRecord& record, Level level) {
   const auto& screen = of_level(level, wind_direction_20m_screen, wind_direction_3m_screen);
   set_wind_direction(record, level,
-                     ask_number(console, screen, [](float d) { return wind_direction_range.contains(d); }));
+                     ask_on_screen(console, screen, [](float d) { return wind_direction_range.contains(d); }));
 }
 
 void enter_wind_speed(Console& console, SharedRecord& record, Level level) {
   const auto& screen = of_level(level, wind_speed_20m_screen, wind_speed_3m_screen);
-  set_wind_speed(record, level, ask_number(console, screen, wind_speed_in_range));
+  set_wind_speed(record, level, ask_on_screen(console, screen, wind_speed_in_range));
 }
 
 void enter_ambient_temperature(Console& console, SharedRecord& record) {
-  set_ambient_temperature(record, ask_number(console, ambient_temperature_screen,
+  set_ambient_temperature(record, ask_on_screen(console, ambient_temperature_screen,
                                              [](float t) { return ambient_temp_range_f.contains(t); }));
 }
 
 void enter_delta_t(Console& console, SharedRecord& record, Level level) {
   const auto& screen = of_level(level, delta_t_20m_screen, delta_t_10m_screen);
   const Range& range = delta_t_range(level);
-  set_delta_t(record, level, ask_number(console, screen, [&](float x) { return range.contains(x); }));
+  set_delta_t(record, level, ask_on_screen(console, screen, [&](float x) { return range.contains(x); }));
 }
 
 void enter_sigma_theta(Console& console, SharedRecord& record, Level level) {
   const auto& screen = of_level(level, sigma_theta_20m_screen, sigma_theta_3m_screen);
   set_sigma_theta(record, level,
-                  ask_number(console, screen, [](float s) { return sigma_theta_range.contains(s); }));
+                  ask_on_screen(console, screen, [](float s) { return sigma_theta_range.contains(s); }));
 }
 
 void select_titles(Console& console, SharedRecord& record) {
@@ -207,7 +168,7 @@ void select_titles(Console& console, SharedRecord& record) {
   write_texts(console, elevated_titles);
   set_stability_by_title(record, Level::m20, select_class(console, 16, 4, "Select A,B,C,D,E,F or G."));
   write_texts(console, same_class_question);
-  if (ground_same_as_elevated(console)) {
+  if (is_yes(ask_key(console, same_class_answer))) {
     copy_elevated_stability_to_ground(record);
     return;
   }

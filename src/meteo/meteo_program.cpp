@@ -1,5 +1,6 @@
 #include "meteo/meteo_program.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -8,7 +9,8 @@
 #include "frame/colours.h"
 #include "frame/flags.h"
 #include "frame/style.h"
-#include "frame/refusal.h"
+#include "frame/box.h"
+#include "frame/questions.h"
 #include "meteo/entry_screens.h"
 #include "meteo/wind.h"
 
@@ -49,6 +51,9 @@ constexpr PlacedText recalculation_menu_texts[] = {
     {17, 12, "    based on an elevated, ground or field sample source"},
     {18, 12, "    strength method."},
 };
+
+constexpr KeyQuestion start_point_choice{
+    {20, 10, "                          CHOICE ?"}, "1234", {22, 27, incorrect_input_text, 1899, 27}};
 
 // Where a recalculation begins again; the projection reads recalc_start.
 struct StartPoint {
@@ -114,20 +119,8 @@ constexpr CorrectionItem correction_items[] = {
 };
 
 // The two-line message sits on the free rows between items "2"/"3" and "4"/"5".
-constexpr PlacedText correction_refused[] = {{11, 13, "INCORRECT INPUT,"}, {12, 16, "TRY AGAIN"}};
-constexpr PlacedText correction_refused_blank[] = {{11, 13, "                 "}, {12, 16, "          "}};
-constexpr long correction_refused_pause = 1600;
-
-constexpr std::string_view tall_frame_top =
-    " ┌───────────────────────────────────────────────────────────────────────────┐";
-constexpr std::string_view tall_frame_bottom =
-    "└───────────────────────────────────────────────────────────────────────────┘";
-
-const CorrectionItem* correction_item_of_key(Key key) {
-  const int index = key - '0';
-  if (index < 0 || index >= static_cast<int>(std::size(correction_items))) return nullptr;
-  return &correction_items[index];
-}
+constexpr KeyQuestion correction_choice{
+    {21, 40, "CHOICE ?"}, "0123456789", {11, 13, "INCORRECT INPUT,", 1600, 17, keep_colour, {12, 16, "TRY AGAIN", 10}}};
 
 }  // namespace
 
@@ -169,21 +162,15 @@ void MeteoProgram::set_default_meteorology() {
 void MeteoProgram::recalculation_menu() {
   console.clear_and_frame();
   write_texts(console, style_of(record), recalculation_menu_texts);
-  for (;;) {
-    console.write_at(20, 10, "                          CHOICE ?");
-    showing_defaults_ = false;
-    const Key key = console.read_key();
-    for (const StartPoint& point : start_points) {
-      if (key != point.key) continue;
-      record.recalc_start = point.recalc_start;
-      if (point.no_field_data) record.field_data_flag = flag::no;
-      if (point.asks_source_method) record.source_method = source_method::ask;
-      if (point.through_summary) return;
-      handover_target = to_projection;
-      hand_over(handover_target);
-    }
-    refuse(console, {22, 27, incorrect_input_text, 1899, 27});
-  }
+  showing_defaults_ = false;
+  const Key key = ask_key(console, start_point_choice);
+  const StartPoint& point = *std::ranges::find(start_points, key, &StartPoint::key);
+  record.recalc_start = point.recalc_start;
+  if (point.no_field_data) record.field_data_flag = flag::no;
+  if (point.asks_source_method) record.source_method = source_method::ask;
+  if (point.through_summary) return;
+  handover_target = to_projection;
+  hand_over(handover_target);
 }
 
 void MeteoProgram::meteorology_summary() {
@@ -203,32 +190,13 @@ void MeteoProgram::confirm_meteorology() {
 }
 
 void MeteoProgram::correction_menu() {
-  draw_tall_frame();
-  write_texts(console, correction_heading);
-  for (const CorrectionItem& item : correction_items) write_texts(console, {&item.text, 1});
-  for (;;) {
-    console.write_at(21, 40, "CHOICE ?");
-    if (const CorrectionItem* item = correction_item_of_key(console.read_key())) {
-      if (item->in_use) in_use_ = *item->in_use;
-      item->enter(console, record);
-      return;
-    }
-    console.beep();
-    write_texts(console, correction_refused);
-    console.pause(correction_refused_pause);
-    write_texts(console, correction_refused_blank);
-  }
-}
-
-// The frame of the correction menu: as the other screens', two rows taller.
-void MeteoProgram::draw_tall_frame() {
   console.clear_screen();
-  console.write_at(2, 1, tall_frame_top);
-  for (int row = 3; row <= 22; ++row) {
-    console.write_at(row, 2, "│");
-    console.write_at(row, 78, "│");
-  }
-  console.write_at(23, 2, tall_frame_bottom);
+  draw_box(console, tall_frame);
+  write_texts(console, correction_heading);
+  for (const CorrectionItem& item : correction_items) write_text(console, item.text);
+  const CorrectionItem& item = correction_items[ask_key(console, correction_choice) - '0'];
+  if (item.in_use) in_use_ = *item.in_use;
+  item.enter(console, record);
 }
 
 void MeteoProgram::print_report() {

@@ -24,7 +24,6 @@ class MeteoProgram : public Program {
   [[noreturn]] void meteorology_summary();
   [[noreturn]] void confirm_meteorology();
   void correction_menu();
-  void draw_tall_frame();
   void print_report();
 
   // On while the summary still shows the defaults of a first assessment.

@@ -8,8 +8,8 @@
 #include "frame/colours.h"
 #include "frame/flags.h"
 #include "frame/format.h"
-#include "frame/refusal.h"
-#include "frame/style.h"
+#include "frame/date_time_header.h"
+#include "frame/questions.h"
 
 namespace zq::meteo {
 
@@ -25,9 +25,8 @@ constexpr int elevated_colour = pc::magenta;
 constexpr int temperature_colour = pc::light_blue;
 constexpr int message_colour = pc::grey;
 
-constexpr long refused_answer_pause = 1752;
-constexpr int message_row = 22;
-constexpr int message_column = 30;
+constexpr DateTimeHeader colour_stamp{3, 1, " Date: ", 8, 65, "Time: ", 72, label_colour, stamp_colour};
+constexpr DateTimeHeader plain_stamp{3, 1, "Date: ", 7, 65, "Time: ", 72};
 
 // Texts of both variants; the monochrome one writes them without their colours.
 constexpr PlacedText heading[] = {
@@ -53,9 +52,11 @@ constexpr PlacedText column_rules[] = {
     {20, 1, "└──────────────────────────────────────────────────────────────────────────────┘", label_colour},
 };
 constexpr PlacedText degrees_fahrenheit[] = {{21, 66, "°", label_colour}, {21, 67, "F", label_colour}};
-constexpr PlacedText colour_question[] = {
-    {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N)", heading_colour}};
-constexpr PlacedText plain_question[] = {{23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N) "}};
+constexpr Refusal refused_answer{22, 30, incorrect_input_text, 1752, 27, message_colour};
+constexpr KeyQuestion colour_question{
+    {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N)", heading_colour}, yes_no_keys, refused_answer, label_colour};
+constexpr KeyQuestion plain_question{
+    {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N) "}, yes_no_keys, refused_answer};
 
 constexpr int right_after_label = 0;
 
@@ -146,17 +147,12 @@ void write_labelled(Console& console, Style style, std::span<const LabelledValue
 void draw_summary(Console& console, const SharedRecord& record, const RunClock& clock, bool showing_defaults,
                   MeasuredInUse in_use, Style style) {
   const bool colour = style == Style::colour;
-  const std::string date = clock.date_text();
-  const std::string time = clock.time_text().substr(0, 5);
   const ReleaseTexts ground = ground_texts(record);
   const ReleaseTexts elevated = elevated_texts(record);
   const std::string temperature = number_item(record.ambient_temp_f);
 
   console.clear_screen();
-  const LabelledValue colour_stamp[] = {{3, 1, " Date: ", date, 8, stamp_colour},
-                                        {3, 65, "Time: ", time, 72, stamp_colour}};
-  const LabelledValue plain_stamp[] = {{3, 1, "Date: ", date}, {3, 65, "Time: ", time, 72}};
-  write_labelled(console, style, colour ? std::span(colour_stamp) : std::span(plain_stamp));
+  write_date_and_time(console, style, clock, colour ? colour_stamp : plain_stamp);
   write_texts(console, style, heading);
   if (showing_defaults) write_texts(console, style, default_values_banner);
   write_texts(console, style, column_titles);
@@ -171,19 +167,7 @@ void draw_summary(Console& console, const SharedRecord& record, const RunClock& 
 }
 
 bool read_answer(Console& console, Style style) {
-  for (;;) {
-    write_texts(console, style, by_style(style, colour_question, plain_question));
-    set_colour(console, style, label_colour);
-    const Key answer = console.read_key();
-    if (is_yes(answer)) return true;
-    if (is_no(answer)) return false;
-    console.beep();
-    set_colour(console, style, message_colour);
-    console.write_at(message_row, message_column, incorrect_input_text);
-    set_colour(console, style, label_colour);
-    console.pause(refused_answer_pause);
-    console.write_blank(message_row, message_column, 27);
-  }
+  return is_yes(ask_key(console, style, style == Style::colour ? colour_question : plain_question));
 }
 
 // ---- the printed report -----------------------------------------------------
@@ -230,9 +214,7 @@ std::vector<PrintLine> meteorological_report(const SharedRecord& r, const RunClo
   auto line = [&]() -> PrintLine& { return lines.emplace_back(); };
 
   empty_lines(1);
-  line().tab(60).text("Date: ").colour(magenta).text(clock.date_text());
-  empty_lines(1);
-  line().tab(60).colour(black).text("Time: ").colour(magenta).text(clock.time_text().substr(0, 5));
+  for (const PrintLine& stamp : printed_date_and_time(clock.date_text(), clock.time_text())) lines.push_back(stamp);
   empty_lines(4);
   line().tab(15).wide().colour(cyan).text("     EMERGENCY DIRECTOR");
   empty_lines(2);

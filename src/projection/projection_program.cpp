@@ -81,7 +81,7 @@ void ProjectionProgram::method_menu() {
     clear_back_calculation_marks(record);
     write_texts(console, method_menu_texts);
     // Each choice marks the release on top of what entering the menu has set.
-    switch (ask_key(method_menu_prompt, "1234", method_menu_refusal)) {
+    switch (ask_key(console, method_choice)) {
       case '1':
         design_basis_menu();
       case '2':
@@ -102,7 +102,7 @@ void ProjectionProgram::method_menu() {
 void ProjectionProgram::field_sampling_question() {
   console.clear_and_frame();
   write_text(console, field_sampling_question_text);
-  if (is_yes(ask_key(field_sampling_prompt, "YyNn", field_sampling_refusal))) {
+  if (is_yes(ask_key(console, field_sampling_answer))) {
     field_pending_ = true;
     chemical_menu();
   }
@@ -119,15 +119,6 @@ void ProjectionProgram::concentration_step() {
   // A zero wind speed or molecular weight ends the program through the restart screen.
   errors.guard([&] { compute_concentrations(record, height); });
   show_result(height);
-}
-
-Key ProjectionProgram::ask_key(const PlacedText& prompt, std::string_view accepted, const Refusal& refusal) {
-  for (;;) {
-    write_text(console, prompt);
-    const Key key = console.read_key();
-    if (key < function_key_base && accepted.find(static_cast<char>(key)) != std::string_view::npos) return key;
-    refuse(console, refusal);
-  }
 }
 
 }  // namespace zq::projection

@@ -42,8 +42,6 @@ class ProjectionProgram : public Program {
   [[noreturn]] void method_menu();
   void field_sampling_question();  // returns when there is no field data yet
   [[noreturn]] void concentration_step();
-  // Writes the prompt and reads keys until one of `accepted` comes, refusing the others.
-  Key ask_key(const PlacedText& prompt, std::string_view accepted, const Refusal& refusal);
 
   // Finding the source strength (source_screens.cpp)
   [[noreturn]] void design_basis_menu();
@@ -54,11 +52,8 @@ class ProjectionProgram : public Program {
   [[noreturn]] void liquid_or_vapour_question();
   [[noreturn]] void line_size_menu(LineState state);
   [[noreturn]] void duration_question();
-  float read_duration();
   [[noreturn]] void manual_input_form();
-  float read_molecular_weight();
   [[noreturn]] void liquid_spill_note();
-  void print_copy_of_screen();
 
   // The result (result_screens.cpp, report.cpp)
   [[noreturn]] void show_result(ReleaseHeight height);

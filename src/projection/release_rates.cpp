@@ -121,11 +121,4 @@ float release_rate_gps(LineState state, int item, float ambient_temp_f) {
 
 float pounds_to_grams(float rate_lbs) { return rate_lbs * grams_per_pound; }
 
-float duration_from(float hours, float minutes) {
-  const float fraction = minutes / 60;
-  return hours + fraction;
-}
-
-bool duration_acceptable(float duration_h) { return duration_h >= 0 && duration_h <= 5; }
-
 }  // namespace zq::projection

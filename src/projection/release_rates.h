@@ -47,11 +47,4 @@ float release_rate_gps(LineState state, int item, float ambient_temp_f);
 // lb/sec to g/s, for rates typed in on the manual-input form.
 float pounds_to_grams(float rate_lbs);
 
-// The duration question and the manual-input form give the duration as hours and minutes.
-float duration_from(float hours, float minutes);
-// The duration question accepts 0 to 5 hours, both included.
-bool duration_acceptable(float duration_h);
-// The duration taken when the operator does not know it.
-inline constexpr float unknown_duration_h = 0.5f;
-
 }  // namespace zq::projection

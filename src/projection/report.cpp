@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "frame/date_time_header.h"
 #include "projection/projection_program.h"
 
 namespace zq::projection {
@@ -42,10 +43,7 @@ std::vector<PrintLine> report_header(ReleaseHeight height, TitleVariant variant,
       report_titles, [&](const ReportTitle& t) { return t.height == height && t.variant == variant; });
   std::vector<PrintLine> lines;
   add_empty_lines(lines, 2);
-  lines.push_back(PrintLine().tab(60).text("Date: ").colour(magenta).text(date_text));
-  add_empty_lines(lines, 1);
-  lines.push_back(
-      PrintLine().tab(60).colour(black).text("Time: ").colour(magenta).text(time_text.substr(0, 5)));
+  for (const PrintLine& stamp : printed_date_and_time(date_text, time_text)) lines.push_back(stamp);
   add_empty_lines(lines, 4);
   lines.push_back(PrintLine().tab(17).wide().colour(ribbon::cyan).text("     EMERGENCY DIRECTOR"));
   add_empty_lines(lines, 2);

@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "frame/date_time_header.h"
 #include "frame/format.h"
 #include "frame/placed_text.h"
 #include "projection/concentrations.h"
@@ -125,23 +126,9 @@ void ProjectionProgram::show_result(ReleaseHeight height) {
 }
 
 void ProjectionProgram::write_result_header() {
-  const std::string date = context.clock.date_text();
-  const std::string time = context.clock.time_text().substr(0, 5);
-  if (style_ == Style::plain) {
-    console.write_at(1, 1, "Date: ");
-    console.write_at(1, 8, date);
-    console.write_at(1, 65, "Time: ");
-    console.write_at(1, 72, time);
-    return;
-  }
-  console.write_at(1, 1, " Date: ");
-  console.set_colour(pc::cyan);
-  console.write_at(1, 8, date);
-  console.set_colour(pc::brown);
-  console.write_at(1, 65, "Time: ");
-  console.set_colour(pc::cyan);
-  console.write_at(1, 72, time);
-  console.set_colour(pc::brown);
+  constexpr DateTimeHeader colour_stamp{1, 1, " Date: ", 8, 65, "Time: ", 72, pc::brown, pc::cyan};
+  constexpr DateTimeHeader plain_stamp{1, 1, "Date: ", 8, 65, "Time: ", 72};
+  write_date_and_time(console, style_, context.clock, style_ == Style::colour ? colour_stamp : plain_stamp);
 }
 
 void ProjectionProgram::write_result_title(ReleaseHeight height) {

@@ -122,8 +122,8 @@ void ProjectionProgram::design_basis_menu() {
   record.field_data_flag = flag::no;
   clear_back_calculation_marks(record);
   write_texts(console, design_basis_menu_texts);
-  const Key key =
-      ask_key(design_basis_prompt, menu_keys(design_basis_accidents.size()), design_basis_refusal);
+  const std::string keys = menu_keys(design_basis_accidents.size());
+  const Key key = ask_key(console, {design_basis_prompt, keys, design_basis_refusal});
   const DesignBasisAccident& accident = *accident_for_menu_key(static_cast<char>(key));
   record.accident_id = accident.accident_id;
   default_value_screen(accident);
@@ -150,7 +150,8 @@ void ProjectionProgram::chemical_menu() {
     console.write_at(chemical_menu_first_row + 2 * (n - 1), chemical_menu_column,
                      menu_item(chemical_menu_indent, n, items[n - 1]));
   }
-  const Key key = ask_key(chemical_menu_prompt, menu_keys(items.size()), chemical_menu_refusal);
+  const std::string keys = menu_keys(items.size());
+  const Key key = ask_key(console, {chemical_menu_prompt, keys, chemical_menu_refusal});
   chemical_choice_ = static_cast<ChemicalChoice>(key - '0');
   const Chemical* chemical = builtin_chemical(chemical_choice_);
   if (!chemical) manual_input_form();
@@ -174,7 +175,7 @@ void ProjectionProgram::liquid_spill_note() {
 void ProjectionProgram::tank_rupture_question() {
   console.clear_and_frame();
   write_text(console, tank_rupture_question_text);
-  const bool tank_rupture = is_yes(ask_key(tank_rupture_prompt, "YyNn", tank_rupture_refusal));
+  const bool tank_rupture = is_yes(ask_key(console, tank_rupture_answer));
   if (is_liquid_spill(chemical_choice_, record)) liquid_spill_note();
   // The tank-rupture defaults keep accident_id "0" and the release height of the method menu.
   if (tank_rupture) default_value_screen(tank_rupture_for(chemical_choice_));
@@ -185,14 +186,14 @@ void ProjectionProgram::tank_rupture_question() {
 void ProjectionProgram::normal_or_transfer_question() {
   console.clear_and_frame();
   write_text(console, normal_or_transfer_text);
-  const Key key = ask_key(normal_or_transfer_prompt, "NnTt", normal_or_transfer_refusal);
+  const Key key = ask_key(console, normal_or_transfer_answer);
   line_size_menu(key == 'N' || key == 'n' ? LineState::hf_static : LineState::hf_transfer);
 }
 
 void ProjectionProgram::liquid_or_vapour_question() {
   console.clear_and_frame();
   write_text(console, liquid_or_vapour_text);
-  const Key key = ask_key(liquid_or_vapour_prompt, "LlVv", liquid_or_vapour_refusal);
+  const Key key = ask_key(console, liquid_or_vapour_answer);
   line_size_menu(key == 'L' || key == 'l' ? LineState::ammonia_liquid : LineState::ammonia_vapour);
 }
 
@@ -205,43 +206,22 @@ void ProjectionProgram::line_size_menu(LineState state) {
                      menu_item(line_size_indent, n, sizes[n - 1].name));
   }
   const PlacedText prompt{line_size_prompt_row(sizes.size()), line_size_prompt_column, line_size_prompt};
-  const Key key = ask_key(prompt, menu_keys(sizes.size()), line_size_refusal);
+  const std::string keys = menu_keys(sizes.size());
+  const Key key = ask_key(console, {prompt, keys, line_size_refusal});
   record.release_rate_gps = release_rate_gps(state, key - '0', record.ambient_temp_f);
   duration_question();
 }
 
 void ProjectionProgram::duration_question() {
-  console.clear_and_frame();
-  write_text(console, duration_question_text);
-  const bool known = is_yes(ask_key(duration_prompt, "YyNn", duration_refusal));
-  record.release_duration_h = known ? read_duration() : unknown_duration_h;
+  record.release_duration_h = ask_duration(console, release_duration_question);
   concentration_step();
-}
-
-float ProjectionProgram::read_duration() {
-  for (;;) {
-    write_texts(console, duration_labels);
-    console.move_to(duration_row, hours_column);
-    const float hours = console.read_single(" ");
-    console.move_to(duration_row, minutes_column);
-    const float minutes = console.read_single(" ");
-    const float duration_h = duration_from(hours, minutes);
-    if (duration_acceptable(duration_h)) return duration_h;
-    refuse(console, duration_range_refusal);
-    // Both values are asked again on cleared fields.
-    console.write_blank(duration_row, hours_column, duration_labels[1].column - hours_column);
-    console.write_blank(duration_row, minutes_column, screen_columns - minutes_column + 1);
-  }
 }
 
 // ---- manual-input form --------------------------------------------------------
 
 void ProjectionProgram::manual_input_form() {
   console.clear_screen();
-  console.write_at(1, 1, "Date: ");
-  console.write_at(1, 8, context.clock.date_text());
-  console.write_at(1, 65, "Time: ");
-  console.write_at(1, 72, context.clock.time_text().substr(0, 5));
+  write_date_and_time(console, Style::plain, context.clock, manual_form_stamp);
   write_texts(console, manual_form_labels);
   auto at = [this](const FormField& field) { console.move_to(field.row, field.column); };
   at(name_field);
@@ -260,7 +240,7 @@ void ProjectionProgram::manual_input_form() {
   const float hours = console.read_single(" ");
   at(minutes_field);
   const float minutes = console.read_single(" ");
-  record.molecular_weight = read_molecular_weight();
+  record.molecular_weight = ask_number(console, molecular_weight_question, molecular_weight_acceptable);
   at(abbrev_field);
   record.chemical_abbrev = form_text(console.read_line(" "));
   apply_first_aid(record);
@@ -274,27 +254,6 @@ void ProjectionProgram::manual_input_form() {
   }
   record.release_rate_gps = pounds_to_grams(record.release_rate_lbs);
   concentration_step();
-}
-
-float ProjectionProgram::read_molecular_weight() {
-  const FormField& field = molecular_weight_field;
-  const int answer_column = field.column + 1;  // after the prompt's blank
-  const int room = screen_columns - answer_column + 1;
-  for (;;) {
-    console.move_to(field.row, field.column);
-    const float molecular_weight = console.read_single(" ");
-    if (molecular_weight_acceptable(molecular_weight)) return molecular_weight;
-    console.beep();
-    console.write_blank(field.row, answer_column, room);
-    console.write_at(field.row, answer_column, molecular_weight_refused);
-    console.pause(molecular_weight_refusal_pause);
-    console.write_blank(field.row, answer_column, room);
-  }
-}
-
-void ProjectionProgram::print_copy_of_screen() {
-  print_screen();
-  print_line(PrintLine().form_feed());
 }
 
 }  // namespace zq::projection

@@ -8,8 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "frame/date_time_header.h"
+#include "frame/duration.h"
+#include "frame/screen.h"
 #include "frame/placed_text.h"
-#include "frame/refusal.h"
+#include "frame/questions.h"
 #include "projection/design_basis.h"
 
 namespace zq::projection {
@@ -42,12 +45,12 @@ inline constexpr PlacedText method_menu_texts[] = {
     {15, 10, "                  4.  Field Sampling"},
     {16, 10, "                ------------------------------"},
 };
-inline constexpr PlacedText method_menu_prompt{17, 10, "                          CHOICE ?"};
-inline constexpr Refusal method_menu_refusal{19, 27, incorrect_input_text, 19899, 27};
+inline constexpr KeyQuestion method_choice{
+    {17, 10, "                          CHOICE ?"}, "1234", {19, 27, incorrect_input_text, 19899, 27}};
 
 inline constexpr PlacedText field_sampling_question_text{9, 17, "     Do you have Field Sampling Team data?"};
-inline constexpr PlacedText field_sampling_prompt{11, 17, "             (Yes or No) Y/N ?"};
-inline constexpr Refusal field_sampling_refusal{8, 27, incorrect_input_text, 20000, 27};
+inline constexpr KeyQuestion field_sampling_answer{
+    {11, 17, "             (Yes or No) Y/N ?"}, yes_no_keys, {8, 27, incorrect_input_text, 20000, 27}};
 inline constexpr PlacedText no_field_data_texts[] = {
     {9, 8, "Without field sampling information, this portion of the program"},
     {11, 8, "cannot determine the projected off-site chemical exposures at"},
@@ -87,17 +90,17 @@ inline constexpr Refusal chemical_menu_refusal{19, 24, " INCORRECT INPUT, TRY AG
 inline constexpr PlacedText chemical_please_wait{19, 23, please_wait};
 
 inline constexpr PlacedText tank_rupture_question_text{9, 26, "Is this a tank rupture?"};
-inline constexpr PlacedText tank_rupture_prompt{13, 26, "       Y or N ?"};
-inline constexpr Refusal tank_rupture_refusal{17, 24, "INCORRECT RESPONSE, TRY AGAIN", 19342, 30};
+inline constexpr KeyQuestion tank_rupture_answer{
+    {13, 26, "       Y or N ?"}, yes_no_keys, {17, 24, "INCORRECT RESPONSE, TRY AGAIN", 19342, 30}};
 
 inline constexpr PlacedText normal_or_transfer_text{9, 17,
                                                     "Is it in normal (static) or transfer conditions?"};
-inline constexpr PlacedText normal_or_transfer_prompt{13, 29, "      N or T ?"};
-inline constexpr Refusal normal_or_transfer_refusal{17, 24, incorrect_input_text, 19542, 29};
+inline constexpr KeyQuestion normal_or_transfer_answer{
+    {13, 29, "      N or T ?"}, "NnTt", {17, 24, incorrect_input_text, 19542, 29}};
 
 inline constexpr PlacedText liquid_or_vapour_text{9, 27, "Is it a liquid or vapor line?"};
-inline constexpr PlacedText liquid_or_vapour_prompt{12, 29, "        L or V ?"};
-inline constexpr Refusal liquid_or_vapour_refusal{17, 24, incorrect_input_text, 19341, 29};
+inline constexpr KeyQuestion liquid_or_vapour_answer{
+    {12, 29, "        L or V ?"}, "LlVv", {17, 24, incorrect_input_text, 19341, 29}};
 
 inline constexpr PlacedText line_size_question{8, 24, "What is the size of the ruptured line?"};
 // The items from row 10 downward, one per row, at column 24; the prompt below them.
@@ -110,15 +113,16 @@ int line_size_prompt_row(std::size_t item_count);
 inline constexpr int line_size_indent = 5;
 inline constexpr Refusal line_size_refusal{20, 24, incorrect_input_text, 19241, 27};
 
-inline constexpr PlacedText duration_question_text{10, 17,
-                                                   "Is the duration of the release known?  (In hours)"};
-inline constexpr PlacedText duration_prompt{12, 24, "             (Y/N) ?"};
-inline constexpr Refusal duration_refusal{19, 26, incorrect_input_text, 19999, 28};
-inline constexpr PlacedText duration_labels[] = {{16, 29, "HOURS:"}, {16, 44, "MINUTES:"}};
-inline constexpr int duration_row = 16;
-inline constexpr int hours_column = 37;
-inline constexpr int minutes_column = 54;
-inline constexpr Refusal duration_range_refusal{19, 26, "INPUT DATA EXCEEDS RANGE, TRY AGAIN", 19999, 38};
+inline constexpr DurationQuestion release_duration_question{
+    {10, 17, "Is the duration of the release known?  (In hours)"},
+    {{12, 24, "             (Y/N) ?"}, yes_no_keys, {19, 26, incorrect_input_text, 19999, 28}},
+    {16, 29, "HOURS:"},
+    {16, 44, "MINUTES:"},
+    16,
+    37,
+    54,
+    {19, 26, range_message, 19999, 38},
+};
 
 inline constexpr PlacedText liquid_spill_texts[] = {
     {6, 32, "     NOTE"},
@@ -163,9 +167,12 @@ inline constexpr FormField minutes_field{14, 56};
 inline constexpr FormField molecular_weight_field{16, 28};
 inline constexpr FormField abbrev_field{18, 28};
 inline constexpr PlacedText manual_form_please_wait{20, 23, please_wait};
-// A molecular weight of zero or below would divide the concentration by nothing: said where it was typed.
-inline constexpr std::string_view molecular_weight_refused = "MUST BE ABOVE ZERO";
-inline constexpr long molecular_weight_refusal_pause = 7043;
+inline constexpr DateTimeHeader manual_form_stamp{1, 1, "Date: ", 8, 65, "Time: ", 72};
+// A molecular weight of zero or below would divide the concentration by nothing: said where it was typed,
+// over the rest of the row.
+inline constexpr NumberQuestion molecular_weight_question{
+    {}, molecular_weight_field.row, molecular_weight_field.column, " ", false,
+    {16, 29, "MUST BE ABOVE ZERO", 7043, 52}, screen_columns};
 
 // Room a typed text has on the form: from the column after the prompt to the end of the row.
 inline constexpr std::size_t form_text_room = 52;

@@ -1,7 +1,7 @@
 #include "start/start.h"
 
 #include "frame/flags.h"
-#include "frame/refusal.h"
+#include "frame/questions.h"
 #include "start/date_entry.h"
 #include "start/drive_file.h"
 #include "start/start_screens.h"
@@ -40,26 +40,14 @@ void StartProgram::welcome() {
   console.write_blank(8, 1, 37);
 }
 
-void StartProgram::incorrect_input(long pause_count, int blank_length) {
-  refuse(console, {20, 45, incorrect_input_text, pause_count, blank_length});
-}
-
 void StartProgram::confirm_date_and_time() {
   console.write_at(9, 1, "     The current date is:  " + context.clock.date_text());
   console.write_at(11, 1, "     The current time is:  " + context.clock.time_text());
-  for (;;) {
-    console.write_at(13, 1, "     Are these correct? (Y/N)");
-    Key answer = console.read_key();
-    if (is_yes(answer)) return;
-    if (is_no(answer)) {
-      console.write_blank(9, 1, 45);
-      console.write_blank(11, 1, 41);
-      console.write_blank(13, 1, 32);
-      enter_date_and_time();
-      return;
-    }
-    incorrect_input(7043, 28);
-  }
+  if (is_yes(ask_key(console, date_and_time_confirmation))) return;
+  console.write_blank(9, 1, 45);
+  console.write_blank(11, 1, 41);
+  console.write_blank(13, 1, 32);
+  enter_date_and_time();
 }
 
 // The clock takes the typed date and time together; when it refuses them the
@@ -114,52 +102,37 @@ void StartProgram::show_notes() {
 
 void StartProgram::ask_monitor() {
   write_texts(console, monitor_question);
-  for (;;) {
-    Key answer = console.read_key();
-    if (answer == '1') {
-      console.write_at(16, 5, "    CHOICE - Monochrome");
-      record.monitor_flag.clear();
-      return;
-    }
-    if (answer == '2') {
-      console.write_at(16, 5, "    CHOICE - Color");
-      record.monitor_flag = flag::colour_monitor;
-      return;
-    }
-    incorrect_input(17342, 27);
+  if (ask_key(console, monitor_choice) == '1') {
+    console.write_at(16, 5, "    CHOICE - Monochrome");
+    record.monitor_flag.clear();
+    return;
   }
+  console.write_at(16, 5, "    CHOICE - Color");
+  record.monitor_flag = flag::colour_monitor;
 }
 
 void StartProgram::ask_printer() {
   write_texts(console, printer_question);
-  for (;;) {
-    console.write_at(20, 8, "     CHOICE (Y/N) ?");
-    Key answer = console.read_key();
-    if (is_yes(answer)) {
-      console.move_to(20, 8);
-      console.write("    CHOICE - Yes    ");
-      console.write("");
-      console.write("      Make sure the printer is on!");
-      console.write(" └───────────────────────────────────┘");
-      record.printer_flag.clear();
-      console.pause(13000);
-      show_inputs_box();
-      console.pause(17000);
-      console.clear_screen();
-      return;
-    }
-    if (is_no(answer)) {
-      console.move_to(20, 8);
-      console.write("    CHOICE - No     ");
-      console.write("");
-      record.printer_flag = flag::no_printer;
-      console.write("");
-      console.write(" └───────────────────────────────────┘");
-      show_inputs_box();
-      return;
-    }
-    incorrect_input(7043, 28);
+  if (is_yes(ask_key(console, printer_choice))) {
+    console.move_to(20, 8);
+    console.write("    CHOICE - Yes    ");
+    console.write("");
+    console.write("      Make sure the printer is on!");
+    console.write(" └───────────────────────────────────┘");
+    record.printer_flag.clear();
+    console.pause(13000);
+    show_inputs_box();
+    console.pause(17000);
+    console.clear_screen();
+    return;
   }
+  console.move_to(20, 8);
+  console.write("    CHOICE - No     ");
+  console.write("");
+  record.printer_flag = flag::no_printer;
+  console.write("");
+  console.write(" └───────────────────────────────────┘");
+  show_inputs_box();
 }
 
 void StartProgram::show_inputs_box() {

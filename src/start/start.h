@@ -27,7 +27,6 @@ class StartProgram : public Program {
   void show_inputs_box();
   void show_title();
   void blink_title_prompt(Style style);
-  void incorrect_input(long pause_count, int blank_length);
 
   std::string typed_date_;
   std::string typed_time_;

@@ -3,6 +3,7 @@
 
 #include "frame/colours.h"
 #include "frame/placed_text.h"
+#include "frame/questions.h"
 
 namespace zq::start {
 
@@ -39,8 +40,17 @@ inline constexpr PlacedText monitor_question[] = {
     {11, 2, " What type of monitor are you using?"},
     {13, 7, "       1.  Monochrome"},
     {14, 7, "       2.  Color"},
-    {16, 5, "          CHOICE ?"},
 };
+
+// A refused key of the dialogue is reported at row 20, column 45.
+constexpr Refusal start_refusal(long pause_count, int blank_length) {
+  return {20, 45, incorrect_input_text, pause_count, blank_length};
+}
+
+inline constexpr KeyQuestion date_and_time_confirmation{
+    {13, 1, "     Are these correct? (Y/N)"}, yes_no_keys, start_refusal(7043, 28)};
+inline constexpr KeyQuestion monitor_choice{{16, 5, "          CHOICE ?"}, "12", start_refusal(17342, 27)};
+inline constexpr KeyQuestion printer_choice{{20, 8, "     CHOICE (Y/N) ?"}, yes_no_keys, start_refusal(7043, 28)};
 
 inline constexpr PlacedText printer_question[] = {
     {17, 2, "  - - - - - - - - - - - - - - - - -"},

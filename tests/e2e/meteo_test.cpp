@@ -27,6 +27,14 @@ TEST(MeteoE2e, DefaultsConfirmedArePrintedAndHandedToTheDoseProjection) {
   EXPECT_EQ(printed.substr(printed.size() - 3), "\x0c\r\n");
 }
 
+// Started on its own, the program offers the recalculation and hands over as the drive file says.
+TEST(MeteoE2e, StartedDirectlyItHandsOverUnderTheDriveFilesArrangement) {
+  PtySession session(ZQ_BIN_DIR "/zqmeteo");
+  answer(session, "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", "3");
+  EXPECT_TRUE(session.wait_for_text("1.  AHF Transfer Break")) << session.screen_dump();
+  EXPECT_FALSE(session.screen_contains("Press the Space Bar")) << session.screen_dump();
+}
+
 TEST(MeteoE2e, MonochromeSummaryAndACorrection) {
   PtySession session(zqstart);
   go_to_title(session, "1");
