@@ -54,6 +54,27 @@ TEST(Launcher, HelpFromStartUpGoesToTheHelpProgram) {
   EXPECT_EQ(h.record.caller_module, "ZQSTART");
 }
 
+TEST(Launcher, AProgramsTuneStopsAtItsHandOver) {
+  Harness h;
+  auto output = std::make_unique<SilentOutput>();
+  SilentOutput& heard = *output;
+  Sound sound(std::move(output), 1.0);  // the tones take their real time
+  Context context{h.record, h.console, h.printer, h.clock, sound, h.context.is_installed, h.assessments};
+  h.record.caller_module = "ZQMETEO";
+  h.record.disk_arrangement = "3";
+  h.keys.press(' ');  // the help menu's tune has begun: leave at once
+  auto save = [&](ProgramId program) {
+    if (program == ProgramId::meteo) throw ProgramEnded{};
+  };
+  EXPECT_THROW(run_programs(context, ProgramId::guide, save), ProgramEnded);
+  const std::size_t at_hand_over = heard.heard().size();
+  EXPECT_LT(at_hand_over, 12u);  // the twelve notes last 176 ms
+  sound.wait_until_quiet();
+  EXPECT_EQ(heard.heard().size(), at_hand_over);
+  sound.tone(440, 0.182f);  // and the next program starts in the foreground
+  EXPECT_EQ(heard.heard().size(), at_hand_over + 1);
+}
+
 // ZQSTART reads the drive file itself; any other program started directly finds its arrangement.
 TEST(Launcher, AProgramStartedDirectlyHasTheDriveFilesArrangement) {
   Harness h;
