@@ -1,7 +1,5 @@
 #include "frame/clock.h"
 
-#include <regex>
-
 #include <gtest/gtest.h>
 
 namespace zq {
@@ -18,6 +16,16 @@ std::time_t fixed_now() {
   return std::mktime(&local);
 }
 
+// Whether the text is the shape character for character: "9" a digit, anything else itself.
+bool has_shape(std::string_view text, std::string_view shape) {
+  if (text.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool digit = text[i] >= '0' && text[i] <= '9';
+    if (shape[i] == '9' ? !digit : text[i] != shape[i]) return false;
+  }
+  return true;
+}
+
 TEST(RunClock, ReadsTheSystemClockShiftedByTheOffset) {
   EXPECT_EQ(RunClock(0, fixed_now).date_text(), "01-15-1994");
   EXPECT_EQ(RunClock(0, fixed_now).time_text(), "10:00:00");
@@ -27,8 +35,8 @@ TEST(RunClock, ReadsTheSystemClockShiftedByTheOffset) {
   EXPECT_EQ(RunClock(13 * 3600 + 59 * 60 + 59, fixed_now).hour_and_minute(), (ClockReading{23, 59}));
   EXPECT_EQ(RunClock(14 * 3600 + 61, fixed_now).hour_and_minute(), (ClockReading{0, 1}));
   RunClock system;
-  EXPECT_TRUE(std::regex_match(system.date_text(), std::regex(R"(\d\d-\d\d-\d{4})")));
-  EXPECT_TRUE(std::regex_match(system.time_text(), std::regex(R"(\d\d:\d\d:\d\d)")));
+  EXPECT_TRUE(has_shape(system.date_text(), "99-99-9999")) << system.date_text();
+  EXPECT_TRUE(has_shape(system.time_text(), "99:99:99")) << system.time_text();
 }
 
 TEST(RunClock, SetMakesTheClockReadTheTypedDateAndTime) {

@@ -1,6 +1,7 @@
 #include "frame/console.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "frame/box.h"
@@ -98,6 +99,7 @@ void Console::set_key_label(int n, std::string label) {
 void Console::present() {
   presented_ = state_.screen;
   backend_.present(state_.screen);
+  if (after_present_) std::exchange(after_present_, nullptr)();
 }
 
 namespace {
@@ -181,6 +183,7 @@ std::optional<Key> Console::take_typed_ahead() {
 }
 
 Key Console::read_key() {
+  pace_.reset();
   Wait wait;
   for (;;) {
     if (auto key = take_typed_ahead()) return *key;
@@ -197,6 +200,7 @@ std::optional<Key> Console::poll_key() {
 void Console::wait_any_key() { read_key(); }
 
 std::optional<Key> Console::wait_key_for(Duration length) {
+  pace_.reset();
   const SteadyTime until = backend_.now() + length;
   Wait wait;
   for (;;) {
@@ -214,12 +218,18 @@ void Console::discard_typed_ahead() {
 }
 
 // Keys typed meanwhile wait in the buffer; trapped keys and the timer are serviced.
+// Consecutive pauses keep time from one deadline to the next, so that what the program does
+// between them (drawing an animation's frame) does not add up: an animation lasts its nominal
+// time, and a late frame is still drawn. A pause after a wait for a key, or after work that took
+// longer than the pause itself, counts from now.
 void Console::idle_for(Duration length) {
-  SteadyTime until = backend_.now() + length;
+  const SteadyTime now = backend_.now();
+  const SteadyTime until = (pace_ && now - *pace_ < length ? *pace_ : now) + length;
   Wait wait{.pausing = true};
   do {
     if (auto key = take_key(until, wait)) state_.typed_ahead.push_back(*key);
   } while (backend_.now() < until);
+  pace_ = until;
 }
 
 void Console::pause(long count) { idle_for(timing_.counts(count)); }

@@ -78,6 +78,9 @@ class Console {
   void start_timer(double period_seconds, std::function<void()> handler);
   void stop_timer();
 
+  // Runs the action once, right after the screen has next been shown (nothing: none).
+  void after_next_present(std::function<void()> action) { after_present_ = std::move(action); }
+
   Screen& screen() { return state_.screen; }
   const Screen& screen() const { return state_.screen; }
   const ConsoleState& state() const { return state_; }
@@ -123,6 +126,8 @@ class Console {
     std::function<void()> handler;
   };
   std::optional<Timer> timer_;
+  std::optional<SteadyTime> pace_;
+  std::function<void()> after_present_;  // the deadline of the last pause, while pauses follow one another
 };
 
 }  // namespace zq

@@ -257,6 +257,43 @@ TEST(Console, AtTimeScaleZeroTheTimerFiresOncePerWait) {
   EXPECT_EQ(fired, 3);
 }
 
+// A terminal on which drawing a frame takes time.
+class SlowDrawing : public HeadlessBackend {
+ public:
+  void present(const Screen&) override { spent += std::chrono::microseconds(300); }
+  SteadyTime now() override { return HeadlessBackend::now() + spent; }
+  std::optional<Key> wait_key_while_pausing(SteadyTime deadline) override {
+    if (deadline > now()) spent += deadline - now();
+    return std::nullopt;
+  }
+  Duration spent{};
+};
+
+TEST(Console, AnAnimationLastsItsNominalTimeWhateverAFrameCosts) {
+  using std::chrono::duration;
+  SlowDrawing terminal;
+  Console console(terminal, Timing{1.0});
+  auto seconds_of = [&](auto&& run) {
+    SteadyTime start = terminal.now();
+    run();
+    return duration<double>(terminal.now() - start).count();
+  };
+  // 1000 frames of 1 ms each, every one drawn at 0.3 ms.
+  EXPECT_NEAR(seconds_of([&] {
+                for (int frame = 0; frame < 1000; ++frame) {
+                  console.write_at(1, 1, std::to_string(frame));
+                  console.animation_delay(1);
+                }
+              }),
+              1.0, 0.002);
+  // A pause after a wait for a key counts from the key; so does one after work longer than itself.
+  terminal.type("k");
+  console.read_key();
+  EXPECT_NEAR(seconds_of([&] { console.pause(7043); }), 1.056, 0.001);
+  terminal.spent += std::chrono::seconds(2);
+  EXPECT_NEAR(seconds_of([&] { console.pause(7043); }), 1.056, 0.001);
+}
+
 TEST(Console, PauseTakesItsCountedTime) {
   Harness h;
   SteadyTime before = h.keys.now();

@@ -1,6 +1,7 @@
 #include "frame/program.h"
 
 #include <string>
+#include <vector>
 
 namespace zq {
 
@@ -77,8 +78,12 @@ void Program::print_line(const PrintLine& line) {
   errors.guard([&] { context.printer.print_line(line); });
 }
 
+// The rows are taken first: a printer error's screen, shown while a row waits to be printed again,
+// must not end up on the paper.
 void Program::print_screen() {
-  for (int row = 1; row <= screen_rows; ++row) print_line(PrintLine().text(console.screen().row_text(row)));
+  std::vector<std::string> rows;
+  for (int row = 1; row <= screen_rows; ++row) rows.push_back(console.screen().row_text(row));
+  for (const std::string& row : rows) print_line(PrintLine().text(row));
 }
 
 void Program::print_copy_of_screen() {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "frame/placed_text.h"
 #include "testing/harness.h"
 
@@ -88,6 +92,44 @@ TEST(Program, AnErrorThatEscapedItsGuardsGoesToItsErrorHandler) {
     EXPECT_TRUE(h.keys.ever_showed(c.shown.row, c.shown.column, c.shown.text)) << c.error;
     EXPECT_TRUE(h.keys.script_done()) << c.error;
   }
+}
+
+// A program that copies its screen to a printer that answers only once the operator has seen to it.
+class CopyingProgram : public Program {
+ public:
+  CopyingProgram(Context& c, std::function<void()> see_to_printer)
+      : Program(c, ProgramId::track), see_to_printer_(std::move(see_to_printer)) {}
+  [[noreturn]] void run() override {
+    console.clear_screen();
+    console.write_at(1, 1, "REPORT");
+    console.write_at(24, 1, "LAST ROW");
+    console.trap_key(function_key(5), see_to_printer_);
+    print_screen();
+    end_program();
+  }
+
+ private:
+  std::function<void()> see_to_printer_;
+};
+
+// The copy is the screen as it stood when it was asked for, not the error screen shown meanwhile.
+TEST(Program, AScreenCopyRetriedAfterAPrinterErrorIsStillTheScreenCopied) {
+  Harness h;
+  const std::filesystem::path folder = h.directory / "spooler";
+  h.printer = Printer(folder / "printer.prn");
+  h.keys.press(function_key(5)).press(' ');
+  EXPECT_THROW(run_program(h.context, [&](Context& c) {
+    return std::make_unique<CopyingProgram>(c, [&] { std::filesystem::create_directory(folder); });
+  }), ProgramEnded);
+  EXPECT_TRUE(h.keys.ever_showed(20, 24, "C H E C K  P R I N T E R"));
+  std::ifstream file(folder / "printer.prn", std::ios::binary);
+  std::stringstream paper;
+  paper << file.rdbuf();
+  const std::string blank_row = std::string(80, ' ') + "\r\n";
+  std::string expected = "REPORT" + std::string(74, ' ') + "\r\n";
+  for (int row = 2; row <= 23; ++row) expected += blank_row;
+  expected += "LAST ROW" + std::string(72, ' ') + "\r\n" + blank_row;
+  EXPECT_EQ(paper.str(), expected);
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ constexpr HelpItem environment[] = {
                           "~/.local/state/zephrax)"},
     {"ZEPHRAX_TIME_SCALE", "multiplies every pause, animation and timer\n"
                            "(0: no waiting; default 1)"},
-    {"ZEPHRAX_SOUND", "reserved for the help program's tunes (default: silent)"},
+    {"ZEPHRAX_SOUND", "where the help program's tunes go: silent, wav:PATH (a WAV\n"
+                      "file of square waves, emptied at start) or alsa (the sound\n"
+                      "card, in a build that found ALSA); default: silent"},
 };
 
 constexpr HelpItem files[] = {

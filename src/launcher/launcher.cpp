@@ -1,6 +1,7 @@
 #include "launcher/launcher.h"
 
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -65,6 +66,21 @@ std::optional<Run> resumed_run(const char* command) {
 
 }  // namespace
 
+std::function<void(ProgramId)> saving_each_start(Context& context, std::function<void(const SavedRun&)> save) {
+  auto first = std::make_shared<bool>(true);
+  return [&context, save = std::move(save), first](ProgramId program) {
+    SavedRun run{context.record, context.console.state(), std::string(program_name(program)),
+                 context.clock.offset_seconds()};
+    if (*first) {
+      *first = false;
+      context.console.after_next_present([save, run] { save(run); });
+      return;
+    }
+    context.console.after_next_present({});  // a first program that never showed a screen
+    save(run);
+  };
+}
+
 int launch(int argc, const char* const* argv) {
   const CommandLine line = parse_command_line(argc, argv);
   const char* command = line.command.c_str();
@@ -95,16 +111,15 @@ int launch(int argc, const char* const* argv) {
     Console console(terminal, timing);
     if (run.console) console.restore(*run.console);
     Context context{run.record, console, printer, clock, sound, program_installed, assessments};
-    auto save_state = [&](ProgramId program) {
+    auto save_state = [&](const SavedRun& saved) {
       try {
-        save_run(state_file_path(), SavedRun{run.record, console.state(), std::string(program_name(program)),
-                                             clock.offset_seconds()});
+        save_run(state_file_path(), saved);
       } catch (const std::exception& e) {
         // The run goes on: an emergency calculation matters more than its saved copy.
         save_failure = e.what();
       }
     };
-    run_programs(context, run.program, save_state);
+    run_programs(context, run.program, saving_each_start(context, save_state));
   } catch (const RunInterrupted& interrupted) {
     status = interrupted.exit_status;
   } catch (const std::exception& failure) {

@@ -7,12 +7,18 @@
 #include <functional>
 
 #include "frame/program.h"
+#include "frame/state_file.h"
 
 namespace zq {
 
 // Runs programs from `first` until one ends the run. `before_start` is called
 // with each program just before it is built.
 void run_programs(Context& context, ProgramId first, const std::function<void(ProgramId)>& before_start);
+
+// A before_start that hands `save` the run as it stands when each program starts. The
+// first save waits until that program's first screen has been shown, so that start-up is
+// not held up by the disk; every later one is made at its hand-over.
+std::function<void(ProgramId)> saving_each_start(Context& context, std::function<void(const SavedRun&)> save);
 
 // The record a run that is not resumed begins with: empty, but for a program started
 // directly (any but ZQSTART), which finds the disk arrangement of the drive file in

@@ -41,6 +41,30 @@ TEST(Launcher, SavesTheRecordBeforeEachProgramStarts) {
   EXPECT_EQ(std::get<SavedRun>(loaded), saved[1]);
 }
 
+// Start-up shows its first screen before it touches the disk; a hand-over saves at once.
+TEST(Launcher, TheFirstSaveFollowsTheFirstScreenAndLaterOnesTheirHandOver) {
+  Harness h;
+  h.keys.press(' ').type("y").press(' ').press('2').press('n').press(' ').press('x');
+  struct Saved {
+    std::size_t screens_shown;
+    SavedRun run;
+  };
+  std::vector<Saved> saved;
+  std::vector<Saved> started;
+  auto save = saving_each_start(h.context, [&](const SavedRun& run) { saved.push_back({h.keys.screens().size(), run}); });
+  auto before_start = [&](ProgramId program) {
+    started.push_back({h.keys.screens().size(), {h.record, h.console.state(), std::string(program_name(program)), 0}});
+    save(program);
+    if (program == ProgramId::meteo) throw ProgramEnded{};
+  };
+  EXPECT_THROW(run_programs(h.context, ProgramId::start, before_start), ProgramEnded);
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].screens_shown, 1u);  // after the first screen, with the run as it was at the start
+  EXPECT_EQ(saved[0].run, started[0].run);
+  EXPECT_EQ(saved[1].screens_shown, started[1].screens_shown);
+  EXPECT_EQ(saved[1].run, started[1].run);
+}
+
 TEST(Launcher, HelpFromStartUpGoesToTheHelpProgram) {
   Harness h;
   h.keys.press(key_f1);
@@ -52,6 +76,27 @@ TEST(Launcher, HelpFromStartUpGoesToTheHelpProgram) {
   EXPECT_THROW(run_programs(h.context, ProgramId::start, save), ProgramEnded);
   EXPECT_EQ(started, (std::vector<std::string>{"ZQSTART", "ZQGUIDE"}));
   EXPECT_EQ(h.record.caller_module, "ZQSTART");
+}
+
+TEST(Launcher, AProgramsTuneStopsAtItsHandOver) {
+  Harness h;
+  auto output = std::make_unique<SilentOutput>();
+  SilentOutput& heard = *output;
+  Sound sound(std::move(output), 1.0);  // the tones take their real time
+  Context context{h.record, h.console, h.printer, h.clock, sound, h.context.is_installed, h.assessments};
+  h.record.caller_module = "ZQMETEO";
+  h.record.disk_arrangement = "3";
+  h.keys.press(' ');  // the help menu's tune has begun: leave at once
+  auto save = [&](ProgramId program) {
+    if (program == ProgramId::meteo) throw ProgramEnded{};
+  };
+  EXPECT_THROW(run_programs(context, ProgramId::guide, save), ProgramEnded);
+  const std::size_t at_hand_over = heard.heard().size();
+  EXPECT_LT(at_hand_over, 12u);  // the twelve notes last 176 ms
+  sound.wait_until_quiet();
+  EXPECT_EQ(heard.heard().size(), at_hand_over);
+  sound.tone(440, 0.182f);  // and the next program starts in the foreground
+  EXPECT_EQ(heard.heard().size(), at_hand_over + 1);
 }
 
 // ZQSTART reads the drive file itself; any other program started directly finds its arrangement.

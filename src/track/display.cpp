@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "frame/box.h"
 #include "frame/colours.h"
 #include "frame/console.h"
 #include "frame/format.h"
@@ -30,11 +31,7 @@ constexpr Titles elevated_titles{{1, 13, "ELEVATED RELEASE PLUME LOCATION DISPLA
                                  41};
 const Titles& titles_of(DisplayKind kind) { return kind == DisplayKind::ground ? ground_titles : elevated_titles; }
 
-constexpr PlacedText wind_box[] = {
-    {2, wind_box_column, "┌────────────────────────┐", pc::brown},
-    {3, wind_box_column, "│"}, {3, 80, "│"}, {4, wind_box_column, "│"}, {4, 80, "│"},
-    {5, wind_box_column, "└────────────────────────┘"},
-};
+constexpr Box wind_box{2, wind_box_column, 5, 80};
 
 constexpr PlacedText ground_release_point[] = {
     {9, 1, "╔", pc::light_red}, {10, 1, "█", pc::magenta}, {11, 1, "█"}};
@@ -50,17 +47,9 @@ constexpr PlacedText ground_and_scale[] = {
 };
 constexpr PlacedText miles{14, 30, "(Miles)", pc::white};
 
-constexpr PlacedText time_box[] = {
-    {15, 2, "┌─────────────────────────────────────────────────────────────────────────┐"},
-    {16, 2, "│"}, {16, 76, "│"}, {17, 2, "│"}, {17, 76, "│"},
-    {18, 2, "└─────────────────────────────────────────────────────────────────────────┘"},
-};
-// The colour ground display draws the box of times with plain characters.
-constexpr PlacedText plain_time_box[] = {
-    {15, 3, "-------------------------------------------------------------------------"},
-    {16, 2, "|"}, {16, 76, "|"}, {17, 2, "|"}, {17, 76, "|"},
-    {18, 3, "-------------------------------------------------------------------------"},
-};
+constexpr Box time_box{15, 2, 18, 76};
+// The colour ground display draws the box of times with plain characters and no corners.
+constexpr BoxCharacters plain_characters{"", "", "", "", "-", "|"};
 constexpr PlacedText time_labels[] = {
     {16, 50, "Current Time:"}, {17, 38, "   hour(s)"}, {17, 50, "Display Time:"}};
 
@@ -114,7 +103,8 @@ void refresh_titles(Console& console, const DisplayView& view) {
 }
 
 void write_wind_box(Console& console, const DisplayView& view) {
-  write_texts(console, view.style, wind_box);
+  set_colour(console, view.style, pc::brown);
+  draw_box(console, wind_box);
   console.write_at(3, wind_box_column + 2, "Wind Speed:    " + number_item(view.wind_mph) + "mph");
   console.write_at(4, wind_box_column + 2, "Wind Direction: " + view.sector);
 }
@@ -155,7 +145,7 @@ void draw_upper_display(Console& console, const DisplayView& view, const Plume& 
   write_text(console, view.style, miles);
   set_colour(console, view.style, pc::brown);
   const bool plain_box = ground && view.style == Style::colour;
-  write_texts(console, view.style, plain_box ? std::span<const PlacedText>(plain_time_box) : time_box);
+  draw_box(console, time_box, plain_box ? plain_characters : single_line);
   console.write_at(16, 5, "Time Release Started:       " + view.start_text);
   console.write_at(17, 5, "Expected Release Duration: " + format_using("##.# ", view.duration_h));
   write_texts(console, time_labels);

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "frame/colours.h"
+#include "frame/box.h"
+#include "frame/closing.h"
 #include "frame/flags.h"
 #include "frame/refusal.h"
 #include "track/printing.h"
@@ -26,13 +27,14 @@ constexpr PlacedText start_time_question[] = {
     {10, 10, "     (Enter in the form of military `hours:minutes'.)"},
     {11, 10, "         (For example, 2:00 pm would be 14:00.)"},
 };
-constexpr PlacedText start_time_box[] = {
-    {14, 32, "┌─────────┐"}, {15, 42, "│"}, {16, 32, "└─────────┘"}, {15, 32, "│"}};
+constexpr Box start_time_box{14, 32, 16, 42};
 constexpr int start_time_row = 15;
 constexpr int start_time_column = 33;
 // What a refused start time leaves blank before the box is drawn again.
 constexpr int start_time_blank_column = 30;
 constexpr int start_time_blank_length = 16;
+
+constexpr RecalculateOrStop closing{"Print `", 673};
 
 constexpr int refused_key_row = 22;
 constexpr int refused_key_column = 28;
@@ -82,7 +84,7 @@ std::string TrackProgram::ask_start_time() {
   console.clear_and_frame();
   write_texts(console, start_time_question);
   for (;;) {
-    write_texts(console, start_time_box);
+    draw_box(console, start_time_box);
     console.move_to(start_time_row, start_time_column);
     std::string typed = console.read_line("  ");
     if (std::optional<StartTime> start = read_start_time(typed)) {
@@ -155,37 +157,12 @@ void TrackProgram::print_final_copy() {
 
 void TrackProgram::closing_question() {
   console.discard_typed_ahead();
-  console.clear_and_frame();
-  if (style_ == Style::colour) {
-    static constexpr PlacedText texts[] = {
-        {12, 23, "Press `"},
-        {12, 30, "R", pc::white},
-        {12, 31, "' to recalculate, `", pc::brown},
-        {12, 50, "S", pc::white},
-        {12, 51, "' to stop.", pc::brown},
-    };
-    write_texts(console, style_, texts);
-  } else {
-    console.write_at(12, 23, "Print `R' to recalculate, `S' to stop.");
-  }
-  const Key key = console.read_key();
-  if (key == 'R' || key == 'r') {
+  if (asks_recalculation(console, style_, closing)) {
     record.pass_flag = std::string(flag::recalculation);
     handover_target = meteorology_target;
     hand_over(handover_target);
   }
-  console.clear_and_frame();
-  static constexpr PlacedText closing[] = {
-      {10, 15, "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER.", pc::white},
-      {15, 35, "THANK YOU!", pc::cyan},
-  };
-  write_texts(console, style_, closing);
-  for (int round = 0; round < 673; ++round)
-    for (std::string_view pattern : {"*-*-*-*-*-", "-*-*-*-*-*", "*-*-*-*-*-", "-*-*-*-*-*"}) {
-      console.write_at(16, 35, pattern);
-      console.animation_delay(1);
-    }
-  console.clear_screen();
+  show_closing(console, style_, closing);
   end_program();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// For the tests: printer streams printed by the programs themselves, each with
-// the text zqprint is to make of it (in golden/).
+// For the tests: printer streams printed by the programs themselves, one of
+// each printed report of the system, each with the text zqprint is to make of
+// it (in golden/).
 
 #include <filesystem>
 #include <fstream>
@@ -8,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "crosswind/crosswind_program.h"
+#include "dispersion/concentration_tables.h"
+#include "field/field_program.h"
 #include "meteo/meteo_program.h"
 #include "projection/projection_program.h"
 #include "projection/test_support.h"
 #include "testing/harness.h"
+#include "track/track_program.h"
 
 namespace zq::zqprint::golden {
 
@@ -38,6 +43,67 @@ inline std::string emergency_director_report() {
   return h.printed();
 }
 
+// The field-sampling result screen of an air sample of 10 ppm one mile out, copied with its form
+// feed.
+inline std::string field_sampling_copy() {
+  testing::Harness h;
+  SharedRecord& r = h.record;
+  dispersion::load_tables(r);
+  r.stability_ground = "            D/NEUTRAL";
+  r.stability_elevated = "  C/SLIGHTLY UNSTABLE";
+  r.wind_speed_3m_ms = 2.0f;
+  r.wind_speed_20m_ms = 1.788f;
+  r.molecular_weight = 20.0f;
+  r.disk_arrangement = "3";
+  r.field_data_flag = "YES";
+  r.recalc_start = "4";
+  h.keys.type("1").type("10\r").type("1\r").type("n").type("2\r").press(' ');
+  h.run<field::FieldProgram>();
+  return h.printed();
+}
+
+// The crosswind grid of AHF at 50, 100, 0, 20 and 10 ppm on the centreline.
+inline std::string crosswind_printout() {
+  testing::Harness h;
+  SharedRecord& r = h.record;
+  r.conc_0_3mi = 50;
+  r.conc_1mi = 100;
+  r.conc_2mi = 0;
+  r.conc_5mi = 20;
+  r.conc_10mi = 10;
+  r.chemical_abbrev = "AHF";
+  r.disk_arrangement = "3";
+  r.help_return_flag = "N";
+  r.recalc_start = "0";
+  r.pass_flag = "1";
+  h.keys.type("  ");  // past the introduction and the grid
+  h.run<crosswind::CrosswindProgram>();
+  return h.printed();
+}
+
+// The plume display of the NH3 tank rupture (a ground release) started at 14:00: the heading,
+// one F3 copy and the final copy.
+inline std::string plume_display_copies() {
+  testing::Harness h;
+  SharedRecord& r = h.record;
+  r.accident_id = "5";
+  r.ground_mode_flag = "NO";
+  r.elevated_mode_flag = "NO";
+  r.wind_speed_3m = 4;
+  r.wind_speed_20m = 8;
+  r.sector_ground = "SSW";
+  r.sector_elevated = "S";
+  r.stability_elevated = "  F/MODERATELY STABLE";
+  r.release_duration_h = 0.5f;
+  r.monitor_flag = "GOOD";
+  r.printer_flag = "YES";
+  r.disk_arrangement = "3";
+  r.help_return_flag = "N";
+  h.keys.press(' ').type("14:00").enter().press(key_f3).type("  ");
+  h.run<track::TrackProgram>();
+  return h.printed();
+}
+
 struct Report {
   std::string name;  // also the name of its text in golden/
   std::string (*print)();
@@ -46,6 +112,9 @@ struct Report {
 inline const std::vector<Report> reports = {
     {"meteorological_report", meteorological_report},
     {"emergency_director_report", emergency_director_report},
+    {"field_sampling_copy", field_sampling_copy},
+    {"crosswind_printout", crosswind_printout},
+    {"plume_display_copies", plume_display_copies},
 };
 
 inline std::vector<std::string> expected_text(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -103,12 +104,20 @@ std::optional<Options> parse_options(int argc, char** argv) {
   return options;
 }
 
+void complain_unreadable(const std::string& name, int error) {
+  complain("cannot read " + name + ": " + std::strerror(error));
+}
+
 std::optional<std::string> read_file(const std::string& name) {
+  if (std::error_code ignored; std::filesystem::is_directory(name, ignored)) {
+    complain_unreadable(name, EISDIR);
+    return std::nullopt;
+  }
   std::ifstream file(name, std::ios::binary);
   std::ostringstream bytes;
   if (file) bytes << file.rdbuf();
   if (!file || file.bad()) {
-    complain("cannot read " + name + ": " + std::strerror(errno));
+    complain_unreadable(name, errno);
     return std::nullopt;
   }
   return bytes.str();
@@ -178,6 +187,10 @@ int follow(const Options& options) {
   for (;;) {
     struct stat info;
     if (::stat(options.input.c_str(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) {
+        complain_unreadable(options.input, EISDIR);
+        return failed;
+      }
       if (info.st_ino != file_id || static_cast<std::size_t>(info.st_size) < bytes.size()) {
         file_id = info.st_ino;
         bytes.clear();

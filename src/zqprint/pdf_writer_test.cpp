@@ -49,10 +49,11 @@ class PdfWriter : public ::testing::Test {
   }
   ~PdfWriter() override { std::filesystem::remove_all(directory_); }
 
-  // The meteorological report and the Emergency Director report one after the other, as a run
-  // prints them.
-  std::filesystem::path write_both_reports(SheetSize size = SheetSize::letter) {
-    paper_ = read_stream(golden::meteorological_report() + golden::emergency_director_report());
+  // Every printed report of the system, one after the other as a run prints them.
+  std::filesystem::path write_every_report(SheetSize size = SheetSize::letter) {
+    std::string stream;
+    for (const golden::Report& report : golden::reports) stream += report.print();
+    paper_ = read_stream(stream);
     const std::filesystem::path pdf = directory_ / "reports.pdf";
     write_pdf(paper_.printed_pages(), size, pdf);
     return pdf;
@@ -63,13 +64,15 @@ class PdfWriter : public ::testing::Test {
 };
 
 TEST_F(PdfWriter, OnePageForEachPrintedPageWithItsText) {
-  const std::string pdf = write_both_reports().string();
-  EXPECT_NE(output_of("pdfinfo " + pdf).find("Pages:           2\n"), std::string::npos);
+  const std::string pdf = write_every_report().string();
+  const std::size_t pages = golden::reports.size();
+  EXPECT_NE(output_of("pdfinfo " + pdf).find("Pages:           " + std::to_string(pages) + "\n"),
+            std::string::npos);
   EXPECT_NE(output_of("pdfinfo " + pdf).find("612 x 792 pts (letter)"), std::string::npos);
   const std::vector<std::string> text = text_lines(paper_);
-  ASSERT_EQ(text.size(), 2u * page_lines);
-  for (int page = 0; page < 2; ++page) {
-    SCOPED_TRACE(page + 1);
+  ASSERT_EQ(text.size(), pages * page_lines);
+  for (std::size_t page = 0; page < pages; ++page) {
+    SCOPED_TRACE(golden::reports[page].name);
     std::string page_text;
     for (int line = 0; line < page_lines; ++line) page_text += text[page * page_lines + line] + "\n";
     const std::string n = std::to_string(page + 1);
@@ -79,7 +82,7 @@ TEST_F(PdfWriter, OnePageForEachPrintedPageWithItsText) {
 }
 
 TEST_F(PdfWriter, A4) {
-  const std::string pdf = write_both_reports(SheetSize::a4).string();
+  const std::string pdf = write_every_report(SheetSize::a4).string();
   EXPECT_NE(output_of("pdfinfo " + pdf).find("595.276 x 841.89 pts (A4)"), std::string::npos);
 }
 
@@ -155,7 +158,7 @@ void expect_colour(const Rgb& seen, const Rgb& expected) {
 bool is_white(const Rgb& colour) { return colour.red + colour.green + colour.blue > 2.9; }
 
 TEST_F(PdfWriter, TheMeteorologicalReportRendered) {
-  const RenderedPage page(write_both_reports());
+  const RenderedPage page(write_every_report());
   ASSERT_TRUE(page.loaded());
   struct Word {
     std::string text;

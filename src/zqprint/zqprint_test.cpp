@@ -122,6 +122,9 @@ TEST_F(Command, Complaints) {
       {"--a4 " + file, 2, "zqprint: --a4 is the sheet size of --pdf"},
       {"--follow --pdf x.pdf " + file, 2, "zqprint: --follow shows the text on standard output only"},
       {missing, 1, "zqprint: cannot read " + missing + ": No such file or directory"},
+      {directory_.string(), 1, "zqprint: cannot read " + directory_.string() + ": Is a directory"},
+      {"--follow " + directory_.string(), 1,
+       "zqprint: cannot read " + directory_.string() + ": Is a directory"},
       {"--pdf " + (directory_ / "x.pdf").string() + " " + stream("\r\n").string(), 1,
        "zqprint: no page has been printed yet"},
   };

@@ -8,26 +8,10 @@
 #include <iterator>
 
 #include "start_dialogue.h"
+#include "state_directory.h"
 
 namespace zq::e2e {
 namespace {
-
-class StateDirectory {
- public:
-  StateDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zq-state-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a state directory");
-    path_ = pattern;
-  }
-  ~StateDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 const std::string meteo_intro = "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.";
 

@@ -1,0 +1,105 @@
+// The assessment log of real runs: one line for each result screen, kept
+// across hand-overs and a resumed run; a state directory that cannot be
+// written leaves the run going and is reported once when it ends.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "start_dialogue.h"
+#include "state_directory.h"
+
+namespace zq::e2e {
+namespace {
+
+using nlohmann::json;
+
+const std::string elevated_default_title = "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES";
+const std::string ground_default_title = "OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING DEFAULT VALUES";
+const std::string recalculation_menu = "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.";
+const std::string recalculate_or_stop = "' to recalculate, `";
+
+std::vector<json> log_lines(const std::filesystem::path& state_directory) {
+  std::ifstream in(state_directory / "assessments.jsonl");
+  std::vector<json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+  return lines;
+}
+
+// From start-up with the default meteorology to the AHF transfer break's result screen.
+void first_assessment_to_the_result(PtySession& session) {
+  go_to_title(session, "2", "n");
+  session.send(" ");
+  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
+  answer(session, "** DEFAULT VALUES **", "y");
+  answer(session, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+  answer(session, "1.  Design Basis Accidents", "1");
+  answer(session, "1.  AHF Transfer Break", "1");
+  answer(session, "RELEASE RATE:  93 lb/sec", " ");
+  ASSERT_TRUE(session.wait_for_text(elevated_default_title)) << session.screen_dump();
+}
+
+// The result screen's key, no grid, no plume display.
+void past_the_after_result_questions(PtySession& session) {
+  session.send(" ");
+  answer(session, "Do you want to calculate off-centerline dose rates?", "n");
+  answer(session, "Do you want to display plume location and travel?", "n");
+  ASSERT_TRUE(session.wait_for_text(recalculate_or_stop)) << session.screen_dump();
+}
+
+TEST(AssessmentLogE2e, EachResultAddsALineAcrossHandOversAndAResumedRun) {
+  StateDirectory state;
+  {
+    PtySession first(zqstart, {}, {}, state.path());
+    first_assessment_to_the_result(first);
+    ASSERT_EQ(log_lines(state.path()).size(), 1u);
+    past_the_after_result_questions(first);
+    first.send("r");
+    ASSERT_TRUE(first.wait_for_text(recalculation_menu)) << first.screen_dump();
+    first.hang_up();
+    EXPECT_EQ(first.wait_for_exit(), 1);
+  }
+  PtySession resumed(zqstart, {"--resume"}, {}, state.path());
+  answer(resumed, recalculation_menu, "3");  // the same meteorology, a design-basis accident
+  answer(resumed, "3.  AHF Tank Rupture", "3");
+  answer(resumed, "AHF CHEMICAL TANK RUPTURE (GROUND RELEASE)", " ");
+  ASSERT_TRUE(resumed.wait_for_text(ground_default_title)) << resumed.screen_dump();
+  past_the_after_result_questions(resumed);
+  resumed.send("s");
+  EXPECT_EQ(resumed.wait_for_exit(), 0) << resumed.screen_dump();
+  EXPECT_FALSE(resumed.screen_contains("assessment log"));
+
+  const std::vector<json> lines = log_lines(state.path());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["title"], elevated_default_title);
+  EXPECT_EQ(lines[0]["source"]["accident"], "AHF Transfer Break");
+  EXPECT_EQ(lines[0]["meteorology"]["wind_speed_mph"], 4);
+  EXPECT_EQ(lines[1]["title"], ground_default_title);
+  EXPECT_EQ(lines[1]["source"]["accident"], "AHF Tank Rupture");
+  EXPECT_EQ(lines[1]["meteorology"]["wind_speed_mph"], 2);
+  // The resumed run keeps the run clock's date.
+  EXPECT_EQ(lines[1]["date"], lines[0]["date"]);
+}
+
+TEST(AssessmentLogE2e, AStateDirectoryThatCannotBeWrittenLeavesTheRunGoing) {
+  StateDirectory state;
+  const std::filesystem::path blocked = state.path() / "blocked";
+  PtySession session(zqstart, {}, {}, blocked);
+  // A file where the state directory should be: no saved run, no log line, whoever runs the test.
+  std::filesystem::remove_all(blocked);
+  std::ofstream(blocked) << "not a directory\n";
+  first_assessment_to_the_result(session);
+  EXPECT_FALSE(session.screen_contains("assessment")) << session.screen_dump();
+  past_the_after_result_questions(session);
+  session.send("s");
+  EXPECT_EQ(session.wait_for_exit(), 0) << session.screen_dump();
+  int reports = 0;
+  for (int row = 1; row <= 25; ++row)
+    if (session.row_text(row).find("1 assessment was not written to the assessment log") != std::string::npos)
+      ++reports;
+  EXPECT_EQ(reports, 1) << session.screen_dump();
+}
+
+}  // namespace
+}  // namespace zq::e2e
