@@ -56,12 +56,12 @@ class ProjectionProgram : public Program {
   [[noreturn]] void liquid_spill_note();
 
   // The result (result_screens.cpp, report.cpp)
-  [[noreturn]] void show_result(ReleaseHeight height);
+  [[noreturn]] void show_result(ReleaseLevel height);
   void write_result_header();
-  void write_result_title(ReleaseHeight height);
+  void write_result_title(ReleaseLevel height);
   void write_result_table();
-  void write_data_lines(ReleaseHeight height);
-  void print_report(ReleaseHeight height);
+  void write_data_lines(ReleaseLevel height);
+  void print_report(ReleaseLevel height);
 
   // What comes after (after_result.cpp)
   [[noreturn]] void after_result_questions();

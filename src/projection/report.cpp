@@ -14,19 +14,19 @@ using ribbon::black;
 using ribbon::magenta;
 
 struct ReportTitle {
-  ReleaseHeight height;
+  ReleaseLevel height;
   TitleVariant variant;
   int tab;
   std::string_view text;
 };
 
 constexpr ReportTitle report_titles[] = {
-    {ReleaseHeight::elevated, TitleVariant::field_data, 5, "FOR ELEVATED RELEASE USING FIELD DATA"},
-    {ReleaseHeight::elevated, TitleVariant::default_values, 1, "FOR ELEVATED RELEASE USING DEFAULT VALUE"},
-    {ReleaseHeight::elevated, TitleVariant::plain, 23, "FOR AN ELEVATED RELEASE"},
-    {ReleaseHeight::ground, TitleVariant::field_data, 6, "FOR GROUND RELEASE USING FIELD DATA"},
-    {ReleaseHeight::ground, TitleVariant::default_values, 4, "FOR GROUND RELEASE USING DESIGN BASIS"},
-    {ReleaseHeight::ground, TitleVariant::plain, 25, "FOR A GROUND RELEASE"},
+    {ReleaseLevel::elevated, TitleVariant::field_data, 5, "FOR ELEVATED RELEASE USING FIELD DATA"},
+    {ReleaseLevel::elevated, TitleVariant::default_values, 1, "FOR ELEVATED RELEASE USING DEFAULT VALUE"},
+    {ReleaseLevel::elevated, TitleVariant::plain, 23, "FOR AN ELEVATED RELEASE"},
+    {ReleaseLevel::ground, TitleVariant::field_data, 6, "FOR GROUND RELEASE USING FIELD DATA"},
+    {ReleaseLevel::ground, TitleVariant::default_values, 4, "FOR GROUND RELEASE USING DESIGN BASIS"},
+    {ReleaseLevel::ground, TitleVariant::plain, 25, "FOR A GROUND RELEASE"},
 };
 
 void add_empty_lines(std::vector<PrintLine>& lines, int count) {
@@ -37,7 +37,7 @@ PrintLine report_rule() { return PrintLine().tab(3).wide().colour(black).text(st
 
 }  // namespace
 
-std::vector<PrintLine> report_header(ReleaseHeight height, TitleVariant variant, std::string_view date_text,
+std::vector<PrintLine> report_header(ReleaseLevel height, TitleVariant variant, std::string_view date_text,
                                      std::string_view time_text) {
   const auto* title = std::ranges::find_if(
       report_titles, [&](const ReportTitle& t) { return t.height == height && t.variant == variant; });
@@ -62,11 +62,11 @@ std::vector<PrintLine> report_footer() {
   return lines;
 }
 
-std::vector<ScreenBlank> report_screen_blanks(ReleaseHeight height) {
-  return {{1, 1, 27}, {1, 65, 13}, {3, 2, height == ReleaseHeight::elevated ? 71 : 69}};
+std::vector<ScreenBlank> report_screen_blanks(ReleaseLevel height) {
+  return {{1, 1, 27}, {1, 65, 13}, {3, 2, height == ReleaseLevel::elevated ? 71 : 69}};
 }
 
-void ProjectionProgram::print_report(ReleaseHeight height) {
+void ProjectionProgram::print_report(ReleaseLevel height) {
   for (const PrintLine& line :
        report_header(height, title_variant(record), context.clock.date_text(), context.clock.time_text()))
     print_line(line);
