@@ -122,6 +122,7 @@ int launch(int argc, const char* const* argv) {
     run_programs(context, run.program, saving_each_start(context, save_state));
   } catch (const RunInterrupted& interrupted) {
     status = interrupted.exit_status;
+    if (!interrupted.reason.empty()) std::cerr << command << ": " << interrupted.reason << "\n";
   } catch (const std::exception& failure) {
     // The terminal is restored by now; what was saved at the last hand-over can be resumed.
     std::cerr << command << ": " << failure.what() << "\n";

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 
 #include "frame/cp437.h"
 #include "frame/platform/signals.h"
+#include "frame/platform/terminal_checks.h"
 #include "frame/platform/terminal_tables.h"
 
 // Functions only: the curses macros (move, erase, clear...) would clash with C++ names.
@@ -36,6 +38,8 @@ constexpr std::string_view too_small_message =
     "ZEPHRAX needs a terminal of at least 80 x 25; please enlarge this window.";
 constexpr int escape_delay_ms = 50;  // long enough for a function key's sequence, short for a lone Esc
 using signals::exit_on_hang_up;
+// The same status as a hang-up, but said: nothing else tells the operator why the run ended.
+constexpr int exit_on_end_of_input = -1;
 constexpr int exit_on_ctrl_c = 130;
 constexpr int ctrl_c = 3;
 
@@ -135,7 +139,7 @@ cchar_t make_cchar(Glyph glyph, Rendition r) {
 
 // Sleeps until input, a signal or the deadline. Returns the exit status when the
 // run must end: the terminal hung up, the input ended, or a signal asked for it.
-std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sigset_t& wake_mask) {
+std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const signals::HeldWhileLooking& held) {
   timespec wait{};
   if (deadline) {
     using std::chrono::nanoseconds;
@@ -145,7 +149,8 @@ std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sig
     wait.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
   }
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  int ready = ppoll(&input, 1, deadline ? &wait : nullptr, &wake_mask);
+  int ready = ppoll(&input, 1, deadline ? &wait : nullptr, &held.while_sleeping());
+  held.let_pending_in();
   if (auto status = signals::exit_status_pending()) return status;
   if (ready < 0 && errno == EINTR) return std::nullopt;  // a resize: the next read reports it
   if (ready < 0) return exit_on_hang_up;
@@ -153,7 +158,7 @@ std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sig
   // Readable with nothing to read: the end of the input.
   int waiting = 0;
   if ((input.revents & POLLIN) && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0)
-    return exit_on_hang_up;
+    return exit_on_end_of_input;
   return std::nullopt;
 }
 
@@ -195,13 +200,14 @@ bool input_within_escape_delay() {
 
 TerminalBackend::TerminalBackend() {
   std::setlocale(LC_ALL, "");
-  if (!newterm(nullptr, stdout, stdin)) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
-  }
+  refuse_unusable_terminal();
+  termios modes{};
+  tcgetattr(STDIN_FILENO, &modes);
+  if (!newterm(nullptr, stdout, stdin)) throw std::runtime_error(unusable_terminal_type());
   active_ = true;
   install_last_exits(this);
   signals::install_handlers();
+  signals::arm_terminal_restore(crash_restore_sequence(), modes);
   raw();
   noecho();
   nonl();
@@ -218,6 +224,7 @@ TerminalBackend::~TerminalBackend() { restore(); }
 void TerminalBackend::restore() {
   if (!active_) return;
   active_ = false;
+  signals::disarm_terminal_restore();
   if (current_terminal == this) current_terminal = nullptr;
   curs_set(1);
   endwin();
@@ -226,6 +233,7 @@ void TerminalBackend::restore() {
 
 void TerminalBackend::interrupt(int exit_status) {
   restore();
+  if (exit_status == exit_on_end_of_input) throw RunInterrupted{exit_on_hang_up, "the input ended"};
   throw RunInterrupted{exit_status};
 }
 
@@ -324,7 +332,7 @@ std::optional<Key> TerminalBackend::wait_key(std::optional<SteadyTime> deadline)
   for (;;) {
     if (auto key = take_input()) return key;
     if (deadline && std::chrono::steady_clock::now() >= *deadline) return std::nullopt;
-    if (auto exit_status = sleep_for_input(deadline, held.while_sleeping())) interrupt(*exit_status);
+    if (auto exit_status = sleep_for_input(deadline, held)) interrupt(*exit_status);
   }
 }
 
