@@ -64,6 +64,14 @@ std::optional<Run> resumed_run(const char* command) {
   return Run{std::move(saved.record), std::move(saved.console), *program, saved.clock_offset_seconds};
 }
 
+// Help and version on standard output; a write that fails (a full disk, a closed pipe) is an error.
+int write_out(const char* command, const std::string& text) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::cerr << command << ": write error on standard output\n";
+  return 1;
+}
+
 }  // namespace
 
 std::function<void(ProgramId)> saving_each_start(Context& context, std::function<void(const SavedRun&)> save) {
@@ -85,8 +93,8 @@ int launch(int argc, const char* const* argv) {
   const CommandLine line = parse_command_line(argc, argv);
   const char* command = line.command.c_str();
   switch (line.action) {
-    case CommandAction::help: std::cout << help_text(command); return 0;
-    case CommandAction::version: std::cout << version_text(command); return 0;
+    case CommandAction::help: return write_out(command, help_text(command));
+    case CommandAction::version: return write_out(command, version_text(command));
     case CommandAction::usage_error: std::cerr << usage_line(command) << "\n"; return 2;
     case CommandAction::run: break;
   }
