@@ -13,9 +13,7 @@ constexpr int16_t meteorology_target = 2;
 constexpr int16_t track_target = 3;
 
 bool skips_introduction(const SharedRecord& r) {
-  return returned_from_help(r) || r.recalc_start == recalc::all_parameters ||
-         r.recalc_start == recalc::meteorology_only || r.recalc_start == recalc::design_basis ||
-         r.recalc_start == recalc::source_method;
+  return returned_from_help(r) || recalculation_started(r);
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ void ProjectionProgram::run() {
     case Entry::field_sampling:
       hand_over_to_field_sampling();
     case Entry::elevated_result:
-      show_result(ReleaseHeight::elevated);
+      show_result(ReleaseLevel::elevated);
     case Entry::ground_result:
-      show_result(ReleaseHeight::ground);
+      show_result(ReleaseLevel::ground);
     case Entry::same_source:
       concentration_step();
     case Entry::design_basis_menu:
@@ -113,12 +113,14 @@ void ProjectionProgram::field_sampling_question() {
 void ProjectionProgram::concentration_step() {
   const Computation computation = choose_computation(record);
   if (computation == Computation::field_sampling) hand_over_to_field_sampling();
-  if (computation == Computation::stored) show_result(ReleaseHeight::elevated);
-  const ReleaseHeight height =
-      computation == Computation::ground ? ReleaseHeight::ground : ReleaseHeight::elevated;
+  if (computation == Computation::stored) show_result(ReleaseLevel::elevated);
+  const ReleaseLevel height =
+      computation == Computation::ground ? ReleaseLevel::ground : ReleaseLevel::elevated;
   // A zero wind speed or molecular weight ends the program through the restart screen.
-  errors.guard([&] { compute_concentrations(record, height); });
+  errors.guard([&] { dispersion::compute_concentrations(record, height); });
   show_result(height);
 }
+
+void ProjectionProgram::hand_over_to_field_sampling() { run_rules(field_sampling_rules(), ""); }
 
 }  // namespace zq::projection

@@ -42,6 +42,8 @@ class ProjectionProgram : public Program {
   [[noreturn]] void method_menu();
   void field_sampling_question();  // returns when there is no field data yet
   [[noreturn]] void concentration_step();
+  // The separate rule by which this program starts the field-sampling program.
+  [[noreturn]] void hand_over_to_field_sampling();
 
   // Finding the source strength (source_screens.cpp)
   [[noreturn]] void design_basis_menu();
@@ -56,12 +58,12 @@ class ProjectionProgram : public Program {
   [[noreturn]] void liquid_spill_note();
 
   // The result (result_screens.cpp, report.cpp)
-  [[noreturn]] void show_result(ReleaseHeight height);
+  [[noreturn]] void show_result(ReleaseLevel height);
   void write_result_header();
-  void write_result_title(ReleaseHeight height);
+  void write_result_title(ReleaseLevel height);
   void write_result_table();
-  void write_data_lines(ReleaseHeight height);
-  void print_report(ReleaseHeight height);
+  void write_data_lines(ReleaseLevel height);
+  void print_report(ReleaseLevel height);
 
   // What comes after (after_result.cpp)
   [[noreturn]] void after_result_questions();

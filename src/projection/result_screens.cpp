@@ -18,16 +18,16 @@ namespace zq::projection {
 namespace {
 
 constexpr ResultTitle result_titles[] = {
-    {ReleaseHeight::elevated, TitleVariant::field_data,
+    {ReleaseLevel::elevated, TitleVariant::field_data,
      "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING FIELD DATA", 9, 9},
-    {ReleaseHeight::elevated, TitleVariant::default_values,
+    {ReleaseLevel::elevated, TitleVariant::default_values,
      "  OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", 6, 6},
-    {ReleaseHeight::elevated, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE", 21, 19},
-    {ReleaseHeight::ground, TitleVariant::field_data,
+    {ReleaseLevel::elevated, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE", 21, 19},
+    {ReleaseLevel::ground, TitleVariant::field_data,
      "OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING FIELD DATA", 10, 10},
-    {ReleaseHeight::ground, TitleVariant::default_values,
+    {ReleaseLevel::ground, TitleVariant::default_values,
      "  OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING DEFAULT VALUES", 6, 6},
-    {ReleaseHeight::ground, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR GROUND RELEASE", 20, 21},
+    {ReleaseLevel::ground, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR GROUND RELEASE", 20, 21},
 };
 
 // The fixed parts of the result table above the five distances: the outer heads and the rules first,
@@ -76,19 +76,6 @@ struct DataItem {
   std::string value;
 };
 
-// The meteorology of one release level.
-struct LevelData {
-  float wind_from, wind_to, wind_speed_mph;
-  const std::string& sector;
-  const std::string& stability;
-};
-
-LevelData level_data(const SharedRecord& r, ReleaseHeight height) {
-  if (height == ReleaseHeight::elevated)
-    return {r.wind_from_20m, r.wind_to_20m, r.wind_speed_20m, r.sector_elevated, r.stability_elevated};
-  return {r.wind_from_3m, r.wind_to_3m, r.wind_speed_3m, r.sector_ground, r.stability_ground};
-}
-
 }  // namespace
 
 TitleVariant title_variant(const SharedRecord& record) {
@@ -97,9 +84,10 @@ TitleVariant title_variant(const SharedRecord& record) {
   return TitleVariant::plain;
 }
 
-const ResultTitle& result_title(ReleaseHeight height, TitleVariant variant) {
+const ResultTitle& result_title(ReleaseLevel height, TitleVariant variant) {
   const auto* title = std::ranges::find_if(
       result_titles, [&](const ResultTitle& t) { return t.height == height && t.variant == variant; });
+  if (title == std::end(result_titles)) throw std::invalid_argument("no result title for this release");
   return *title;
 }
 
@@ -108,7 +96,7 @@ std::string title_underline(std::string_view title) {
   return std::string(blanks, ' ') + std::string(title.size() - blanks, '-');
 }
 
-void ProjectionProgram::show_result(ReleaseHeight height) {
+void ProjectionProgram::show_result(ReleaseLevel height) {
   console.clear_screen();
   write_result_header();
   write_result_title(height);
@@ -131,7 +119,7 @@ void ProjectionProgram::write_result_header() {
   write_date_and_time(console, style_, context.clock, style_ == Style::colour ? colour_stamp : plain_stamp);
 }
 
-void ProjectionProgram::write_result_title(ReleaseHeight height) {
+void ProjectionProgram::write_result_title(ReleaseLevel height) {
   const ResultTitle& title = result_title(height, title_variant(record));
   const int column = style_ == Style::colour ? title.colour_column : title.plain_column;
   write_text(console, style_, PlacedText{3, column, title.text, pc::yellow});
@@ -144,7 +132,7 @@ void ProjectionProgram::write_result_table() {
   write_texts(console, result_table_headings);
   console.write_at(5, concentration_column, record.chemical_abbrev + " Conc.");
   write_texts(console, result_column_heads);
-  const std::array<float, 5> concentrations = stored_concentrations(record);
+  const std::array<float, 5> concentrations = dispersion::stored_concentrations(record);
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     console.write_at(distance_rows[d], distance_label_column, distance_labels[d]);
   }
@@ -175,12 +163,12 @@ void ProjectionProgram::write_result_table() {
   write_text(console, result_table_bottom);
 }
 
-void ProjectionProgram::write_data_lines(ReleaseHeight height) {
+void ProjectionProgram::write_data_lines(ReleaseLevel height) {
   const bool coloured = style_ == Style::colour;
   const DataColumns& at = coloured ? colour_data_columns : plain_data_columns;
-  const LevelData level = level_data(record, height);
+  const auto level = dispersion::level_fields(record, height);
   std::string_view temperature_tail = "F):     ";
-  if (coloured) temperature_tail = height == ReleaseHeight::elevated ? "F):  " : "F): ";
+  if (coloured) temperature_tail = height == ReleaseLevel::elevated ? "F):  " : "F): ";
   // Row by row, each label before its value: the label at column 40 is written after the value at
   // the left, so a long value there cannot cover it.
   const DataItem rows[][2] = {

@@ -19,14 +19,14 @@ enum class TitleVariant { field_data, default_values, plain };
 TitleVariant title_variant(const SharedRecord& record);
 
 struct ResultTitle {
-  ReleaseHeight height;
+  ReleaseLevel height;
   TitleVariant variant;
   std::string_view text;  // row 3
   int plain_column;
   int colour_column;
 };
 
-const ResultTitle& result_title(ReleaseHeight height, TitleVariant variant);
+const ResultTitle& result_title(ReleaseLevel height, TitleVariant variant);
 // Row 4, from the title's column: the title's leading blanks, then a dash under each of its other characters.
 std::string title_underline(std::string_view title);
 

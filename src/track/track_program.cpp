@@ -41,9 +41,7 @@ constexpr int refused_key_column = 28;
 constexpr int refused_key_blank = 28;
 
 bool skips_introduction(const SharedRecord& r) {
-  return r.recalc_start == recalc::all_parameters || r.recalc_start == recalc::meteorology_only ||
-         r.recalc_start == recalc::design_basis || r.recalc_start == recalc::source_method ||
-         returned_from_help(r);
+  return returned_from_help(r) || recalculation_started(r);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "frame/cp437.h"
 #include "frame/platform/painter.h"
 #include "frame/platform/signals.h"
+#include "frame/platform/terminal_checks.h"
 #include "frame/platform/terminal_tables.h"
 
 // Functions only: the curses macros (move, erase, clear...) would clash with C++ names.
@@ -38,6 +40,8 @@ constexpr std::string_view too_small_message =
     "ZEPHRAX needs a terminal of at least 80 x 25; please enlarge this window.";
 constexpr int escape_delay_ms = 50;  // long enough for a function key's sequence, short for a lone Esc
 using signals::exit_on_hang_up;
+// The same status as a hang-up, but said: nothing else tells the operator why the run ended.
+constexpr int exit_on_end_of_input = -1;
 constexpr int exit_on_ctrl_c = 130;
 constexpr int ctrl_c = 3;
 
@@ -147,7 +151,7 @@ void send(std::string_view bytes) {
 
 // Sleeps until input, a signal or the deadline. Returns the exit status when the
 // run must end: the terminal hung up, the input ended, or a signal asked for it.
-std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sigset_t& wake_mask) {
+std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const signals::HeldWhileLooking& held) {
   timespec wait{};
   if (deadline) {
     using std::chrono::nanoseconds;
@@ -157,7 +161,8 @@ std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sig
     wait.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
   }
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  int ready = ppoll(&input, 1, deadline ? &wait : nullptr, &wake_mask);
+  int ready = ppoll(&input, 1, deadline ? &wait : nullptr, &held.while_sleeping());
+  held.let_pending_in();
   if (auto status = signals::exit_status_pending()) return status;
   if (ready < 0 && errno == EINTR) return std::nullopt;  // a resize: the next read reports it
   if (ready < 0) return exit_on_hang_up;
@@ -165,7 +170,7 @@ std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sig
   // Readable with nothing to read: the end of the input.
   int waiting = 0;
   if ((input.revents & POLLIN) && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0)
-    return exit_on_hang_up;
+    return exit_on_end_of_input;
   return std::nullopt;
 }
 
@@ -207,13 +212,14 @@ bool input_within_escape_delay() {
 
 TerminalBackend::TerminalBackend() {
   std::setlocale(LC_ALL, "");
-  if (!newterm(nullptr, stdout, stdin)) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
-  }
+  refuse_unusable_terminal();
+  termios modes{};
+  tcgetattr(STDIN_FILENO, &modes);
+  if (!newterm(nullptr, stdout, stdin)) throw std::runtime_error(unusable_terminal_type());
   active_ = true;
   install_last_exits(this);
   signals::install_handlers();
+  signals::arm_terminal_restore(crash_restore_sequence(), modes);
   raw();
   noecho();
   nonl();
@@ -237,6 +243,7 @@ TerminalBackend::~TerminalBackend() { restore(); }
 void TerminalBackend::restore() {
   if (!active_) return;
   active_ = false;
+  signals::disarm_terminal_restore();
   if (current_terminal == this) current_terminal = nullptr;
   send(capability("sgr0") + capability("cnorm"));
   mvcur(-1, -1, LINES - 1, 0);  // the library knows nothing of where the painter left the cursor
@@ -246,6 +253,7 @@ void TerminalBackend::restore() {
 
 void TerminalBackend::interrupt(int exit_status) {
   restore();
+  if (exit_status == exit_on_end_of_input) throw RunInterrupted{exit_on_hang_up, "the input ended"};
   throw RunInterrupted{exit_status};
 }
 
@@ -277,7 +285,7 @@ std::optional<Key> TerminalBackend::wait_key(std::optional<SteadyTime> deadline)
   for (;;) {
     if (auto key = take_input()) return key;
     if (deadline && std::chrono::steady_clock::now() >= *deadline) return std::nullopt;
-    if (auto exit_status = sleep_for_input(deadline, held.while_sleeping())) interrupt(*exit_status);
+    if (auto exit_status = sleep_for_input(deadline, held)) interrupt(*exit_status);
   }
 }
 
