@@ -258,6 +258,10 @@ class Demonstration {
  public:
   Demonstration(Console& console, Sound& sound, const SharedRecord& record)
       : console_(console), sound_(sound), record_(record) {}
+  // The drift's timer calls back into this object: it never outlives it, whatever ends the run.
+  ~Demonstration() { console_.stop_timer(); }
+  Demonstration(const Demonstration&) = delete;
+  Demonstration& operator=(const Demonstration&) = delete;
 
   void run() {
     console_.clear_screen();
