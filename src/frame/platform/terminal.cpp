@@ -208,6 +208,7 @@ TerminalBackend::TerminalBackend() {
   install_last_exits(this);
   signals::install_handlers();
   signals::arm_terminal_restore(crash_restore_sequence(), modes);
+  signals::watch_terminal_input([this] { take_input_meanwhile(); });
   raw();
   noecho();
   nonl();
@@ -225,6 +226,7 @@ void TerminalBackend::restore() {
   if (!active_) return;
   active_ = false;
   signals::disarm_terminal_restore();
+  signals::watch_terminal_input({});
   if (current_terminal == this) current_terminal = nullptr;
   curs_set(1);
   endwin();
@@ -341,7 +343,21 @@ std::optional<Key> TerminalBackend::typed_key() {
   return take_input();
 }
 
+void TerminalBackend::take_input_meanwhile() {
+  signals::HeldWhileLooking held;
+  if (auto exit_status = sleep_for_input(std::chrono::steady_clock::now(), held)) interrupt(*exit_status);
+  while (std::optional<Key> key = read_terminal_input()) kept_.push_back(*key);
+}
+
 std::optional<Key> TerminalBackend::take_input() {
+  if (auto status = signals::exit_status_pending()) interrupt(*status);
+  if (kept_.empty()) return read_terminal_input();
+  Key key = kept_.front();
+  kept_.pop_front();
+  return key;
+}
+
+std::optional<Key> TerminalBackend::read_terminal_input() {
   for (;;) {
     if (auto status = signals::exit_status_pending()) interrupt(*status);
     if (std::optional<Key> key = decoder_.next_key()) {

@@ -3,6 +3,7 @@
 // terminal with ncursesw, keys read from it. A larger terminal shows the screen
 // centred in the border colour; a smaller one asks to be enlarged.
 
+#include <deque>
 #include <optional>
 
 #include "frame/backend.h"
@@ -35,6 +36,9 @@ class TerminalBackend : public Backend {
   bool fits() const;
   // The next key ncurses has, if any; handles resizes and the keys that end the run.
   std::optional<Key> take_input();
+  std::optional<Key> read_terminal_input();
+  // Called by another wait (a stalled printer) when there is input: see signals::watch_terminal_input.
+  void take_input_meanwhile();
   [[noreturn]] void interrupt(int exit_status);
 
   bool active_ = false;
@@ -42,6 +46,7 @@ class TerminalBackend : public Backend {
   bool redraw_all_ = true;
   int cursor_state_ = -1;
   KeyDecoder decoder_;
+  std::deque<Key> kept_;  // keys read by take_input_meanwhile, for the next wait
 };
 
 }  // namespace zq
