@@ -5,7 +5,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX := /usr/local
 
-.PHONY: all deps run test install package clean
+.PHONY: all deps run test bench install package clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -23,6 +23,13 @@ run: deps
 test: deps
 	@$(MAKE) --no-print-directory all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every benchmark, one line per figure (BENCHMARKS.md says what each compares).
+bench: deps
+	@$(MAKE) --no-print-directory all
+	$(BUILD)/bin/bench_screens
+	$(BUILD)/bin/bench_run
+	$(BUILD)/bin/bench_micro
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

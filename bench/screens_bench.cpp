@@ -15,10 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/scripted_run.h"
-#include "frame/platform/painter.h"
-#include "launcher/launcher.h"
-#include "testing/harness.h"
+#include "bench/scripted_screens.h"
 
 namespace zq::bench {
 namespace {
@@ -27,71 +24,6 @@ using terminal_tables::Palette;
 using terminal_tables::Rendition;
 
 constexpr double budget = 1.3;
-
-std::vector<Screen> screens_of_the_scripted_run() {
-  testing::Harness h;
-  for (const Step& step : scripted_run) h.keys.type(step.keys);
-  try {
-    run_programs(h.context, ProgramId::start, [](ProgramId) {});
-  } catch (const ProgramEnded&) {
-  }
-  if (!h.keys.script_done()) std::fprintf(stderr, "the scripted run stopped early\n");
-  return h.keys.screens();
-}
-
-// What changing from one rendition to another takes at the least: a code for each part that differs.
-std::size_t change_cost(const TerminalCodes& codes, const Rendition& from, const Rendition& to) {
-  std::size_t cost = 0;
-  const bool off = (from.bold && !to.bold) || (from.blink && !to.blink) || (from.reverse && !to.reverse);
-  if (off) cost += codes.normal.size();
-  if (to.bold && (off || !from.bold)) cost += codes.bold.size();
-  if (to.blink && (off || !from.blink)) cost += codes.blink.size();
-  if (to.reverse && (off || !from.reverse)) cost += codes.reverse.size();
-  if (to.foreground != from.foreground)
-    cost += to.foreground == terminal_tables::default_colour ? codes.normal.size() : codes.foreground(to.foreground).size();
-  if (to.background != from.background)
-    cost += to.background == terminal_tables::default_colour ? codes.normal.size() : codes.background(to.background).size();
-  return cost;
-}
-
-struct Least {
-  const TerminalCodes& codes;
-  const Palette& palette;
-  Rendition pen;
-  bool cursor_shown = true;  // as a terminal starts
-
-  Rendition of(const Cell& c) const {
-    return terminal_tables::rendition(palette, c.foreground & 15, c.background & 7, c.blink);
-  }
-  std::size_t bytes(const Screen* before, const Screen& after) {
-    std::size_t cost = 0;
-    Screen blank;
-    for (auto& row : blank.cells) row.fill(Cell{' ', 7, 0, false});
-    if (!before) cost += codes.normal.size() + codes.clear.size();
-    std::pair<int, int> at{-1, -1};
-    for (int r = 0; r < screen_rows; ++r)
-      for (int c = 0; c < screen_columns; ++c) {
-        const Cell& now = after.cells[r][c];
-        const bool was_default_blank = !before;
-        bool same = was_default_blank ? now.ch == ' ' && of(now) == Rendition{}
-                                      : before->cells[r][c].ch == now.ch && of(before->cells[r][c]) == of(now);
-        if (same) continue;
-        if (at != std::pair{r, c}) cost += codes.move(r, c).size();
-        if (of(now) != pen) cost += change_cost(codes, pen, of(now)), pen = of(now);
-        cost += codes.glyphs[now.ch].bytes.size();
-        at = {r, c + 1};
-      }
-    if (after.cursor_visible) {
-      std::pair<int, int> wanted{after.cursor_row - 1, after.cursor_column - 1};
-      if (at != wanted) cost += codes.move(wanted.first, wanted.second).size();
-      if (!cursor_shown) cost += codes.cursor_shown.size();
-    } else if (cursor_shown) {
-      cost += codes.cursor_hidden.size();
-    }
-    cursor_shown = after.cursor_visible;
-    return cost;
-  }
-};
 
 std::string first_words(const Screen& s) {
   for (int r = 1; r <= 24; ++r) {
@@ -116,7 +48,7 @@ int main(int argc, char** argv) {
   const TerminalCodes codes = TerminalCodes::ansi_utf8();
   const Palette palette = Palette::of(true, 256, 65536);
   Painter painter(codes, palette);
-  Least least{codes, palette};
+  LeastBytes least(codes, palette);
 
   std::size_t total_sent = 0, total_least = 0, unchanged_sent = 0;
   double worst = 0;
