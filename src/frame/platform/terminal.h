@@ -5,9 +5,14 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
 
 #include "frame/backend.h"
+#include "frame/platform/painter.h"
 #include "frame/platform/key_decoder.h"
+
+// The terminal library's window type.
+struct _win_st;
 
 namespace zq {
 
@@ -29,10 +34,6 @@ class TerminalBackend : public Backend {
 
  private:
   void draw();
-  void draw_too_small();
-  void draw_surround(int top, int left);
-  void draw_cells(int top, int left);
-  void place_cursor(int top, int left);
   bool fits() const;
   // The next key ncurses has, if any; handles resizes and the keys that end the run.
   std::optional<Key> take_input();
@@ -42,9 +43,10 @@ class TerminalBackend : public Backend {
   [[noreturn]] void interrupt(int exit_status);
 
   bool active_ = false;
+  _win_st* input_ = nullptr;  // the window keys are read through
+  std::optional<Painter> painter_;
   std::optional<Screen> shown_;
-  bool redraw_all_ = true;
-  int cursor_state_ = -1;
+  std::pair<int, int> drawn_size_{-1, -1};  // lines and columns of the last drawing
   KeyDecoder decoder_;
   std::deque<Key> kept_;  // keys read by take_input_meanwhile, for the next wait
 };
