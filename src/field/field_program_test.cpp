@@ -200,6 +200,9 @@ TEST(FieldProgram, DurationQuestion) {
   EXPECT_EQ(h.text_at(16, 27, 6), "HOURS:");
   EXPECT_EQ(h.text_at(16, 41, 8), "MINUTES:");
   EXPECT_EQ(h.text_at(19, 26, 38), std::string(38, ' '));
+  // Both values are cleared for the next answer, inside the frame.
+  EXPECT_EQ(h.text_at(16, 35, 6), std::string(6, ' '));
+  EXPECT_EQ(h.text_at(16, 51, 28), std::string(27, ' ') + "│");
 }
 
 TEST(FieldProgram, WithAPrinterTheResultScreenIsCopiedWithoutItsPrompt) {

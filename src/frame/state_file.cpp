@@ -430,7 +430,7 @@ std::variant<SavedRun, std::string> load_run(const fs::path& file) {
   auto refuse = [&](std::string_view reason) {
     return Result(std::in_place_index<1>, "saved run " + printable_path(file) + " " + std::string(reason));
   };
-  auto content = read_regular_file(file, max_file_size);
+  auto content = read_private_file(file, max_file_size);
   if (auto* problem = std::get_if<FileProblem>(&content)) return refuse(problem->reason);
   auto run = state_format::decode(std::get<std::string>(content));
   if (auto* fault = std::get_if<std::string>(&run)) return refuse(*fault);

@@ -50,7 +50,14 @@ struct Run {
 };
 
 std::optional<Run> resumed_run(const char* command) {
-  auto loaded = load_run(state_file_path());
+  std::filesystem::path file;
+  try {
+    file = state_file_path();
+  } catch (const std::exception& e) {  // the state directory is a file, or cannot be made
+    std::cerr << command << ": cannot resume: " << e.what() << "\n";
+    return std::nullopt;
+  }
+  auto loaded = load_run(file);
   if (auto* error = std::get_if<std::string>(&loaded)) {
     std::cerr << command << ": cannot resume: " << *error << "\n";
     return std::nullopt;

@@ -121,4 +121,6 @@ void ProjectionProgram::concentration_step() {
   show_result(height);
 }
 
+void ProjectionProgram::hand_over_to_field_sampling() { run_rules(field_sampling_rules(), ""); }
+
 }  // namespace zq::projection

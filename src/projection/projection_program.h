@@ -42,6 +42,8 @@ class ProjectionProgram : public Program {
   [[noreturn]] void method_menu();
   void field_sampling_question();  // returns when there is no field data yet
   [[noreturn]] void concentration_step();
+  // The separate rule by which this program starts the field-sampling program.
+  [[noreturn]] void hand_over_to_field_sampling();
 
   // Finding the source strength (source_screens.cpp)
   [[noreturn]] void design_basis_menu();

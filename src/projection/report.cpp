@@ -1,6 +1,7 @@
 #include "projection/report.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "frame/date_time_header.h"
@@ -41,6 +42,7 @@ std::vector<PrintLine> report_header(ReleaseLevel height, TitleVariant variant, 
                                      std::string_view time_text) {
   const auto* title = std::ranges::find_if(
       report_titles, [&](const ReportTitle& t) { return t.height == height && t.variant == variant; });
+  if (title == std::end(report_titles)) throw std::invalid_argument("no report title for this release");
   std::vector<PrintLine> lines;
   add_empty_lines(lines, 2);
   for (const PrintLine& stamp : printed_date_and_time(date_text, time_text)) lines.push_back(stamp);

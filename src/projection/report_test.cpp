@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -179,6 +180,14 @@ TEST(Report, ByteStreamOfTheTimeLine) {
   const std::string time_line =
       spaces(59) + std::string({27, 114, 0}) + "Time: " + std::string({27, 114, 1}) + "14:15";
   EXPECT_EQ(header[4].bytes(), time_line);
+}
+
+// A release that has no title in the tables is a fault of the program, never a title read past the table.
+TEST(Report, AReleaseWithoutATitleIsRefused) {
+  const auto no_level = static_cast<ReleaseLevel>(2);
+  EXPECT_THROW(report_header(no_level, TitleVariant::plain, "06-15-1994", "14:15:00"), std::invalid_argument);
+  EXPECT_THROW(result_title(no_level, TitleVariant::plain), std::invalid_argument);
+  EXPECT_THROW(result_title(ReleaseLevel::ground, static_cast<TitleVariant>(3)), std::invalid_argument);
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TitleVariant title_variant(const SharedRecord& record) {
 const ResultTitle& result_title(ReleaseLevel height, TitleVariant variant) {
   const auto* title = std::ranges::find_if(
       result_titles, [&](const ResultTitle& t) { return t.height == height && t.variant == variant; });
+  if (title == std::end(result_titles)) throw std::invalid_argument("no result title for this release");
   return *title;
 }
 

@@ -81,6 +81,20 @@ TEST(ResumeE2e, ALongAccentedChemicalNameIsSavedAtTheHandOverAndResumed) {
   EXPECT_TRUE(resumed.wait_for_text("CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.")) << resumed.screen_dump();
 }
 
+// A state directory that is a file, or lies under one, is refused as a damaged file is.
+TEST(ResumeE2e, AStateDirectoryThatIsAFileIsRefusedInOneLine) {
+  StateDirectory state;
+  const std::filesystem::path not_a_directory = state.path() / "file";
+  std::ofstream(not_a_directory) << "x";
+  for (const std::filesystem::path& directory : {not_a_directory, not_a_directory / "below"}) {
+    SCOPED_TRACE(directory);
+    PtySession resumed("/bin/sh", {"-c", "ZEPHRAX_STATE_DIR='" + directory.string() + "' exec '" + zqstart + "' --resume"});
+    EXPECT_EQ(resumed.wait_for_exit(), 2);
+    EXPECT_EQ(resumed.row_text(1).rfind("zqstart: cannot resume: ", 0), 0u) << resumed.screen_dump();
+    EXPECT_EQ(resumed.row_text(2).find_first_not_of(' '), std::string::npos) << resumed.screen_dump();
+  }
+}
+
 TEST(ResumeE2e, NothingToResumeIsSaidInOneLine) {
   StateDirectory state;
   PtySession resumed(zqstart, {"--resume"}, {}, state.path());
