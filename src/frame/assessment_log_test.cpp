@@ -149,6 +149,13 @@ TEST(AssessmentLog, ALineThatCannotBeWrittenIsCountedNotThrown) {
   log.append(ahf_transfer_break(), h.clock, elevated_default_values());
   EXPECT_EQ(log.failure().find("2 assessments were not written"), 0u) << log.failure();
   EXPECT_NE(log.failure().find("Not a directory"), std::string::npos) << log.failure();
+
+  // Never through a symbolic link.
+  std::filesystem::create_symlink(h.directory / "elsewhere", h.directory / "linked.jsonl");
+  AssessmentLog linked(h.directory / "linked.jsonl");
+  linked.append(ahf_transfer_break(), h.clock, elevated_default_values());
+  EXPECT_FALSE(linked.failure().empty());
+  EXPECT_FALSE(std::filesystem::exists(h.directory / "elsewhere"));
 }
 
 // A full disk lets part of a line through: that part is taken back out, so the log holds whole
