@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/date_time_header.h"
 #include "frame/format.h"
 
 namespace zq::crosswind {

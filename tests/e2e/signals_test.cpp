@@ -2,7 +2,13 @@
 // handles ends it at once with its own status, a fatal one still gives the terminal
 // back, and a terminal the run cannot use is refused in one line.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include <string>
 
@@ -55,6 +61,55 @@ TEST(SignalsE2e, AFatalSignalGivesTheTerminalBackThenTakesItsDefaultCourse) {
     kill(session.pid(), signal_number);
     EXPECT_EQ(session.wait_for_exit(std::chrono::milliseconds(2000)), 128 + signal_number);
     expect_terminal_given_back(session);
+  }
+}
+
+// A printer whose reader stopped taking bytes: its pipe is full before the report starts.
+class StalledPrinter {
+ public:
+  explicit StalledPrinter(const std::filesystem::path& path) : path_(path) {
+    if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("cannot make the printer pipe");
+    fd_ = open(path.c_str(), O_RDWR | O_NONBLOCK);  // a reader that never reads
+    const std::string filler(4096, 'x');
+    while (write(fd_, filler.data(), filler.size()) > 0) {
+    }
+  }
+  ~StalledPrinter() { close(fd_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+// The meteorological report starts printing to the stalled printer; the run must still end at once.
+TEST(SignalsE2e, AStalledPrinterHoldsNothingOff) {
+  const struct {
+    const char* what;
+    int signal_number;  // 0: the keys are typed
+    const char* keys;
+    int status;
+  } cases[] = {{"SIGTERM", SIGTERM, "", 128 + SIGTERM}, {"SIGINT", SIGINT, "", 130}, {"Ctrl-C", 0, "\x03", 130}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path directory = std::filesystem::temp_directory_path() / ("zq-stalled-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    {
+      StalledPrinter printer(directory / "printer");
+      PtySession session(zqstart_under("ZEPHRAX_PRINTER='" + printer.path().string() + "' exec '" + zqstart + "'"));
+      go_to_title(session, "2", "y");
+      session.send(" ");
+      answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
+      answer(session, "** DEFAULT VALUES **", "y");
+      session.settle();  // printing
+      const auto asked = std::chrono::steady_clock::now();
+      if (c.signal_number) kill(session.pid(), c.signal_number);
+      session.send(c.keys);
+      EXPECT_EQ(session.wait_for_exit(std::chrono::milliseconds(2000)), c.status);
+      EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+      expect_terminal_given_back(session);
+    }
+    std::filesystem::remove_all(directory);
   }
 }
 

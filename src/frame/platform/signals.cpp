@@ -96,6 +96,18 @@ void arm_terminal_restore(std::string_view bytes, const termios& modes) {
 
 void disarm_terminal_restore() { restore_armed = 0; }
 
+namespace {
+std::function<void()> terminal_input_watch;
+}  // namespace
+
+void watch_terminal_input(std::function<void()> take_input) { terminal_input_watch = std::move(take_input); }
+
+bool terminal_input_watched() { return static_cast<bool>(terminal_input_watch); }
+
+void take_terminal_input() {
+  if (terminal_input_watch) terminal_input_watch();
+}
+
 HeldWhileLooking::HeldWhileLooking() {
   sigemptyset(&held_);
   for (int s : ending_signals) sigaddset(&held_, s);

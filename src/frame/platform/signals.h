@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -29,6 +30,14 @@ std::optional<int> exit_status_pending();
 // calls only, then takes its default action, so the exit status and core dump stay true.
 void arm_terminal_restore(std::string_view bytes, const termios& modes);
 void disarm_terminal_restore();
+
+// A wait on something other than the keyboard (a stalled printer) watches the
+// terminal too: when its input has something, `take_input` reads it, keeping the
+// keys for the next wait and throwing RunInterrupted for a Ctrl-C or a hang-up.
+// An empty function ends the watch.
+void watch_terminal_input(std::function<void()> take_input);
+bool terminal_input_watched();
+void take_terminal_input();
 
 // Blocks the signals a wait must notice while it looks for input, so that one
 // arriving just before the sleep still wakes it (ppoll unblocks them atomically).
