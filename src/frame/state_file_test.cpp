@@ -224,6 +224,18 @@ TEST_F(StateFileTest, RefusesAFileOrDirectoryOthersCouldHaveChanged) {
   }
 }
 
+// A save killed before its rename leaves its new file; the next save clears it away.
+TEST_F(StateFileTest, ASaveRemovesTheFileAKilledSaveLeftBehind) {
+  const fs::path left_over = dir / ".run.state.Ab12Cd";
+  const fs::path unrelated = dir / ".run.state.notes";
+  std::ofstream(left_over) << "zephrax-state 1\n";
+  std::ofstream(unrelated) << "keep";
+  save_run(file, sample_run());
+  EXPECT_FALSE(fs::exists(left_over));
+  EXPECT_TRUE(fs::exists(unrelated));
+  EXPECT_TRUE(std::holds_alternative<SavedRun>(load_run(file)));
+}
+
 TEST_F(StateFileTest, RefusesSealedFilesWithBadValues) {
   struct Case {
     std::string field, value, reason;

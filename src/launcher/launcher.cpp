@@ -129,8 +129,10 @@ int launch(int argc, const char* const* argv) {
     auto save_state = [&](const SavedRun& saved) {
       try {
         save_run(state_file_path(), saved);
+        save_failure.clear();  // only the last save counts: that is what a resume would find
       } catch (const std::exception& e) {
-        // The run goes on: an emergency calculation matters more than its saved copy.
+        // The run goes on: an emergency calculation matters more than its saved copy. The next
+        // hand-over tries again.
         save_failure = e.what();
       }
     };

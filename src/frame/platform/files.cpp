@@ -33,6 +33,19 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// A writer killed between creating its new file and the rename leaves the file behind:
+// the next replacement removes it. Its name is the file's, after a dot, and six letters.
+void remove_left_over_temporaries(const fs::path& directory, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory, ignored)) {
+    const std::string other = entry.path().filename().string();
+    if (other.size() == prefix.size() + 6 && other.compare(0, prefix.size(), prefix) == 0 &&
+        entry.is_regular_file(ignored))
+      fs::remove(entry.path(), ignored);
+  }
+}
+
 }  // namespace
 
 std::string printable_path(const fs::path& path) {
@@ -57,6 +70,7 @@ void replace_file_atomically(const fs::path& file, std::string_view content) {
   if (::fsync(fd.get()) != 0) give_up("cannot flush");
   if (!fd.close()) give_up("cannot close");
   if (::rename(temp.c_str(), file.c_str()) != 0) give_up("cannot replace");
+  remove_left_over_temporaries(directory, file.filename().string());
   // The rename itself is only durable once the directory is flushed.
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0 || ::fsync(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
