@@ -37,6 +37,7 @@ TEST(FieldProgram, AirSampleBackCalculatesAndHandsBackTheGroundRecomputation) {
   EXPECT_EQ(h.record.recalc_start, "4");  // only the recompute-only entry writes it
   ASSERT_TRUE(h.record.field_table);
   EXPECT_EQ(*h.record.field_table, built_in_field_table);
+  EXPECT_EQ(h.printed(), "");  // no printer
 }
 
 TEST(FieldProgram, AirSampleScreensRefuseOutOfRangeValuesAtTheirPlaces) {

@@ -43,20 +43,12 @@ std::string_view last_characters(std::string_view utf8, std::size_t n) {
 }
 }  // namespace
 
-DisplayKind display_kind_of(const SharedRecord& r) {
+ReleaseLevel display_kind_of(const SharedRecord& r) {
   if (r.ground_mode_flag == "YES" || r.source_method == "2" || r.accident_id == "4" || r.accident_id == "5")
-    return DisplayKind::ground;
+    return ReleaseLevel::ground;
   if (r.elevated_mode_flag == "NES" || r.source_method == "1" || r.accident_id == "1" || r.accident_id == "2")
-    return DisplayKind::elevated;
-  return DisplayKind::ground;
-}
-
-float release_wind_mph(const SharedRecord& r, DisplayKind kind) {
-  return kind == DisplayKind::ground ? r.wind_speed_3m : r.wind_speed_20m;
-}
-
-std::string_view release_sector(const SharedRecord& r, DisplayKind kind) {
-  return kind == DisplayKind::ground ? r.sector_ground : r.sector_elevated;
+    return ReleaseLevel::elevated;
+  return ReleaseLevel::ground;
 }
 
 float StartTime::hours() const {
@@ -103,7 +95,7 @@ std::string plume_text(const Plume& plume) {
   return text;
 }
 
-int plume_row(DisplayKind kind) { return kind == DisplayKind::ground ? 9 : 6; }
+int plume_row(ReleaseLevel kind) { return kind == ReleaseLevel::ground ? 9 : 6; }
 
 std::optional<int> touchdown_column(std::string_view class_text) {
   static constexpr int columns[dispersion::class_count] = {2, 2, 3, 3, 4, 5, 7};

@@ -9,18 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "dispersion/release_level.h"
 #include "frame/record.h"
 
 namespace zq::track {
 
-enum class DisplayKind { ground, elevated };
+using dispersion::ReleaseLevel;
 
-// Ground for a ground-level release, a field sample taken for one or a tank rupture;
-// elevated for an elevated release, a field sample for one or a transfer break; ground otherwise.
-DisplayKind display_kind_of(const SharedRecord& record);
-// The wind speed in mph that carries the release: the 3 m speed near the ground, the 20 m one above.
-float release_wind_mph(const SharedRecord& record, DisplayKind kind);
-std::string_view release_sector(const SharedRecord& record, DisplayKind kind);
+// The release the display shows: ground for a ground-level release, a field sample taken for one
+// or a tank rupture; elevated for an elevated release, a field sample for one or a transfer break;
+// ground otherwise.
+ReleaseLevel display_kind_of(const SharedRecord& record);
 
 // The start of the release as the operator typed it ("14:00"): the hour from the first two
 // characters, the minutes from the last two; anything that does not read as a number counts 0.
@@ -59,7 +58,7 @@ struct Plume {
 // last plume column, and gone once its tail has passed it.
 Plume plume_at(const Release& release, float display_time);
 std::string plume_text(const Plume& plume);
-int plume_row(DisplayKind kind);
+int plume_row(ReleaseLevel kind);
 
 // The column of the touchdown mark of an elevated release, by the stability class text;
 // nothing for a text without a class letter.

@@ -115,20 +115,20 @@ TEST(Plume, StartTimeFromTheFirstAndLastTwoCharacters) {
   }
 }
 
-TEST(Plume, DisplayKindFromTheWayTheSourceWasFound) {
+TEST(Plume, ReleaseLevelFromTheWayTheSourceWasFound) {
   struct Case {
     const char* ground_mode;
     const char* elevated_mode;
     const char* source_method;
     const char* accident;
-    DisplayKind kind;
+    ReleaseLevel kind;
   };
   const Case cases[] = {
-      {"YES", "NES", "1", "1", DisplayKind::ground},   {"NO", "NO", "2", "1", DisplayKind::ground},
-      {"NO", "NES", "", "4", DisplayKind::ground},     {"NO", "NES", "", "5", DisplayKind::ground},
-      {"NO", "NES", "", "0", DisplayKind::elevated},   {"NO", "YES", "1", "0", DisplayKind::elevated},
-      {"NO", "NO", "3", "2", DisplayKind::elevated},   {"NO", "YES", "3", "0", DisplayKind::ground},
-      {"", "", "", "", DisplayKind::ground},
+      {"YES", "NES", "1", "1", ReleaseLevel::ground},   {"NO", "NO", "2", "1", ReleaseLevel::ground},
+      {"NO", "NES", "", "4", ReleaseLevel::ground},     {"NO", "NES", "", "5", ReleaseLevel::ground},
+      {"NO", "NES", "", "0", ReleaseLevel::elevated},   {"NO", "YES", "1", "0", ReleaseLevel::elevated},
+      {"NO", "NO", "3", "2", ReleaseLevel::elevated},   {"NO", "YES", "3", "0", ReleaseLevel::ground},
+      {"", "", "", "", ReleaseLevel::ground},
   };
   for (const Case& c : cases) {
     SharedRecord r;
@@ -136,15 +136,12 @@ TEST(Plume, DisplayKindFromTheWayTheSourceWasFound) {
     r.elevated_mode_flag = c.elevated_mode;
     r.source_method = c.source_method;
     r.accident_id = c.accident;
-    r.wind_speed_3m = 2;
-    r.wind_speed_20m = 4;
     SCOPED_TRACE(::testing::Message() << c.ground_mode << ' ' << c.elevated_mode << ' ' << c.source_method << ' '
                                       << c.accident);
     EXPECT_EQ(display_kind_of(r), c.kind);
-    EXPECT_EQ(release_wind_mph(r, c.kind), c.kind == DisplayKind::ground ? 2 : 4);
   }
-  EXPECT_EQ(plume_row(DisplayKind::ground), 9);
-  EXPECT_EQ(plume_row(DisplayKind::elevated), 6);
+  EXPECT_EQ(plume_row(ReleaseLevel::ground), 9);
+  EXPECT_EQ(plume_row(ReleaseLevel::elevated), 6);
 }
 
 TEST(Plume, TouchdownColumnOfEachClass) {
