@@ -76,6 +76,25 @@ void replace_file_atomically(const fs::path& file, std::string_view content) {
   if (dir.get() < 0 || ::fsync(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
 }
 
+void append_whole(const fs::path& file, std::string_view content) {
+  // Never through a symbolic link: the line goes into the log itself or nowhere.
+  FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.get() < 0) throw std::runtime_error(system_error("cannot open", file));
+  struct stat before;
+  if (::fstat(fd.get(), &before) != 0) throw std::runtime_error(system_error("cannot read the size of", file));
+  ssize_t written;
+  do {
+    written = ::write(fd.get(), content.data(), content.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) throw std::runtime_error(system_error("cannot write", file));
+  if (static_cast<std::size_t>(written) != content.size()) {
+    const bool cut_back = S_ISREG(before.st_mode) && ::ftruncate(fd.get(), before.st_size) == 0;
+    throw std::runtime_error("only part of a line fit in " + printable_path(file) +
+                             (cut_back ? " (taken back out)" : ""));
+  }
+  if (!fd.close()) throw std::runtime_error(system_error("cannot close", file));
+}
+
 namespace {
 
 std::string mode_text(mode_t mode) {

@@ -15,6 +15,11 @@ namespace zq {
 // old file or the new one. Throws std::runtime_error, naming the path, on failure.
 void replace_file_atomically(const std::filesystem::path& file, std::string_view content);
 
+// Appends the content to the file (created with mode 0600) by one write in append mode, so
+// that no reader ever sees part of it: a write cut short (a full disk) is cut back off again.
+// Throws std::runtime_error, naming the path, on failure.
+void append_whole(const std::filesystem::path& file, std::string_view content);
+
 // Why a file could not be read, as the end of a sentence ("does not exist").
 struct FileProblem {
   std::string reason;
