@@ -28,8 +28,8 @@ constexpr AccidentName accident_names[] = {
     {"5", "NH3 Tank Rupture"},
 };
 
-// A single as the screen's own digits show it: 0.283, not the 0.28299999237060547 that
-// the widened double would print.
+// A single by its shortest decimal digits (0.283), not as the widened double would print it
+// (0.28299999237060547).
 double shortest(float value) {
   char digits[32];
   auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);

@@ -17,7 +17,7 @@ deb=${packages[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = zephrax ] || fail "package name is not zephrax"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libncursesw6 libtinfo6; do
+for library in libncursesw6 libtinfo6 fonts-dejavu-core; do
   grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends does not name $library: $depends"
 done
 
