@@ -254,6 +254,7 @@ TEST_F(StateFileTest, RefusesSealedFilesWithBadValues) {
       {"screen_row_3", "0070", "wrong number of cells"},
       {"typed_ahead", "1 523", "key out of range"},
       {"typed_ahead", "2 13", "wrong number of keys"},
+      {"typed_ahead", "16 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", "wrong number of keys"},  // more than the buffer holds
   };
   for (const Case& c : cases) {
     save_run(file, sample_run());
@@ -265,6 +266,9 @@ TEST_F(StateFileTest, RefusesSealedFilesWithBadValues) {
 }
 
 TEST_F(StateFileTest, SaveRefusesWhatCouldNotBeReadBack) {
+  SavedRun too_many_keys = sample_run();
+  too_many_keys.console.typed_ahead.assign(keyboard_buffer_size + 1, 'x');
+  EXPECT_THROW(save_run(file, too_many_keys), std::runtime_error);
   SavedRun long_text = sample_run();
   long_text.record.chemical_full_name = std::string(max_text_field_length + 1, 'y');
   EXPECT_THROW(save_run(file, long_text), std::runtime_error);
