@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dispersion/stability.h"
+#include "frame/flags.h"
 #include "frame/number_reading.h"
 
 namespace zq::track {
@@ -44,9 +45,10 @@ std::string_view last_characters(std::string_view utf8, std::size_t n) {
 }  // namespace
 
 ReleaseLevel display_kind_of(const SharedRecord& r) {
-  if (r.ground_mode_flag == "YES" || r.source_method == "2" || r.accident_id == "4" || r.accident_id == "5")
+  if (ground_mode(r) || r.source_method == source_method::ground || r.accident_id == "4" || r.accident_id == "5")
     return ReleaseLevel::ground;
-  if (r.elevated_mode_flag == "NES" || r.source_method == "1" || r.accident_id == "1" || r.accident_id == "2")
+  if (elevated_mode(r) || r.source_method == source_method::elevated || r.accident_id == "1" ||
+      r.accident_id == "2")
     return ReleaseLevel::elevated;
   return ReleaseLevel::ground;
 }
