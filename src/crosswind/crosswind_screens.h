@@ -75,16 +75,26 @@ inline constexpr std::string_view grid_note =
     " `CL' indicates plume centerline. `½' indicates half mile increments.";
 inline constexpr std::string_view press_any_key = "***  PRESS ANY KEY TO CONTINUE  ***";
 
-inline constexpr GridLayout plain_grid{{1, 0, "", 3, 0, "", 60}, 1, 1, 5, 65, {21, 3, grid_note},
-                                       {23, 19, press_any_key},  37};
-inline constexpr GridLayout colour_grid{{1, 3, "Date: ", 10, 65, "Time: ", 72, pc::brown, pc::cyan},
-                                        3,
-                                        3,
-                                        7,
-                                        67,
-                                        {21, 5, grid_note, pc::yellow},
-                                        {23, 20, press_any_key, pc::grey},
-                                        38};
+inline constexpr GridLayout plain_grid{
+    .date_and_time = {1, 0, "", 3, 0, "", 60},
+    .scale_column = 1,
+    .label_column = 1,
+    .value_column = 5,
+    .border_column = 65,
+    .note = {21, 3, grid_note},
+    .continue_prompt = {23, 19, press_any_key},
+    .prompt_blank = 37,
+};
+inline constexpr GridLayout colour_grid{
+    .date_and_time = {1, 3, "Date: ", 10, 65, "Time: ", 72, pc::brown, pc::cyan},
+    .scale_column = 3,
+    .label_column = 3,
+    .value_column = 7,
+    .border_column = 67,
+    .note = {21, 5, grid_note, pc::yellow},
+    .continue_prompt = {23, 20, press_any_key, pc::grey},
+    .prompt_blank = 38,
+};
 
 // ---- closing questions ----
 

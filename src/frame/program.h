@@ -30,6 +30,7 @@ struct Context {
   Sound& sound;
   // Whether a program is installed; a missing one is a file-not-found error at its start.
   std::function<bool(ProgramId)> is_installed;
+  // Where each result screen shown is recorded for the review after an incident.
   AssessmentLog& assessments;
 };
 

@@ -10,8 +10,9 @@
 #include "projection/concentrations.h"
 #include "frame/colours.h"
 #include "frame/flags.h"
-#include "projection/assessment.h"
-#include "projection/projection_program.h"
+#include "frame/console.h"
+#include "frame/style.h"
+#include "projection/source_screens.h"
 
 namespace zq::projection {
 
@@ -96,39 +97,24 @@ std::string title_underline(std::string_view title) {
   return std::string(blanks, ' ') + std::string(title.size() - blanks, '-');
 }
 
-void ProjectionProgram::show_result(ReleaseLevel height) {
-  console.clear_screen();
-  write_result_header();
-  write_result_title(height);
-  write_result_table();
-  write_data_lines(height);
-  write_text(console, style_, PlacedText{result_continue_row, result_continue_column, press_any_key, pc::white});
-  set_colour(console, style_, pc::brown);
-  context.assessments.append(record, context.clock, shown_result(record, height));
-  console.wait_any_key();
-  if (!printer_absent(record)) {
-    console.write_blank(result_continue_row, result_continue_column, result_continue_blank);
-    print_report(height);
-  }
-  after_result_questions();
-}
+namespace {
 
-void ProjectionProgram::write_result_header() {
+void write_result_header(Console& console, const RunClock& clock, Style style) {
   constexpr DateTimeHeader colour_stamp{1, 1, " Date: ", 8, 65, "Time: ", 72, pc::brown, pc::cyan};
   constexpr DateTimeHeader plain_stamp{1, 1, "Date: ", 8, 65, "Time: ", 72};
-  write_date_and_time(console, style_, context.clock, style_ == Style::colour ? colour_stamp : plain_stamp);
+  write_date_and_time(console, style, clock, style == Style::colour ? colour_stamp : plain_stamp);
 }
 
-void ProjectionProgram::write_result_title(ReleaseLevel height) {
+void write_result_title(Console& console, const SharedRecord& record, Style style, ReleaseLevel height) {
   const ResultTitle& title = result_title(height, title_variant(record));
-  const int column = style_ == Style::colour ? title.colour_column : title.plain_column;
-  write_text(console, style_, PlacedText{3, column, title.text, pc::yellow});
-  set_colour(console, style_, pc::brown);
+  const int column = style == Style::colour ? title.colour_column : title.plain_column;
+  write_text(console, style, PlacedText{3, column, title.text, pc::yellow});
+  set_colour(console, style, pc::brown);
   console.write_at(4, column, title_underline(title.text));
 }
 
-void ProjectionProgram::write_result_table() {
-  set_colour(console, style_, pc::brown);
+void write_result_table(Console& console, const SharedRecord& record, Style style) {
+  set_colour(console, style, pc::brown);
   write_texts(console, result_table_headings);
   console.write_at(5, concentration_column, record.chemical_abbrev + " Conc.");
   write_texts(console, result_column_heads);
@@ -139,7 +125,7 @@ void ProjectionProgram::write_result_table() {
   // From the first concentration on, the rest of the table is pc::red in colour style.
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     const int row = distance_rows[d];
-    set_colour(console, style_, pc::red);
+    set_colour(console, style, pc::red);
     console.write_at(row, concentration_column, format_using(concentration_format, concentrations[d]));
     const ProtectiveAction action =
         protective_action(concentrations[d], record.idlh_ppm, record.release_duration_h);
@@ -159,12 +145,12 @@ void ProjectionProgram::write_result_table() {
   };
   int row = distance_rows[0];
   for (const std::string& line : panel) console.write_at(row++, panel_column, line);
-  set_colour(console, style_, pc::brown);
+  set_colour(console, style, pc::brown);
   write_text(console, result_table_bottom);
 }
 
-void ProjectionProgram::write_data_lines(ReleaseLevel height) {
-  const bool coloured = style_ == Style::colour;
+void write_data_lines(Console& console, const SharedRecord& record, Style style, ReleaseLevel height) {
+  const bool coloured = style == Style::colour;
   const DataColumns& at = coloured ? colour_data_columns : plain_data_columns;
   const auto level = dispersion::level_fields(record, height);
   std::string_view temperature_tail = "F):     ";
@@ -187,13 +173,26 @@ void ProjectionProgram::write_data_lines(ReleaseLevel height) {
   int row = data_first_row;
   for (const auto& items : rows) {
     for (const DataItem& item : items) {
-      set_colour(console, style_, pc::brown);
+      set_colour(console, style, pc::brown);
       console.write_at(row, item.label_column, item.label);
-      set_colour(console, style_, pc::yellow);
+      set_colour(console, style, pc::yellow);
       console.write_at(row, item.value_column, item.value);
     }
     ++row;
   }
+}
+
+}  // namespace
+
+void draw_result_screen(Console& console, const SharedRecord& record, const RunClock& clock, Style style,
+                        ReleaseLevel height) {
+  console.clear_screen();
+  write_result_header(console, clock, style);
+  write_result_title(console, record, style, height);
+  write_result_table(console, record, style);
+  write_data_lines(console, record, style, height);
+  write_text(console, style, PlacedText{result_continue_row, result_continue_column, press_any_key, pc::white});
+  set_colour(console, style, pc::brown);
 }
 
 }  // namespace zq::projection

@@ -25,7 +25,7 @@ std::string system_error(std::string_view what, const fs::path& path) {
 
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    ssize_t written = file_calls().write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -33,7 +33,25 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// A writer killed between creating its new file and the rename leaves the file behind:
+// the next replacement removes it. Its name is the file's, after a dot, and six letters.
+void remove_left_over_temporaries(const fs::path& directory, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory, ignored)) {
+    const std::string other = entry.path().filename().string();
+    if (other.size() == prefix.size() + 6 && other.compare(0, prefix.size(), prefix) == 0 &&
+        entry.is_regular_file(ignored))
+      fs::remove(entry.path(), ignored);
+  }
+}
+
 }  // namespace
+
+FileCalls& file_calls() {
+  static FileCalls calls{::write, ::fsync, ::rename, ::fsync};
+  return calls;
+}
 
 std::string printable_path(const fs::path& path) {
   std::string text = path.string();
@@ -54,12 +72,32 @@ void replace_file_atomically(const fs::path& file, std::string_view content) {
     throw std::runtime_error(message);
   };
   if (!write_all(fd.get(), content)) give_up("cannot write");
-  if (::fsync(fd.get()) != 0) give_up("cannot flush");
+  if (file_calls().fsync(fd.get()) != 0) give_up("cannot flush");
   if (!fd.close()) give_up("cannot close");
-  if (::rename(temp.c_str(), file.c_str()) != 0) give_up("cannot replace");
+  if (file_calls().rename(temp.c_str(), file.c_str()) != 0) give_up("cannot replace");
+  remove_left_over_temporaries(directory, file.filename().string());
   // The rename itself is only durable once the directory is flushed.
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || ::fsync(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
+  if (dir.get() < 0 || file_calls().fsync_directory(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
+}
+
+void append_whole(const fs::path& file, std::string_view content) {
+  // Never through a symbolic link: the line goes into the log itself or nowhere.
+  FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.get() < 0) throw std::runtime_error(system_error("cannot open", file));
+  struct stat before;
+  if (::fstat(fd.get(), &before) != 0) throw std::runtime_error(system_error("cannot read the size of", file));
+  ssize_t written;
+  do {
+    written = ::write(fd.get(), content.data(), content.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) throw std::runtime_error(system_error("cannot write", file));
+  if (static_cast<std::size_t>(written) != content.size()) {
+    const bool cut_back = S_ISREG(before.st_mode) && ::ftruncate(fd.get(), before.st_size) == 0;
+    throw std::runtime_error("only part of a line fit in " + printable_path(file) +
+                             (cut_back ? " (taken back out)" : ""));
+  }
+  if (!fd.close()) throw std::runtime_error(system_error("cannot close", file));
 }
 
 namespace {

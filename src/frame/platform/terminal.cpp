@@ -313,7 +313,12 @@ void TerminalBackend::take_input_meanwhile() {
   signals::HeldWhileLooking held;
   bool input_came = false;
   if (auto exit_status = sleep_for_input(std::chrono::steady_clock::now(), held, input_came)) interrupt(*exit_status);
-  while (std::optional<Key> key = read_terminal_input()) kept_.push_back(*key);
+  while (std::optional<Key> key = read_terminal_input()) {
+    if (kept_.size() < static_cast<std::size_t>(keyboard_buffer_size))
+      kept_.push_back(*key);
+    else
+      beep();
+  }
 }
 
 std::optional<Key> TerminalBackend::take_input() {
