@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "frame/platform/file_descriptor.h"
@@ -19,6 +20,21 @@ namespace {
 std::string system_error(std::string_view what, const fs::path& path) {
   int error = errno;
   return std::string(what) + " " + printable_path(path) + ": " + std::strerror(error);
+}
+
+struct Fault {
+  ReplaceStep step;
+  int error;
+  int times;
+};
+std::optional<Fault> injected_fault;
+
+// False, with errno set, when an injected fault breaks this step.
+bool step_allowed(ReplaceStep step) {
+  if (!injected_fault || injected_fault->step != step || injected_fault->times == 0) return true;
+  if (injected_fault->times > 0) --injected_fault->times;
+  errno = injected_fault->error;
+  return false;
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -43,7 +59,7 @@ std::string printable_path(const fs::path& path) {
 void replace_file_atomically(const fs::path& file, std::string_view content) {
   fs::path directory = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   std::string temp = (directory / ("." + file.filename().string() + ".XXXXXX")).string();
-  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));  // created with mode 0600
+  FileDescriptor fd(step_allowed(ReplaceStep::create) ? ::mkostemp(temp.data(), O_CLOEXEC) : -1);  // mode 0600
   if (fd.get() < 0) throw std::runtime_error(system_error("cannot create a file in", directory));
   auto give_up = [&](std::string_view what) {
     std::string message = system_error(what, file);
@@ -51,14 +67,22 @@ void replace_file_atomically(const fs::path& file, std::string_view content) {
     ::unlink(temp.c_str());
     throw std::runtime_error(message);
   };
-  if (!write_all(fd.get(), content)) give_up("cannot write");
-  if (::fsync(fd.get()) != 0) give_up("cannot flush");
-  if (!fd.close()) give_up("cannot close");
-  if (::rename(temp.c_str(), file.c_str()) != 0) give_up("cannot replace");
+  // A disk that fills up takes part of the content before it refuses the rest.
+  const std::string_view first_half = content.substr(0, content.size() / 2);
+  if (!write_all(fd.get(), first_half) || !step_allowed(ReplaceStep::write) ||
+      !write_all(fd.get(), content.substr(first_half.size())))
+    give_up("cannot write");
+  if (!step_allowed(ReplaceStep::flush) || ::fsync(fd.get()) != 0) give_up("cannot flush");
+  if (!fd.close() || !step_allowed(ReplaceStep::close)) give_up("cannot close");
+  if (!step_allowed(ReplaceStep::rename) || ::rename(temp.c_str(), file.c_str()) != 0) give_up("cannot replace");
   // The rename itself is only durable once the directory is flushed.
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || ::fsync(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
+  if (dir.get() < 0 || !step_allowed(ReplaceStep::flush_directory) || ::fsync(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
 }
+
+InjectedFault::InjectedFault(ReplaceStep step, int error, int times) { injected_fault = Fault{step, error, times}; }
+
+InjectedFault::~InjectedFault() { injected_fault.reset(); }
 
 std::variant<std::string, FileProblem> read_regular_file(const fs::path& file, std::size_t max_size) {
   FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));

@@ -15,6 +15,21 @@ namespace zq {
 // old file or the new one. Throws std::runtime_error, naming the path, on failure.
 void replace_file_atomically(const std::filesystem::path& file, std::string_view content);
 
+// The steps of replace_file_atomically that a failing disk can break.
+enum class ReplaceStep { create, write, flush, close, rename, flush_directory };
+
+// While one lives, the step fails with the error (an errno value) in the next `times`
+// replacements (every one by default), as a full disk or a failing device would make
+// it fail: the tests' way to break the state write at each step. One at a time.
+class InjectedFault {
+ public:
+  static constexpr int always = -1;
+  InjectedFault(ReplaceStep step, int error, int times = always);
+  ~InjectedFault();
+  InjectedFault(const InjectedFault&) = delete;
+  InjectedFault& operator=(const InjectedFault&) = delete;
+};
+
 // Why a file could not be read, as the end of a sentence ("does not exist").
 struct FileProblem {
   std::string reason;
