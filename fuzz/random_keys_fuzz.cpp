@@ -2,15 +2,19 @@
 // the program the run starts in, each further byte is a key (a character, a control
 // key, a function key, another key, or the passing of a timer's deadline). The run
 // follows its hand-overs until the keys run out or a bound on its steps is reached;
-// no key may crash it, hang it, or leave the screen's cursor off the screen.
+// no key may crash it, hang it, or leave the screen's cursor off the screen, and
+// the run as it stands at each hand-over is one the state file holds and reads back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <variant>
 
 #include "frame/backend.h"
 #include "frame/platform/silent_output.h"
 #include "frame/program.h"
+#include "frame/state_file.h"
 #include "launcher/launcher.h"
 #include "launcher/programs.h"
 
@@ -91,7 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   AssessmentLog assessments("/dev/null");
   Context context{record, console, printer, clock, sound, program_installed, assessments};
   try {
-    run_programs(context, first, [](ProgramId) {});
+    run_programs(context, first, [&](ProgramId program) {
+      const SavedRun run{record, console.state(), std::string(program_name(program)), 0};
+      const std::string saved = state_format::encode(run);  // throws for a run it could not read back
+      auto loaded = state_format::decode(saved);
+      require(std::holds_alternative<SavedRun>(loaded));
+      require(state_format::encode(std::get<SavedRun>(loaded)) == saved);
+    });
   } catch (const Spent&) {
   }
   return 0;

@@ -167,12 +167,13 @@ class CrashRun {
   }
 
   // The wind speed as the screen shows it, and the rest of the screen as it looked the first
-  // time it showed this wind speed (the date and time row apart).
+  // time it showed this wind speed (but for the row of the date and time).
   void check_screen(std::size_t index, int wind) {
     const std::string label = index == projection_start ? "Wind Speed (mph):" : "Wind Speed at 20 M level:";
     EXPECT_EQ(value_after(label), std::to_string(wind)) << session_->screen_dump();
     std::vector<std::string> rows;
-    for (int row = 2; row <= 25; ++row) rows.push_back(session_->row_text(row));
+    for (int row = 1; row <= 25; ++row)
+      if (session_->row_text(row).find("Time:") == std::string::npos) rows.push_back(session_->row_text(row));
     auto [seen, first_time] = screens_.try_emplace({index, wind}, rows);
     if (!first_time) {
       EXPECT_EQ(rows, seen->second) << session_->screen_dump();
