@@ -20,7 +20,6 @@ class CrosswindProgram : public Program {
   void print_grid(const Grid& grid);
   void plume_question();
   [[noreturn]] void recalculate_or_stop();
-  [[noreturn]] void stop();
 
   void draw_handover_frame() override;
 

@@ -6,8 +6,11 @@
 #include <array>
 #include <string_view>
 
+#include "frame/closing.h"
 #include "frame/colours.h"
+#include "frame/date_time_header.h"
 #include "frame/placed_text.h"
+#include "frame/questions.h"
 #include "frame/refusal.h"
 
 namespace zq::crosswind {
@@ -58,8 +61,9 @@ inline constexpr PlacedText grid_title_rule{4, 20, "---------------------------"
 
 // What differs between the layouts: the columns of the grid, the note and the continue prompt.
 struct GridLayout {
-  int scale_column;  // row 5 and the edges on rows 6 and 20
-  int label_column;  // rows 7 to 19
+  DateTimeHeader date_and_time;  // row 1; the plain layout writes the values without labels
+  int scale_column;              // row 5 and the edges on rows 6 and 20
+  int label_column;              // rows 7 to 19
   int value_column;
   int border_column;
   PlacedText note;             // row 21
@@ -71,16 +75,33 @@ inline constexpr std::string_view grid_note =
     " `CL' indicates plume centerline. `½' indicates half mile increments.";
 inline constexpr std::string_view press_any_key = "***  PRESS ANY KEY TO CONTINUE  ***";
 
-inline constexpr GridLayout plain_grid{1, 1, 5, 65, {21, 3, grid_note}, {23, 19, press_any_key}, 37};
+inline constexpr GridLayout plain_grid{
+    .date_and_time = {1, 0, "", 3, 0, "", 60},
+    .scale_column = 1,
+    .label_column = 1,
+    .value_column = 5,
+    .border_column = 65,
+    .note = {21, 3, grid_note},
+    .continue_prompt = {23, 19, press_any_key},
+    .prompt_blank = 37,
+};
 inline constexpr GridLayout colour_grid{
-    3, 3, 7, 67, {21, 5, grid_note, pc::yellow}, {23, 20, press_any_key, pc::grey}, 38};
+    .date_and_time = {1, 3, "Date: ", 10, 65, "Time: ", 72, pc::brown, pc::cyan},
+    .scale_column = 3,
+    .label_column = 3,
+    .value_column = 7,
+    .border_column = 67,
+    .note = {21, 5, grid_note, pc::yellow},
+    .continue_prompt = {23, 20, press_any_key, pc::grey},
+    .prompt_blank = 38,
+};
 
 // ---- closing questions ----
 
 inline constexpr PlacedText plume_question_text{11, 15, "Do you want to display plume location and travel?"};
-inline constexpr PlacedText plume_prompt{13, 17, "                    (Y/N) ?"};
-inline constexpr Refusal plume_refusal{15, 27, incorrect_input_text, 19200, 26};
+inline constexpr KeyQuestion plume_question{
+    {13, 17, "                    (Y/N) ?"}, yes_no_keys, {15, 27, incorrect_input_text, 19200, 26}};
 
-inline constexpr int closing_twinkle_rounds = 690;
+inline constexpr RecalculateOrStop crosswind_closing{"Press `", 690};
 
 }  // namespace zq::crosswind

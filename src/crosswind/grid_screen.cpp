@@ -19,24 +19,6 @@ std::string grid_edge() {
   return edge + "┤";
 }
 
-void write_date_and_time(Console& console, Style style, std::string_view date_text,
-                         std::string_view time_text) {
-  const std::string_view hours_minutes = time_text.substr(0, 5);
-  if (style == Style::plain) {
-    console.write_at(1, 3, date_text);
-    console.write_at(1, 60, hours_minutes);
-    return;
-  }
-  const PlacedText texts[] = {
-      {1, 3, "Date: "},
-      {1, 10, date_text, pc::cyan},
-      {1, 65, "Time: ", pc::brown},
-      {1, 72, hours_minutes, pc::cyan},
-  };
-  write_texts(console, style, texts);
-  set_colour(console, style, pc::brown);
-}
-
 void write_values(Console& console, int row, int column, const GridRow& values) {
   console.move_to(row, column);
   for (float v : values) console.write_on(format_using(grid_value_format, v));
@@ -47,10 +29,10 @@ void write_values(Console& console, int row, int column, const GridRow& values) 
 const GridLayout& grid_layout(Style style) { return style == Style::colour ? colour_grid : plain_grid; }
 
 void show_grid(Console& console, Style style, const Grid& grid, std::string_view chemical_abbrev,
-               std::string_view date_text, std::string_view time_text) {
+               const RunClock& clock) {
   const GridLayout& layout = grid_layout(style);
   console.clear_screen();
-  write_date_and_time(console, style, date_text, time_text);
+  write_date_and_time(console, style, clock, layout.date_and_time);
   write_text(console, style, grid_title);
   console.write_at(grid_subtitle.row, abbrev_column, chemical_abbrev);
   write_text(console, style, grid_subtitle);

@@ -6,6 +6,7 @@
 
 #include "crosswind/crosswind_screens.h"
 #include "crosswind/grid.h"
+#include "frame/clock.h"
 #include "frame/style.h"
 
 namespace zq::crosswind {
@@ -14,7 +15,7 @@ const GridLayout& grid_layout(Style style);
 
 // Clears the screen (no frame) and writes the dated title, the grid and the continue prompt.
 void show_grid(Console& console, Style style, const Grid& grid, std::string_view chemical_abbrev,
-               std::string_view date_text, std::string_view time_text);
+               const RunClock& clock);
 
 // Writes spaces over the continue prompt, before the grid is printed.
 void blank_continue_prompt(Console& console, Style style);

@@ -1,12 +1,44 @@
 #include "dispersion/concentration.h"
 
+#include <utility>
+
+#include "dispersion/stability.h"
+#include "frame/device_error.h"
+
 namespace zq::dispersion {
+
+namespace {
+
+std::array<float*, 5> concentration_slots(SharedRecord& r) {
+  return {&r.conc_0_3mi, &r.conc_1mi, &r.conc_2mi, &r.conc_5mi, &r.conc_10mi};
+}
+
+}  // namespace
 
 float concentration_ppm(const ConcentrationTable& table, int class_index, int step, float wind_speed_ms,
                         float release_rate_gps, float molecular_weight) {
   const float x = table.at(class_index).at(step) / wind_speed_ms;
   const double ppm = static_cast<double>(x) * release_rate_gps * (24.5 / molecular_weight) * 1000.0;
   return static_cast<float>(ppm);
+}
+
+void compute_concentrations(SharedRecord& record, ReleaseLevel level) {
+  const LevelFields<const SharedRecord> fields = level_fields(std::as_const(record), level);
+  // Only a run that skipped the meteorology program lacks the tables: the lookup cannot be made.
+  if (!fields.table) throw DeviceError{error_number::subscript_out_of_range};
+  const ConcentrationTable& table = *fields.table;
+  const int class_index = dispersion::class_index(fields.stability);
+  const float wind_speed_ms = fields.wind_speed_ms;
+  if (wind_speed_ms == 0 || record.molecular_weight == 0) throw DeviceError{error_number::division_by_zero};
+  const std::array<float*, 5> slots = concentration_slots(record);
+  for (int step = 0; step < 5; ++step) {
+    *slots[step] = concentration_ppm(table, class_index, step, wind_speed_ms, record.release_rate_gps,
+                                     record.molecular_weight);
+  }
+}
+
+std::array<float, 5> stored_concentrations(const SharedRecord& record) {
+  return {record.conc_0_3mi, record.conc_1mi, record.conc_2mi, record.conc_5mi, record.conc_10mi};
 }
 
 }  // namespace zq::dispersion

@@ -1,7 +1,11 @@
 #pragma once
-// The reading rule of the normalised-concentration tables: from a table value
-// to a centreline concentration in ppm.
+// The reading rule of the normalised-concentration tables, from a table value
+// to a centreline concentration in ppm, and the concentration step that fills
+// the record's five concentrations with it.
 
+#include <array>
+
+#include "dispersion/release_level.h"
 #include "frame/record.h"
 
 namespace zq::dispersion {
@@ -12,5 +16,14 @@ namespace zq::dispersion {
 // in extended precision and stored in single precision.
 float concentration_ppm(const ConcentrationTable& table, int class_index, int step, float wind_speed_ms,
                         float release_rate_gps, float molecular_weight);
+
+// Overwrites conc_0_3mi..conc_10mi (distance steps 0..4) for the release level, with its table, its wind
+// speed in m/s and the class of its stability text. A wind speed or molecular weight of zero raises
+// DeviceError division_by_zero, as the division would; a table not yet loaded raises
+// subscript_out_of_range.
+void compute_concentrations(SharedRecord& record, ReleaseLevel level);
+
+// conc_0_3mi..conc_10mi, nearest first.
+std::array<float, 5> stored_concentrations(const SharedRecord& record);
 
 }  // namespace zq::dispersion

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "dispersion/concentration_tables.h"
 #include "field/field_program.h"
+#include "field/test_support.h"
 #include "testing/harness.h"
 
 namespace zq::field {
@@ -20,18 +20,6 @@ std::vector<json> log_lines(const Harness& h) {
   std::vector<json> lines;
   for (std::string line; std::getline(log, line);) lines.push_back(json::parse(line));
   return lines;
-}
-
-void field_sampling_source(SharedRecord& r) {
-  dispersion::load_tables(r);
-  r.stability_ground = "            D/NEUTRAL";
-  r.stability_elevated = "  C/SLIGHTLY UNSTABLE";
-  r.wind_speed_3m_ms = 2.0f;
-  r.wind_speed_20m_ms = 1.788f;
-  r.molecular_weight = 20.0f;
-  r.chemical_abbrev = "AHF";
-  r.disk_arrangement = "3";
-  r.printer_flag = "OK";
 }
 
 // The back-calculated source is logged with the team's reading and the recomputed concentrations.

@@ -20,17 +20,10 @@ class FieldProgram : public Program {
   Method method_menu();
   FieldSample air_sample();
   FieldSample tube_survey();
-  float read_reading(const PlacedText& question, const NumberEntry& entry, const Refusal& refusal);
-  float read_distance(const NumberEntry& entry);
-  void duration_question();
-  float read_duration();
+  float read_reading(const NumberQuestion& question);
+  float read_distance(const NumberQuestion& question);
   void show_result(const FieldSample& sample);
   void read_release_type();
-  void print_result(const ResultLayout& layout);
-
-  // A key from `accepted`; others are refused.
-  Key ask_key(const PlacedText& prompt, std::string_view accepted, const Refusal& refusal);
-  float read_number(const NumberEntry& entry);
 };
 
 }  // namespace zq::field

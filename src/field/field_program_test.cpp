@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dispersion/concentration_tables.h"
 #include "field/field_table.h"
+#include "field/test_support.h"
 #include "frame/cp437.h"
 #include "testing/harness.h"
 
@@ -12,21 +12,6 @@ namespace {
 
 using testing::Ending;
 using testing::Harness;
-
-// As ZQPROJ hands over for a field-sampling source: tables loaded, class D at 3 m with 2 m/s,
-// class C at 20 m with 1.788 m/s, a chemical of molecular weight 20; the hard disk, no printer.
-void field_sampling_source(SharedRecord& r) {
-  dispersion::load_tables(r);
-  r.stability_ground = "            D/NEUTRAL";
-  r.stability_elevated = "  C/SLIGHTLY UNSTABLE";
-  r.wind_speed_3m_ms = 2.0f;
-  r.wind_speed_20m_ms = 1.788f;
-  r.molecular_weight = 20.0f;
-  r.disk_arrangement = "3";
-  r.printer_flag = "OK";
-  r.field_data_flag = "YES";
-  r.recalc_start = "4";
-}
 
 // An air sample of 10 ppm one mile out, duration not known, ground release.
 constexpr std::string_view air_sample_answers =
@@ -52,6 +37,7 @@ TEST(FieldProgram, AirSampleBackCalculatesAndHandsBackTheGroundRecomputation) {
   EXPECT_EQ(h.record.recalc_start, "4");  // only the recompute-only entry writes it
   ASSERT_TRUE(h.record.field_table);
   EXPECT_EQ(*h.record.field_table, built_in_field_table);
+  EXPECT_EQ(h.printed(), "");  // no printer
 }
 
 TEST(FieldProgram, AirSampleScreensRefuseOutOfRangeValuesAtTheirPlaces) {
@@ -200,6 +186,9 @@ TEST(FieldProgram, DurationQuestion) {
   EXPECT_EQ(h.text_at(16, 27, 6), "HOURS:");
   EXPECT_EQ(h.text_at(16, 41, 8), "MINUTES:");
   EXPECT_EQ(h.text_at(19, 26, 38), std::string(38, ' '));
+  // Both values are cleared for the next answer, inside the frame.
+  EXPECT_EQ(h.text_at(16, 35, 6), std::string(6, ' '));
+  EXPECT_EQ(h.text_at(16, 51, 28), std::string(27, ' ') + "│");
 }
 
 TEST(FieldProgram, WithAPrinterTheResultScreenIsCopiedWithoutItsPrompt) {

@@ -6,20 +6,17 @@
 #include <string_view>
 
 #include "field/sample.h"
+#include "frame/date_time_header.h"
+#include "frame/duration.h"
 #include "frame/placed_text.h"
+#include "frame/questions.h"
 #include "frame/refusal.h"
 
 namespace zq::field {
 
-// Where a typed number is asked: the prompt's place and its text ("? " follows it).
-struct NumberEntry {
-  int row;
-  int column;
-  std::string_view prompt;
-};
-
 inline constexpr std::string_view reading_refused = "INPUT EXCEEDS RANGE, TRY AGAIN";
-inline constexpr std::string_view value_refused = "INPUT DATA EXCEEDS RANGE, TRY AGAIN";
+// A refused answer is blanked up to the column inside the screen frame.
+inline constexpr int inside_frame_column = 77;
 
 // ---- method menu ----
 inline constexpr PlacedText method_menu_texts[] = {
@@ -29,36 +26,51 @@ inline constexpr PlacedText method_menu_texts[] = {
     {11, 26, "   2.  Draeger Gas Survey"},
     {12, 26, " ---------------------------"},
 };
-inline constexpr PlacedText method_menu_prompt{14, 26, "        SELECTION ?"};
-inline constexpr Refusal method_menu_refusal{19, 29, incorrect_input_text, 19700, 27};
+inline constexpr KeyQuestion method_menu_question{
+    {14, 26, "        SELECTION ?"}, "12", {19, 29, incorrect_input_text, 19700, 27}};
 
 // ---- air sample ----
-inline constexpr PlacedText air_sample_question{9, 21, "What was the air sample analysis reading?"};
-inline constexpr NumberEntry air_sample_reading{12, 15, "                       PPM "};
-inline constexpr Refusal air_sample_reading_refusal{20, 24, reading_refused, 19899, 33};
+inline constexpr PlacedText air_sample_question[] = {{9, 21, "What was the air sample analysis reading?"}};
+inline constexpr NumberQuestion air_sample_reading{
+    air_sample_question, 12, 15, "                       PPM ", true, {20, 24, reading_refused, 19899, 33},
+    inside_frame_column};
 inline constexpr PlacedText air_sample_distance_texts[] = {
     {10, 13, "What is the Field Sampling Team's distance from the plant?"},
     {12, 10, "                          (In miles.)"},
 };
-inline constexpr NumberEntry air_sample_distance{15, 10, "                          DISTANCE "};
+// Both methods refuse a distance outside 0 to 10 miles alike.
+inline constexpr Refusal distance_refusal{18, 20, range_message, 19700, 38};
+inline constexpr NumberQuestion air_sample_distance{
+    air_sample_distance_texts, 15, 10, "                          DISTANCE ", true, distance_refusal,
+    inside_frame_column};
 
 // ---- detector tube ----
 inline constexpr PlacedText tube_distance_texts[] = {
     {8, 16, "Enter the downwind distance of the Sampling Team."},
     {10, 20, "           (In miles < 10.)"},
 };
-inline constexpr NumberEntry tube_distance{15, 20, "            DISTANCE "};
-inline constexpr PlacedText tube_question{10, 21, "Input the Draeger gas tube survey reading."};
-inline constexpr NumberEntry tube_reading{13, 20, "                   PPM "};
-inline constexpr Refusal tube_reading_refusal{20, 23, reading_refused, 19899, 33};
+inline constexpr NumberQuestion tube_distance{
+    tube_distance_texts, 15, 20, "            DISTANCE ", true, distance_refusal, inside_frame_column};
+inline constexpr PlacedText tube_question[] = {{10, 21, "Input the Draeger gas tube survey reading."}};
+inline constexpr NumberQuestion tube_reading{
+    tube_question,      13, 20, "                   PPM ", true, {20, 23, reading_refused, 19899, 33},
+    inside_frame_column};
 
-// Both methods refuse a distance outside 0 to 10 miles alike.
-inline constexpr Refusal distance_refusal{18, 20, value_refused, 19700, 38};
+// ---- duration ----
+inline constexpr DurationQuestion field_duration_question{
+    {10, 23, "Is the duration of the release known?"},
+    {{12, 24, "              Y/N ?"}, yes_no_keys, {19, 26, incorrect_input_text, 19999, 28}},
+    {16, 27, "HOURS:"},
+    {16, 41, "MINUTES:"},
+    16,
+    35,
+    51,
+    {19, 26, range_message, 19999, 38},
+};
 
 // ---- result screen ----
 struct ResultLayout {
-  PlacedText date_label;  // the date follows at two columns on
-  int time_row;           // "Time: " at column 65, the time at 72
+  DateTimeHeader date_and_time;
   PlacedText heading;
   PlacedText rule;
   PlacedText labels[4];  // duration, distance, concentration, source strength
@@ -66,8 +78,7 @@ struct ResultLayout {
 };
 
 inline constexpr ResultLayout air_sample_result{
-    {1, 1, "Date: "},
-    1,
+    {1, 1, "Date: ", 8, 65, "Time: ", 72},
     {3, 23, "FIELD SAMPLING ANALYSIS DATA"},
     {4, 21, "--------------------------------"},
     {{7, 16, "Projected release duration: "},
@@ -78,8 +89,7 @@ inline constexpr ResultLayout air_sample_result{
 };
 
 inline constexpr ResultLayout tube_result{
-    {2, 2, "Date: "},
-    2,
+    {2, 2, "Date: ", 9, 65, "Time: ", 72},
     {4, 25, "FIELD SAMPLING DRAEGER TEST DATA"},
     {5, 21, "-----------------------------------------"},
     {{7, 16, "Projected release duration: "},
@@ -100,7 +110,8 @@ inline constexpr PlacedText release_type_texts[] = {
     {19, 20, "   2.  Ground"},
     {20, 16, "------------------------------------------------------"},
 };
-inline constexpr NumberEntry release_type_entry{18, 50, "  INPUT TYPE "};
+// Typed as text, with "? " after the prompt.
+inline constexpr PlacedText release_type_prompt{18, 50, "  INPUT TYPE "};
 inline constexpr Refusal release_type_refusal{22, 27, incorrect_input_text, 19899, 29};
 
 }  // namespace zq::field

@@ -1,14 +1,10 @@
 #include "frame/assessment_log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "frame/flags.h"
+#include "frame/platform/files.h"
 #include "frame/state_file.h"
 
 namespace zq {
@@ -32,8 +28,8 @@ constexpr AccidentName accident_names[] = {
     {"5", "NH3 Tank Rupture"},
 };
 
-// A single as the screen's own digits show it: 0.283, not the 0.28299999237060547 that
-// the widened double would print.
+// A single by its shortest decimal digits (0.283), not as the widened double would print it
+// (0.28299999237060547).
 double shortest(float value) {
   char digits[32];
   auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);
@@ -135,18 +131,7 @@ void AssessmentLog::append(const SharedRecord& record, const RunClock& clock, co
 }
 
 void AssessmentLog::write_line(const std::string& line) {
-  const std::filesystem::path file = file_ ? *file_ : state_directory() / log_file_name;
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
-  ssize_t written;
-  do {
-    written = ::write(fd, line.data(), line.size());
-  } while (written < 0 && errno == EINTR);
-  const int write_error = errno;
-  ::close(fd);
-  if (written < 0) throw std::runtime_error("cannot write " + file.string() + ": " + std::strerror(write_error));
-  if (static_cast<std::size_t>(written) != line.size())
-    throw std::runtime_error("a line was cut short in " + file.string() + " (is the disk full?)");
+  append_whole(file_ ? *file_ : state_directory() / log_file_name, line);
 }
 
 std::string AssessmentLog::failure() const {

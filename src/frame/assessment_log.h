@@ -2,9 +2,10 @@
 // The assessment log, for the review after an incident: one JSON line for each
 // result screen shown, appended to assessments.jsonl in the state directory.
 // Each line is written whole by one write() in append mode, so that a crash
-// never leaves half a line. A line that cannot be written stops nothing (the
-// screen and the paper are what the operator relies on); the launcher reports
-// it once on standard error when the run ends.
+// never leaves half a line (a part line let through by a full disk is taken
+// back out). A line that cannot be written stops nothing (the screen and the
+// paper are what the operator relies on); the launcher reports it once on
+// standard error when the run ends.
 
 #include <array>
 #include <filesystem>
@@ -56,6 +57,7 @@ class AssessmentLog {
  private:
   void write_line(const std::string& line);
 
+  // Unset: the state directory's log, looked up at each line.
   std::optional<std::filesystem::path> file_;
   int lines_lost_ = 0;
   std::string first_reason_;

@@ -1,7 +1,10 @@
 #include "frame/assessment_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -146,6 +149,35 @@ TEST(AssessmentLog, ALineThatCannotBeWrittenIsCountedNotThrown) {
   log.append(ahf_transfer_break(), h.clock, elevated_default_values());
   EXPECT_EQ(log.failure().find("2 assessments were not written"), 0u) << log.failure();
   EXPECT_NE(log.failure().find("Not a directory"), std::string::npos) << log.failure();
+
+  // Never through a symbolic link.
+  std::filesystem::create_symlink(h.directory / "elsewhere", h.directory / "linked.jsonl");
+  AssessmentLog linked(h.directory / "linked.jsonl");
+  linked.append(ahf_transfer_break(), h.clock, elevated_default_values());
+  EXPECT_FALSE(linked.failure().empty());
+  EXPECT_FALSE(std::filesystem::exists(h.directory / "elsewhere"));
+}
+
+// A full disk lets part of a line through: that part is taken back out, so the log holds whole
+// lines only. The file size limit plays the full disk.
+TEST(AssessmentLog, APartLineIsTakenBackOut) {
+  Harness h;
+  const auto file = h.directory / "assessments.jsonl";
+  const std::string earlier = "{\"earlier\": true}\n";
+  std::ofstream(file) << earlier;
+  AssessmentLog log(file);
+  rlimit old_limit{};
+  ::getrlimit(RLIMIT_FSIZE, &old_limit);
+  auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = old_limit;
+  limit.rlim_cur = earlier.size() + 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  log.append(ahf_transfer_break(), h.clock, elevated_default_values());
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(lines_of(file), std::vector<std::string>{"{\"earlier\": true}"});
+  EXPECT_NE(log.failure().find("only part of a line fit in"), std::string::npos) << log.failure();
+  EXPECT_NE(log.failure().find("(taken back out)"), std::string::npos) << log.failure();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "frame/keys.h"
 #include "frame/screen.h"
@@ -17,6 +18,7 @@ using SteadyTime = std::chrono::steady_clock::time_point;
 // The run ends at once (the operator's Ctrl-C, or the terminal went away).
 struct RunInterrupted {
   int exit_status;
+  std::string_view reason = {};  // said in one line when the run ends, where there is something to say
 };
 
 class Backend {

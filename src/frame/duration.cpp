@@ -1,5 +1,6 @@
 #include "frame/duration.h"
 
+#include "frame/box.h"
 #include "frame/console.h"
 
 namespace zq {
@@ -24,9 +25,9 @@ float read_hours_and_minutes(Console& console, const DurationQuestion& q) {
     const float duration_h = duration_from(hours, minutes);
     if (duration_acceptable(duration_h)) return duration_h;
     refuse(console, q.range_refusal);
-    // Both values are asked again on cleared fields.
+    // Both values are asked again on cleared fields; the minutes' field ends inside the frame.
     console.write_blank(q.row, q.hours_column, q.minutes_label.column - q.hours_column);
-    console.write_blank(q.row, q.minutes_column, screen_columns - q.minutes_column + 1);
+    console.write_blank(q.row, q.minutes_column, standard_frame.right - q.minutes_column);
   }
 }
 

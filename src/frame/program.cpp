@@ -37,8 +37,6 @@ void Program::on_help_key() {
 
 void Program::hand_over(int16_t target) { run_rules(handover_rules(id), std::to_string(target)); }
 
-void Program::hand_over_to_field_sampling() { run_rules(field_sampling_rules(), ""); }
-
 void Program::return_from_help() { run_rules(handover_rules(id), help_caller(record.caller_module)); }
 
 void Program::run_rules(const RuleList& rules, std::string_view selector) {

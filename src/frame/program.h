@@ -30,6 +30,7 @@ struct Context {
   Sound& sound;
   // Whether a program is installed; a missing one is a file-not-found error at its start.
   std::function<bool(ProgramId)> is_installed;
+  // Where each result screen shown is recorded for the review after an incident.
   AssessmentLog& assessments;
 };
 
@@ -52,10 +53,10 @@ class Program : private HandOverActions {
   [[noreturn]] void on_help_key();
   // Hands over to `target` by this program's rule list.
   [[noreturn]] void hand_over(int16_t target);
-  // ZQPROJ's separate rule for the field-sampling program.
-  [[noreturn]] void hand_over_to_field_sampling();
   // The help program's return to the caller named in the record.
   [[noreturn]] void return_from_help();
+  // Evaluates a rule list (handover.h) for the selector and starts the program it names.
+  [[noreturn]] void run_rules(const RuleList& rules, std::string_view selector);
   // Ends the program, back to the operating system: the run is over.
   [[noreturn]] void end_program();
 
@@ -76,7 +77,6 @@ class Program : private HandOverActions {
   int16_t handover_target = 0;
 
  private:
-  [[noreturn]] void run_rules(const RuleList& rules, std::string_view selector);
   void clear_screen() override;
   void draw_frame() override;
   void swap_prompt(std::string_view text) override;

@@ -195,6 +195,7 @@ class Writer {
     line(name, codes);
   }
   void keys(std::string_view name, const std::deque<Key>& keys) {
+    if (keys.size() > static_cast<std::size_t>(keyboard_buffer_size)) refuse(name, "more keys than the buffer holds");
     std::string values = std::to_string(keys.size());
     for (Key key : keys) {
       if (key < 0 || key > max_key) refuse(name, "key out of range");
@@ -290,7 +291,7 @@ class Reader {
     auto value = next(name);
     if (!value) return;
     auto words = split_words(*value);
-    auto count = parse_decimal<int>(words[0], 0, INT_MAX);
+    auto count = parse_decimal<int>(words[0], 0, keyboard_buffer_size);
     if (!count || static_cast<std::size_t>(*count) != words.size() - 1) return fail(name, "wrong number of keys");
     std::deque<Key> read;
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -430,7 +431,7 @@ std::variant<SavedRun, std::string> load_run(const fs::path& file) {
   auto refuse = [&](std::string_view reason) {
     return Result(std::in_place_index<1>, "saved run " + printable_path(file) + " " + std::string(reason));
   };
-  auto content = read_regular_file(file, max_file_size);
+  auto content = read_private_file(file, max_file_size);
   if (auto* problem = std::get_if<FileProblem>(&content)) return refuse(problem->reason);
   auto run = state_format::decode(std::get<std::string>(content));
   if (auto* fault = std::get_if<std::string>(&run)) return refuse(*fault);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -33,7 +34,11 @@ class StateFileTest : public ::testing::Test {
     out << in.rdbuf();
     return out.str();
   }
-  void write_all(const std::string& content) const { std::ofstream(file, std::ios::binary) << content; }
+  // As the user's own private file: only its content is in question.
+  void write_all(const std::string& content) const {
+    std::ofstream(file, std::ios::binary) << content;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  }
   // Replaces one field's line and seals the file again, as a writer with other values would.
   void rewrite_field(const std::string& name, const std::string& value) const {
     std::string content = read_all();
@@ -181,6 +186,56 @@ TEST_F(StateFileTest, RefusesMissingForeignTruncatedAndTamperedFiles) {
   }
 }
 
+// A saved run is trusted only as far as the user's own private file: anything another
+// user could have written or swapped in is refused, as a key file with loose permissions is.
+TEST_F(StateFileTest, RefusesAFileOrDirectoryOthersCouldHaveChanged) {
+  const fs::path elsewhere = dir / "elsewhere";
+  const fs::path linked = dir / "linked";
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+    fs::path loaded;
+    const char* reason;
+  } cases[] = {
+      {"a symbolic link", [&] { fs::rename(file, elsewhere), fs::create_symlink(elsewhere, file); }, file,
+       "is a symbolic link"},
+      {"open to others", [&] { ::chmod(file.c_str(), 0666); }, file, "is open to other users (mode 0666)"},
+      {"another user's", [&] { ASSERT_EQ(::chown(file.c_str(), ::geteuid() + 1, ::getegid()), 0); }, file,
+       "belongs to another user"},
+      {"in a directory others may change", [&] { ::chmod(dir.c_str(), 0777); }, file, "(mode 0777)"},
+      {"through a linked directory", [&] { fs::create_directory_symlink(dir, linked); }, linked / "run.state",
+       "which is a symbolic link"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "another user's" && ::geteuid() != 0) continue;  // only root can give it away
+    save_run(file, sample_run());
+    c.arrange();
+    auto loaded = load_run(c.loaded);
+    ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
+    EXPECT_NE(std::get<std::string>(loaded).find(c.reason), std::string::npos) << std::get<std::string>(loaded);
+    // Saving replaces the link or the file itself, never what a link points to.
+    ::chmod(dir.c_str(), 0700);
+    save_run(file, sample_run());
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_TRUE(std::holds_alternative<SavedRun>(load_run(file)));
+    fs::remove(elsewhere);
+    fs::remove(linked);
+  }
+}
+
+// A save killed before its rename leaves its new file; the next save clears it away.
+TEST_F(StateFileTest, ASaveRemovesTheFileAKilledSaveLeftBehind) {
+  const fs::path left_over = dir / ".run.state.Ab12Cd";
+  const fs::path unrelated = dir / ".run.state.notes";
+  std::ofstream(left_over) << "zephrax-state 1\n";
+  std::ofstream(unrelated) << "keep";
+  save_run(file, sample_run());
+  EXPECT_FALSE(fs::exists(left_over));
+  EXPECT_TRUE(fs::exists(unrelated));
+  EXPECT_TRUE(std::holds_alternative<SavedRun>(load_run(file)));
+}
+
 TEST_F(StateFileTest, RefusesSealedFilesWithBadValues) {
   struct Case {
     std::string field, value, reason;
@@ -199,6 +254,7 @@ TEST_F(StateFileTest, RefusesSealedFilesWithBadValues) {
       {"screen_row_3", "0070", "wrong number of cells"},
       {"typed_ahead", "1 523", "key out of range"},
       {"typed_ahead", "2 13", "wrong number of keys"},
+      {"typed_ahead", "16 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", "wrong number of keys"},  // more than the buffer holds
   };
   for (const Case& c : cases) {
     save_run(file, sample_run());
@@ -210,6 +266,9 @@ TEST_F(StateFileTest, RefusesSealedFilesWithBadValues) {
 }
 
 TEST_F(StateFileTest, SaveRefusesWhatCouldNotBeReadBack) {
+  SavedRun too_many_keys = sample_run();
+  too_many_keys.console.typed_ahead.assign(keyboard_buffer_size + 1, 'x');
+  EXPECT_THROW(save_run(file, too_many_keys), std::runtime_error);
   SavedRun long_text = sample_run();
   long_text.record.chemical_full_name = std::string(max_text_field_length + 1, 'y');
   EXPECT_THROW(save_run(file, long_text), std::runtime_error);

@@ -105,6 +105,8 @@ constexpr PlacedText release_point_gone[] = {{7, 31, "                  "}};
 constexpr std::string_view blank_row =
     "                                                                                ";
 constexpr PlacedText blank_20_21[] = {{20, 1, blank_row}, {21, 1, blank_row}};
+// Caption 1's second line is longer than caption 3's, which would show its end.
+constexpr PlacedText blank_17_18[] = {{17, 1, blank_row}, {18, 1, blank_row}};
 constexpr PlacedText blank_17_19_22[] = {{17, 1, blank_row}, {18, 1, blank_row}, {19, 1, blank_row},
                                          {22, 1, blank_row}};
 constexpr PlacedText blank_17_18_20_21[] = {{17, 1, blank_row}, {18, 1, blank_row}, {20, 1, blank_row},
@@ -236,7 +238,7 @@ const std::vector<Step> story = {
     Smoke{4}, Show{usually_safe}, Smoke{6},
     Show{caption_1}, Smoke{6},
     Show{caption_2}, Churn{10, 37, true},
-    Show{blank_20_21}, Show{caption_3}, Churn{8, 25, true}, Show{piping_breaks}, Churn{10, 12, true},
+    Show{blank_20_21}, Show{blank_17_18}, Show{caption_3}, Churn{8, 25, true}, Show{piping_breaks}, Churn{10, 12, true},
     Show{accident_called}, Colours{pc::white + pc::blinking, pc::black}, Show{burst}, Siren{},
     Colours{pc::white, pc::black}, Wait{1731}, Show{release_point}, Wait{2113}, Show{burst_gone}, MonitorColours{},
     Show{blank_17_19_22}, Show{caption_4}, Churn{6, 25, false}, BuildingFrame{"*O*", "L64T200N68", 150},
@@ -256,6 +258,10 @@ class Demonstration {
  public:
   Demonstration(Console& console, Sound& sound, const SharedRecord& record)
       : console_(console), sound_(sound), record_(record) {}
+  // The drift's timer calls back into this object: it never outlives it, whatever ends the run.
+  ~Demonstration() { console_.stop_timer(); }
+  Demonstration(const Demonstration&) = delete;
+  Demonstration& operator=(const Demonstration&) = delete;
 
   void run() {
     console_.clear_screen();

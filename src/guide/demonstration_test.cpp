@@ -113,6 +113,11 @@ TEST(Demonstration, RunsThroughItsStoryInOrderAndEndsWithTheEnd) {
     EXPECT_GE(seen, 0) << p.text;
     last = std::max(last, seen);
   }
+  // Caption 3 stands alone on its rows: nothing of caption 1 shows through.
+  const int third = first_showing(h, 17, 5, "3.  If the chemical reaction");
+  ASSERT_GE(third, 0);
+  EXPECT_EQ(h.keys.screens()[third].text_at(18, 1, 80),
+            "    exceed the capacity of the system's safety components, which may" + std::string(12, ' '));
   // The undisturbed drift: 33 ticks, from column 33 to column 65, and the plume widened.
   EXPECT_EQ(drift_notes(h), 33);
   EXPECT_TRUE(h.keys.ever_showed(7, 65, "≈"));

@@ -1,5 +1,6 @@
 #include "guide/guide_program.h"
 
+#include "frame/box.h"
 #include "frame/flags.h"
 #include "frame/placed_text.h"
 #include "frame/refusal.h"
@@ -9,6 +10,8 @@ namespace zq::guide {
 
 namespace {
 
+// Rows 1 to 23, columns 1 to 78.
+constexpr Box help_frame{1, 1, 23, 78};
 constexpr std::string_view menu_tune = "MBt255MLL64O5CC#DD#EFF#GG#AA#B";
 const std::string menu_rule(52, '-');
 
@@ -29,18 +32,10 @@ void write_heading(Console& console, const Heading& heading) {
   console.write_at(4, heading.column, std::string(heading.text.size(), '-'));
 }
 
-}  // namespace
+// Drawn after every screen clear of this program.
+void draw_help_frame(Console& console) { draw_box(console, help_frame); }
 
-void draw_help_frame(Console& console) {
-  std::string rule;
-  for (int i = 0; i < 76; ++i) rule += "─";
-  console.write_at(1, 1, "┌" + rule + "┐");
-  for (int row = 2; row <= 22; ++row) {
-    console.write_at(row, 1, "│");
-    console.write_at(row, 78, "│");
-  }
-  console.write_at(23, 1, "└" + rule + "┘");
-}
+}  // namespace
 
 void GuideProgram::run() {
   for (;;) {

@@ -21,7 +21,4 @@ class GuideProgram : public Program {
   [[noreturn]] void leave_help();
 };
 
-// The frame of every screen of the help program, rows 1 to 23.
-void draw_help_frame(Console& console);
-
 }  // namespace zq::guide

@@ -7,10 +7,12 @@
 #include <variant>
 
 #include "frame/platform/sound_setting.h"
+#include "frame/platform/files.h"
 #include "frame/state_file.h"
 #include "frame/platform/terminal.h"
 #include "launcher/command_line.h"
 #include "launcher/programs.h"
+#include "launcher/record_check.h"
 #include "start/drive_file.h"
 
 namespace zq {
@@ -50,18 +52,37 @@ struct Run {
 };
 
 std::optional<Run> resumed_run(const char* command) {
-  auto loaded = load_run(state_file_path());
+  std::filesystem::path file;
+  try {
+    file = state_file_path();
+  } catch (const std::exception& e) {  // the state directory is a file, or cannot be made
+    std::cerr << command << ": cannot resume: " << e.what() << "\n";
+    return std::nullopt;
+  }
+  auto loaded = load_run(file);
   if (auto* error = std::get_if<std::string>(&loaded)) {
     std::cerr << command << ": cannot resume: " << *error << "\n";
     return std::nullopt;
   }
   SavedRun& saved = std::get<SavedRun>(loaded);
+  if (std::optional<std::string> fault = implausible_value(saved.record)) {
+    std::cerr << command << ": cannot resume: saved run " << printable_path(file) << " is damaged: " << *fault << "\n";
+    return std::nullopt;
+  }
   std::optional<ProgramId> program = program_named(saved.program);
   if (!program) {
     std::cerr << command << ": cannot resume: the state file names no program of this system\n";
     return std::nullopt;
   }
   return Run{std::move(saved.record), std::move(saved.console), *program, saved.clock_offset_seconds};
+}
+
+// Help and version on standard output; a write that fails (a full disk, a closed pipe) is an error.
+int write_out(const char* command, const std::string& text) {
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  std::cerr << command << ": write error on standard output\n";
+  return 1;
 }
 
 }  // namespace
@@ -85,8 +106,8 @@ int launch(int argc, const char* const* argv) {
   const CommandLine line = parse_command_line(argc, argv);
   const char* command = line.command.c_str();
   switch (line.action) {
-    case CommandAction::help: std::cout << help_text(command); return 0;
-    case CommandAction::version: std::cout << version_text(command); return 0;
+    case CommandAction::help: return write_out(command, help_text(command));
+    case CommandAction::version: return write_out(command, version_text(command));
     case CommandAction::usage_error: std::cerr << usage_line(command) << "\n"; return 2;
     case CommandAction::run: break;
   }
@@ -114,14 +135,17 @@ int launch(int argc, const char* const* argv) {
     auto save_state = [&](const SavedRun& saved) {
       try {
         save_run(state_file_path(), saved);
+        save_failure.clear();  // only the last save counts: that is what a resume would find
       } catch (const std::exception& e) {
-        // The run goes on: an emergency calculation matters more than its saved copy.
+        // The run goes on: an emergency calculation matters more than its saved copy. The next
+        // hand-over tries again.
         save_failure = e.what();
       }
     };
     run_programs(context, run.program, saving_each_start(context, save_state));
   } catch (const RunInterrupted& interrupted) {
     status = interrupted.exit_status;
+    if (!interrupted.reason.empty()) std::cerr << command << ": " << interrupted.reason << "\n";
   } catch (const std::exception& failure) {
     // The terminal is restored by now; what was saved at the last hand-over can be resumed.
     std::cerr << command << ": " << failure.what() << "\n";

@@ -64,8 +64,8 @@ constexpr NumberQuestion delta_t_10m_screen = number_screen(delta_t_10m_question
 constexpr NumberQuestion sigma_theta_20m_screen = number_screen(sigma_theta_20m_question, 13, 24, "     STANDARD DEVIATION ", 17, 24, 1442);
 constexpr NumberQuestion sigma_theta_3m_screen = number_screen(sigma_theta_3m_question, 13, 24, "      STANDARD DEVIATION ", 17, 24, 1442);
 
-const NumberQuestion& of_level(Level level, const NumberQuestion& m20, const NumberQuestion& m3) {
-  return level == Level::m20 ? m20 : m3;
+const NumberQuestion& of_level(ReleaseLevel level, const NumberQuestion& m20, const NumberQuestion& m3) {
+  return level == ReleaseLevel::elevated ? m20 : m3;
 }
 
 // On a cleared and framed screen, until `accepts` takes the number typed.
@@ -134,13 +134,13 @@ int select_class(Console& console, int row, int column, std::string_view select_
 
 }  // namespace
 
-void enter_wind_direction(Console& console, SharedRecord& record, Level level) {
+void enter_wind_direction(Console& console, SharedRecord& record, ReleaseLevel level) {
   const auto& screen = of_level(level, wind_direction_20m_screen, wind_direction_3m_screen);
   set_wind_direction(record, level,
                      ask_on_screen(console, screen, [](float d) { return wind_direction_range.contains(d); }));
 }
 
-void enter_wind_speed(Console& console, SharedRecord& record, Level level) {
+void enter_wind_speed(Console& console, SharedRecord& record, ReleaseLevel level) {
   const auto& screen = of_level(level, wind_speed_20m_screen, wind_speed_3m_screen);
   set_wind_speed(record, level, ask_on_screen(console, screen, wind_speed_in_range));
 }
@@ -150,13 +150,13 @@ void enter_ambient_temperature(Console& console, SharedRecord& record) {
                                              [](float t) { return ambient_temp_range_f.contains(t); }));
 }
 
-void enter_delta_t(Console& console, SharedRecord& record, Level level) {
+void enter_delta_t(Console& console, SharedRecord& record, ReleaseLevel level) {
   const auto& screen = of_level(level, delta_t_20m_screen, delta_t_10m_screen);
   const Range& range = delta_t_range(level);
   set_delta_t(record, level, ask_on_screen(console, screen, [&](float x) { return range.contains(x); }));
 }
 
-void enter_sigma_theta(Console& console, SharedRecord& record, Level level) {
+void enter_sigma_theta(Console& console, SharedRecord& record, ReleaseLevel level) {
   const auto& screen = of_level(level, sigma_theta_20m_screen, sigma_theta_3m_screen);
   set_sigma_theta(record, level,
                   ask_on_screen(console, screen, [](float s) { return sigma_theta_range.contains(s); }));
@@ -166,14 +166,14 @@ void select_titles(Console& console, SharedRecord& record) {
   console.clear_and_frame();
   write_texts(console, title_panel);
   write_texts(console, elevated_titles);
-  set_stability_by_title(record, Level::m20, select_class(console, 16, 4, "Select A,B,C,D,E,F or G."));
+  set_stability_by_title(record, ReleaseLevel::elevated, select_class(console, 16, 4, "Select A,B,C,D,E,F or G."));
   write_texts(console, same_class_question);
   if (is_yes(ask_key(console, same_class_answer))) {
     copy_elevated_stability_to_ground(record);
     return;
   }
   write_texts(console, ground_title_question);
-  set_stability_by_title(record, Level::m3, select_class(console, 16, 40, "   Select A,B,C,D,E,F or G."));
+  set_stability_by_title(record, ReleaseLevel::ground, select_class(console, 16, 40, "   Select A,B,C,D,E,F or G."));
 }
 
 }  // namespace zq::meteo

@@ -30,30 +30,30 @@ struct NumberCase {
 };
 
 const NumberCase number_cases[] = {
-    {"direction 20 m", [](Console& c, SharedRecord& r) { enter_wind_direction(c, r, Level::m20); }, 9, 15,
+    {"direction 20 m", [](Console& c, SharedRecord& r) { enter_wind_direction(c, r, ReleaseLevel::elevated); }, 9, 15,
      "             at the 20 meter level?", 14, 29, " WIND DIRECTION ", "360.5", "360",
      &SharedRecord::wind_from_20m, 360, 17, 24, range_message},
-    {"direction 3 m", [](Console& c, SharedRecord& r) { enter_wind_direction(c, r, Level::m3); }, 9, 15,
+    {"direction 3 m", [](Console& c, SharedRecord& r) { enter_wind_direction(c, r, ReleaseLevel::ground); }, 9, 15,
      "             at the 3 meter level?", 14, 29, " WIND DIRECTION ", "-1", "0", &SharedRecord::wind_from_3m,
      0, 17, 24, range_message},
-    {"speed 20 m, zero", [](Console& c, SharedRecord& r) { enter_wind_speed(c, r, Level::m20); }, 9, 16,
+    {"speed 20 m, zero", [](Console& c, SharedRecord& r) { enter_wind_speed(c, r, ReleaseLevel::elevated); }, 9, 16,
      "What is the wind speed in mph at the 20 meter level?", 12, 20, "           MPH AT 20 M ", "0", "100",
      &SharedRecord::wind_speed_20m, 100, 17, 24, range_message},
-    {"speed 3 m", [](Console& c, SharedRecord& r) { enter_wind_speed(c, r, Level::m3); }, 9, 16,
+    {"speed 3 m", [](Console& c, SharedRecord& r) { enter_wind_speed(c, r, ReleaseLevel::ground); }, 9, 16,
      "What is the wind speed in mph at the 3 meter level?", 12, 20, "           MPH AT 3 M ", "100.01", ".01",
      &SharedRecord::wind_speed_3m, 0.01f, 17, 24, range_message},
     {"ambient", enter_ambient_temperature, 9, 21, "        of the outside air?", 15, 21,
      "          TEMPERATURE ", "121", "-40", &SharedRecord::ambient_temp_f, -40, 20, 24, range_message},
-    {"delta T 20 m", [](Console& c, SharedRecord& r) { enter_delta_t(c, r, Level::m20); }, 10, 26,
+    {"delta T 20 m", [](Console& c, SharedRecord& r) { enter_delta_t(c, r, ReleaseLevel::elevated); }, 10, 26,
      "Enter delta T from 20 M - 3 M.", 13, 26, "          DELTA T ", "10.1", "-6", &SharedRecord::delta_t_20m,
      -6, 17, 24, " INPUT DATA EXCEEDS RANGE, TRY AGAIN"},
-    {"delta T 10 m", [](Console& c, SharedRecord& r) { enter_delta_t(c, r, Level::m3); }, 10, 26,
+    {"delta T 10 m", [](Console& c, SharedRecord& r) { enter_delta_t(c, r, ReleaseLevel::ground); }, 10, 26,
      "Enter delta T from 10 M - 3 M.", 13, 26, "         DELTA T ", "-4.1", "5", &SharedRecord::delta_t_10m,
      5, 17, 24, range_message},
-    {"sigma 20 m", [](Console& c, SharedRecord& r) { enter_sigma_theta(c, r, Level::m20); }, 10, 7,
+    {"sigma 20 m", [](Console& c, SharedRecord& r) { enter_sigma_theta(c, r, ReleaseLevel::elevated); }, 10, 7,
      " Enter the Standard Deviation value of the wind at the 20 M level.", 13, 24, "     STANDARD DEVIATION ",
      "32.5", "32", &SharedRecord::sigma_theta_20m, 32, 17, 24, range_message},
-    {"sigma 3 m", [](Console& c, SharedRecord& r) { enter_sigma_theta(c, r, Level::m3); }, 10, 8,
+    {"sigma 3 m", [](Console& c, SharedRecord& r) { enter_sigma_theta(c, r, ReleaseLevel::ground); }, 10, 8,
      "Enter the Standard Deviation value of the wind at the 3 M level.", 13, 24, "      STANDARD DEVIATION ",
      "-0.5", "0", &SharedRecord::sigma_theta_3m, 0, 17, 24, range_message},
 };
@@ -92,7 +92,7 @@ TEST(EntryScreens, WindDirectionQuestionAndItsDerivedFields) {
   Harness h;
   h.record.wind_to_3m = 22.5f;
   h.keys.type("192").enter();
-  enter_wind_direction(h.console, h.record, Level::m20);
+  enter_wind_direction(h.console, h.record, ReleaseLevel::elevated);
   EXPECT_EQ(h.text_at(7, 15, 50), "In degrees, what direction is the wind coming from");
   EXPECT_EQ(h.text_at(12, 15, 39), "        (Enter a number from 0 to 360.)");
   EXPECT_EQ(h.record.wind_to_20m, 12.0f);
@@ -111,7 +111,7 @@ TEST(EntryScreens, AmbientTemperatureQuestion) {
 TEST(EntryScreens, TextThatIsNoNumberIsAskedAgainWithoutTheRangeMessage) {
   Harness h;
   h.keys.type("fast").enter().type("12").enter();
-  enter_wind_speed(h.console, h.record, Level::m3);
+  enter_wind_speed(h.console, h.record, ReleaseLevel::ground);
   EXPECT_EQ(h.record.wind_speed_3m, 12.0f);
   EXPECT_EQ(h.record.wind_speed_3m_ms, 12 * 0.447f);
   EXPECT_FALSE(h.keys.ever_showed(17, 24, range_message));

@@ -92,28 +92,28 @@ struct CorrectionItem {
 constexpr CorrectionItem correction_items[] = {
     {{7, 10, "0.  Temp. Diff. at 20M - 3M"},
      by_delta_t,
-     [](Console& c, SharedRecord& r) { enter_delta_t(c, r, Level::m20); }},
+     [](Console& c, SharedRecord& r) { enter_delta_t(c, r, ReleaseLevel::elevated); }},
     {{7, 44, "1.  Temp. Diff. at 10M - 3M"},
      by_delta_t,
-     [](Console& c, SharedRecord& r) { enter_delta_t(c, r, Level::m3); }},
+     [](Console& c, SharedRecord& r) { enter_delta_t(c, r, ReleaseLevel::ground); }},
     {{10, 10, "2.  Wind Speed at 20M"},
      std::nullopt,
-     [](Console& c, SharedRecord& r) { enter_wind_speed(c, r, Level::m20); }},
+     [](Console& c, SharedRecord& r) { enter_wind_speed(c, r, ReleaseLevel::elevated); }},
     {{10, 44, "3.  Wind Speed at 3M"},
      std::nullopt,
-     [](Console& c, SharedRecord& r) { enter_wind_speed(c, r, Level::m3); }},
+     [](Console& c, SharedRecord& r) { enter_wind_speed(c, r, ReleaseLevel::ground); }},
     {{13, 10, "4.  Wind Direction at 20M"},
      std::nullopt,
-     [](Console& c, SharedRecord& r) { enter_wind_direction(c, r, Level::m20); }},
+     [](Console& c, SharedRecord& r) { enter_wind_direction(c, r, ReleaseLevel::elevated); }},
     {{13, 44, "5.  Wind Direction at 3M"},
      std::nullopt,
-     [](Console& c, SharedRecord& r) { enter_wind_direction(c, r, Level::m3); }},
+     [](Console& c, SharedRecord& r) { enter_wind_direction(c, r, ReleaseLevel::ground); }},
     {{16, 10, "6.  Wind Deviation at 20M"},
      by_sigma_theta,
-     [](Console& c, SharedRecord& r) { enter_sigma_theta(c, r, Level::m20); }},
+     [](Console& c, SharedRecord& r) { enter_sigma_theta(c, r, ReleaseLevel::elevated); }},
     {{16, 44, "7.  Wind Deviation at 3M"},
      by_sigma_theta,
-     [](Console& c, SharedRecord& r) { enter_sigma_theta(c, r, Level::m3); }},
+     [](Console& c, SharedRecord& r) { enter_sigma_theta(c, r, ReleaseLevel::ground); }},
     {{19, 10, "8.  Average Ambient Temperature"}, std::nullopt, enter_ambient_temperature},
     {{19, 44, "9.  Wind Stability by Title"}, by_title, select_titles},
 };
@@ -151,10 +151,10 @@ void MeteoProgram::set_default_meteorology() {
   record.wind_to_20m = record.wind_to_3m = default_wind_direction;
   record.wind_from_20m = record.wind_to_20m;
   record.wind_from_3m = record.wind_to_3m;
-  set_wind_speed(record, Level::m3, default_wind_speed_3m_mph);
-  set_wind_speed(record, Level::m20, default_wind_speed_20m_mph);
-  set_stability_by_title(record, Level::m20, default_class_elevated);
-  set_stability_by_title(record, Level::m3, default_class_ground);
+  set_wind_speed(record, ReleaseLevel::ground, default_wind_speed_3m_mph);
+  set_wind_speed(record, ReleaseLevel::elevated, default_wind_speed_20m_mph);
+  set_stability_by_title(record, ReleaseLevel::elevated, default_class_elevated);
+  set_stability_by_title(record, ReleaseLevel::ground, default_class_ground);
   set_ambient_temperature(record, default_ambient_temp_f);
   compute_sectors(record);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "dispersion/release_level.h"
 #include "frame/colours.h"
 #include "frame/flags.h"
 #include "frame/format.h"
@@ -81,22 +82,10 @@ struct ReleaseTexts {
 };
 
 // Every value is written; a measurement not in use then gets "N/A" written over it.
-ReleaseTexts ground_texts(const SharedRecord& r) {
-  return {number_item(r.wind_from_3m),
-          number_item(r.wind_speed_3m),
-          number_item(r.delta_t_10m),
-          r.stability_ground,
-          r.sector_ground,
-          number_item(r.sigma_theta_3m)};
-}
-
-ReleaseTexts elevated_texts(const SharedRecord& r) {
-  return {number_item(r.wind_from_20m),
-          number_item(r.wind_speed_20m),
-          number_item(r.delta_t_20m),
-          r.stability_elevated,
-          r.sector_elevated,
-          number_item(r.sigma_theta_20m)};
+ReleaseTexts release_texts(const SharedRecord& r, dispersion::ReleaseLevel level) {
+  const auto f = dispersion::level_fields(r, level);
+  return {number_item(f.wind_from),  number_item(f.wind_speed_mph), number_item(f.delta_t),
+          f.stability,               f.sector,                      number_item(f.sigma_theta)};
 }
 
 std::array<LabelledValue, 12> colour_value_lines(const ReleaseTexts& g, const ReleaseTexts& e) {
@@ -147,8 +136,8 @@ void write_labelled(Console& console, Style style, std::span<const LabelledValue
 void draw_summary(Console& console, const SharedRecord& record, const RunClock& clock, bool showing_defaults,
                   MeasuredInUse in_use, Style style) {
   const bool colour = style == Style::colour;
-  const ReleaseTexts ground = ground_texts(record);
-  const ReleaseTexts elevated = elevated_texts(record);
+  const ReleaseTexts ground = release_texts(record, dispersion::ReleaseLevel::ground);
+  const ReleaseTexts elevated = release_texts(record, dispersion::ReleaseLevel::elevated);
   const std::string temperature = number_item(record.ambient_temp_f);
 
   console.clear_screen();

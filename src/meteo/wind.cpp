@@ -1,6 +1,7 @@
 #include "meteo/wind.h"
 
 #include <array>
+#include <cmath>
 
 #include "dispersion/stability.h"
 
@@ -19,38 +20,22 @@ constexpr std::array<Sector, 16> sectors{{
     {191, "S"},  {214, "SSW"}, {237, "SW"}, {259, "WSW"}, {281, "W"}, {304, "WNW"}, {326, "NW"}, {349, "NNW"},
 }};
 
-// The fields of the shared record that belong to one level's release.
-struct LevelFields {
-  float& wind_from;
-  float& wind_to;
-  float& wind_speed_mph;
-  float& wind_speed_ms;
-  float& delta_t;  // 20 m - 3 m for the elevated release, 10 m - 3 m for the ground-level one
-  float& sigma_theta;
-  std::string& stability;
-};
-
-LevelFields fields_of(SharedRecord& r, Level level) {
-  if (level == Level::m20) {
-    return {r.wind_from_20m, r.wind_to_20m, r.wind_speed_20m, r.wind_speed_20m_ms,
-            r.delta_t_20m, r.sigma_theta_20m, r.stability_elevated};
-  }
-  return {r.wind_from_3m, r.wind_to_3m, r.wind_speed_3m, r.wind_speed_3m_ms,
-          r.delta_t_10m, r.sigma_theta_3m, r.stability_ground};
-}
-
-std::string_view class_text_by_delta_t(Level level, float delta_t) {
+std::string_view class_text_by_delta_t(ReleaseLevel level, float delta_t) {
   using namespace dispersion;
-  return level == Level::m20 ? class_texts.at(class_from_delta_t_20m(delta_t))
+  return level == ReleaseLevel::elevated ? class_texts.at(class_from_delta_t_20m(delta_t))
                              : delta_t_10m_class_texts.at(class_from_delta_t_10m(delta_t));
 }
 
 }  // namespace
 
-bool wind_speed_in_range(float mph) { return mph > 0.0f && mph <= wind_speed_max_mph; }
+// Its m/s value must be a normal single as well: a speed so small that it is zero or
+// subnormal in m/s would make every concentration zero or infinite.
+bool wind_speed_in_range(float mph) {
+  return mph > 0.0f && mph <= wind_speed_max_mph && std::isnormal(mph_to_ms(mph));
+}
 
-const Range& delta_t_range(Level level) {
-  return level == Level::m20 ? delta_t_20m_range : delta_t_10m_range;
+const Range& delta_t_range(ReleaseLevel level) {
+  return level == ReleaseLevel::elevated ? delta_t_20m_range : delta_t_10m_range;
 }
 
 float mph_to_ms(float mph) { return mph * ms_per_mph; }
@@ -69,35 +54,35 @@ void compute_sectors(SharedRecord& record) {
   record.sector_elevated = sector_of(record.wind_to_20m);
 }
 
-void set_wind_direction(SharedRecord& record, Level level, float from_deg) {
-  const auto fields = fields_of(record, level);
+void set_wind_direction(SharedRecord& record, ReleaseLevel level, float from_deg) {
+  const auto fields = dispersion::level_fields(record, level);
   fields.wind_from = from_deg;
   fields.wind_to = wind_to(from_deg);
   compute_sectors(record);
 }
 
-void set_wind_speed(SharedRecord& record, Level level, float mph) {
-  const auto fields = fields_of(record, level);
+void set_wind_speed(SharedRecord& record, ReleaseLevel level, float mph) {
+  const auto fields = dispersion::level_fields(record, level);
   fields.wind_speed_mph = mph;
   fields.wind_speed_ms = mph_to_ms(mph);
 }
 
 void set_ambient_temperature(SharedRecord& record, float temp_f) { record.ambient_temp_f = temp_f; }
 
-void set_delta_t(SharedRecord& record, Level level, float delta_t) {
-  const auto fields = fields_of(record, level);
+void set_delta_t(SharedRecord& record, ReleaseLevel level, float delta_t) {
+  const auto fields = dispersion::level_fields(record, level);
   fields.delta_t = delta_t;
   fields.stability = class_text_by_delta_t(level, delta_t);
 }
 
-void set_sigma_theta(SharedRecord& record, Level level, float sigma_theta) {
-  const auto fields = fields_of(record, level);
+void set_sigma_theta(SharedRecord& record, ReleaseLevel level, float sigma_theta) {
+  const auto fields = dispersion::level_fields(record, level);
   fields.sigma_theta = sigma_theta;
   fields.stability = dispersion::class_texts.at(dispersion::class_from_sigma_theta(sigma_theta));
 }
 
-void set_stability_by_title(SharedRecord& record, Level level, int class_index) {
-  fields_of(record, level).stability = dispersion::class_texts.at(class_index);
+void set_stability_by_title(SharedRecord& record, ReleaseLevel level, int class_index) {
+  dispersion::level_fields(record, level).stability = dispersion::class_texts.at(class_index);
 }
 
 void copy_elevated_stability_to_ground(SharedRecord& record) {

@@ -6,13 +6,12 @@
 
 #include <string_view>
 
+#include "dispersion/release_level.h"
 #include "frame/record.h"
 
 namespace zq::meteo {
 
-// Measuring level: 20 m belongs to the elevated release, 3 m to the
-// ground-level release.
-enum class Level { m20, m3 };
+using dispersion::ReleaseLevel;
 
 // A closed range of accepted entries.
 struct Range {
@@ -23,7 +22,8 @@ struct Range {
 };
 
 inline constexpr Range wind_direction_range{0.0f, 360.0f};
-// Wind speed in mph is accepted above 0 (every concentration divides by it) up to this.
+// Wind speed in mph is accepted above 0 (every concentration divides by it) up to this,
+// when its value in m/s is a normal single-precision number.
 inline constexpr float wind_speed_max_mph = 100.0f;
 inline constexpr Range ambient_temp_range_f{-40.0f, 120.0f};
 inline constexpr Range delta_t_20m_range{-6.0f, 10.0f};  // 20 m - 3 m
@@ -34,9 +34,9 @@ inline constexpr float ms_per_mph = 0.447f;
 
 bool wind_speed_in_range(float mph);
 
-// The temperature difference of a release: Level::m20 is 20 m - 3 m (elevated),
-// Level::m3 is 10 m - 3 m (ground-level).
-const Range& delta_t_range(Level level);
+// The temperature difference of a release: ReleaseLevel::elevated is 20 m - 3 m (elevated),
+// ReleaseLevel::ground is 10 m - 3 m (ground-level).
+const Range& delta_t_range(ReleaseLevel level);
 
 float mph_to_ms(float mph);
 
@@ -52,17 +52,17 @@ std::string_view sector_of(float to_deg);
 // sector_ground from wind_to_3m and sector_elevated from wind_to_20m.
 void compute_sectors(SharedRecord& record);
 // From- and to-direction of the level, then both sectors.
-void set_wind_direction(SharedRecord& record, Level level, float from_deg);
+void set_wind_direction(SharedRecord& record, ReleaseLevel level, float from_deg);
 // Speed of the level in mph and in m/s, together.
-void set_wind_speed(SharedRecord& record, Level level, float mph);
+void set_wind_speed(SharedRecord& record, ReleaseLevel level, float mph);
 void set_ambient_temperature(SharedRecord& record, float temp_f);
 // Stores the difference (delta_t_20m or delta_t_10m, see delta_t_range) and
 // the class text it gives (stability_elevated or stability_ground).
-void set_delta_t(SharedRecord& record, Level level, float delta_t);
+void set_delta_t(SharedRecord& record, ReleaseLevel level, float delta_t);
 // Stores sigma_theta of the level and the class text it gives to the level's release.
-void set_sigma_theta(SharedRecord& record, Level level, float sigma_theta);
+void set_sigma_theta(SharedRecord& record, ReleaseLevel level, float sigma_theta);
 // The class text of class_index 0..6 (chosen by its letter) for the level's release.
-void set_stability_by_title(SharedRecord& record, Level level, int class_index);
+void set_stability_by_title(SharedRecord& record, ReleaseLevel level, int class_index);
 // The ground-level release takes the elevated class text as it is.
 void copy_elevated_stability_to_ground(SharedRecord& record);
 

@@ -41,10 +41,10 @@ TEST(WindEntryRanges, AcceptTheirEndsOnly) {
   EXPECT_FALSE(wind_direction_range.contains(-1) || wind_direction_range.contains(360.5f));
   EXPECT_TRUE(ambient_temp_range_f.contains(-40) && ambient_temp_range_f.contains(120));
   EXPECT_FALSE(ambient_temp_range_f.contains(-40.5f) || ambient_temp_range_f.contains(121));
-  EXPECT_TRUE(delta_t_range(Level::m20).contains(-6) && delta_t_range(Level::m20).contains(10));
-  EXPECT_FALSE(delta_t_range(Level::m20).contains(-6.1f) || delta_t_range(Level::m20).contains(10.1f));
-  EXPECT_TRUE(delta_t_range(Level::m3).contains(-4) && delta_t_range(Level::m3).contains(5));
-  EXPECT_FALSE(delta_t_range(Level::m3).contains(-4.1f) || delta_t_range(Level::m3).contains(5.1f));
+  EXPECT_TRUE(delta_t_range(ReleaseLevel::elevated).contains(-6) && delta_t_range(ReleaseLevel::elevated).contains(10));
+  EXPECT_FALSE(delta_t_range(ReleaseLevel::elevated).contains(-6.1f) || delta_t_range(ReleaseLevel::elevated).contains(10.1f));
+  EXPECT_TRUE(delta_t_range(ReleaseLevel::ground).contains(-4) && delta_t_range(ReleaseLevel::ground).contains(5));
+  EXPECT_FALSE(delta_t_range(ReleaseLevel::ground).contains(-4.1f) || delta_t_range(ReleaseLevel::ground).contains(5.1f));
   EXPECT_TRUE(sigma_theta_range.contains(0) && sigma_theta_range.contains(32));
   EXPECT_FALSE(sigma_theta_range.contains(32.5f));
   EXPECT_FALSE(wind_direction_range.contains(std::nanf("")));
@@ -57,16 +57,21 @@ TEST(WindEntryRanges, WindSpeedMustBeAboveZero) {
   EXPECT_TRUE(wind_speed_in_range(100));
   EXPECT_FALSE(wind_speed_in_range(100.01f));
   EXPECT_FALSE(wind_speed_in_range(std::nanf("")));
+  // Above zero in mph but zero or subnormal in m/s: no concentration could be computed from it.
+  EXPECT_FALSE(wind_speed_in_range(1e-45f));
+  EXPECT_FALSE(wind_speed_in_range(1e-40f));
+  EXPECT_FALSE(wind_speed_in_range(2.6e-38f));
+  EXPECT_TRUE(wind_speed_in_range(2.7e-38f));
 }
 
 TEST(WindSpeed, IsStoredInMphAndMetresPerSecondTogether) {
   SharedRecord record;
-  set_wind_speed(record, Level::m20, 4);
+  set_wind_speed(record, ReleaseLevel::elevated, 4);
   EXPECT_EQ(record.wind_speed_20m, 4.0f);
   EXPECT_EQ(record.wind_speed_20m_ms, 4 * 0.447f);
   EXPECT_EQ(record.wind_speed_20m_ms, 1.788f);
   EXPECT_EQ(record.wind_speed_3m, 0.0f);
-  set_wind_speed(record, Level::m3, 2);
+  set_wind_speed(record, ReleaseLevel::ground, 2);
   EXPECT_EQ(record.wind_speed_3m, 2.0f);
   EXPECT_EQ(record.wind_speed_3m_ms, 2 * 0.447f);
   EXPECT_EQ(record.wind_speed_20m, 4.0f);
@@ -75,14 +80,14 @@ TEST(WindSpeed, IsStoredInMphAndMetresPerSecondTogether) {
 TEST(WindDirection, SetsFromAndToOfItsLevelAndRecomputesBothSectors) {
   SharedRecord record;
   record.wind_to_3m = 22.5f;  // as the defaults leave it; its sector not yet computed
-  set_wind_direction(record, Level::m20, 191);
+  set_wind_direction(record, ReleaseLevel::elevated, 191);
   EXPECT_EQ(record.wind_from_20m, 191.0f);
   EXPECT_EQ(record.wind_to_20m, 11.0f);
   EXPECT_EQ(record.sector_elevated, "N");
   EXPECT_EQ(record.sector_ground, "NNE");
   EXPECT_EQ(record.wind_from_3m, 0.0f);
 
-  set_wind_direction(record, Level::m3, 0);
+  set_wind_direction(record, ReleaseLevel::ground, 0);
   EXPECT_EQ(record.wind_from_3m, 0.0f);
   EXPECT_EQ(record.wind_to_3m, 180.0f);
   EXPECT_EQ(record.sector_ground, "S");
@@ -101,15 +106,15 @@ TEST(WindStability, EachEntrySetsTheClassOfItsOwnReleaseOnly) {
     const char* elevated;
     const char* ground;
   } cases[] = {
-      {"delta T 20 m", [](SharedRecord& r) { set_delta_t(r, Level::m20, -0.23f); },
+      {"delta T 20 m", [](SharedRecord& r) { set_delta_t(r, ReleaseLevel::elevated, -0.23f); },
        &SharedRecord::delta_t_20m, -0.23f, "  C/SLIGHTLY UNSTABLE", untouched},
-      {"delta T 10 m", [](SharedRecord& r) { set_delta_t(r, Level::m3, -0.1f); },
+      {"delta T 10 m", [](SharedRecord& r) { set_delta_t(r, ReleaseLevel::ground, -0.1f); },
        &SharedRecord::delta_t_10m, -0.1f, untouched, "   C/SLIGHTY UNSTABLE"},
-      {"delta T 10 m, G", [](SharedRecord& r) { set_delta_t(r, Level::m3, 0.27f); },
+      {"delta T 10 m, G", [](SharedRecord& r) { set_delta_t(r, ReleaseLevel::ground, 0.27f); },
        &SharedRecord::delta_t_10m, 0.27f, untouched, "   G/EXTREMELY STABLE"},
-      {"sigma 20 m", [](SharedRecord& r) { set_sigma_theta(r, Level::m20, 13); },
+      {"sigma 20 m", [](SharedRecord& r) { set_sigma_theta(r, ReleaseLevel::elevated, 13); },
        &SharedRecord::sigma_theta_20m, 13, "  C/SLIGHTLY UNSTABLE", untouched},
-      {"sigma 3 m", [](SharedRecord& r) { set_sigma_theta(r, Level::m3, 22.5f); },
+      {"sigma 3 m", [](SharedRecord& r) { set_sigma_theta(r, ReleaseLevel::ground, 22.5f); },
        &SharedRecord::sigma_theta_3m, 22.5f, untouched, " A/EXTREMELY UNSTABLE"},
   };
   for (const auto& c : cases) {
@@ -124,8 +129,8 @@ TEST(WindStability, EachEntrySetsTheClassOfItsOwnReleaseOnly) {
 
 TEST(WindStability, TitlesUseTheCommonTextsAndTheGroundMayCopyTheElevated) {
   SharedRecord record;
-  set_stability_by_title(record, Level::m20, 2);
-  set_stability_by_title(record, Level::m3, 3);
+  set_stability_by_title(record, ReleaseLevel::elevated, 2);
+  set_stability_by_title(record, ReleaseLevel::ground, 3);
   EXPECT_EQ(record.stability_elevated, "  C/SLIGHTLY UNSTABLE");
   EXPECT_EQ(record.stability_ground, "            D/NEUTRAL");
   record.stability_elevated = "   C/SLIGHTY UNSTABLE";

@@ -14,6 +14,9 @@ inline constexpr PlacedText plume_question{11, 15, "Do you want to display plume
 inline constexpr KeyQuestion after_result_answer{
     {13, 17, "                    (Y/N) ?"}, yes_no_keys, {15, 27, incorrect_input_text, 20000, 27}};
 
+// One of the two questions on a framed screen: true for yes.
+bool ask_follow_up(Console& console, const PlacedText& question);
+
 // The plain wording and the twinkle's length of this program's closing.
 inline constexpr RecalculateOrStop projection_closing{"Press `", 630};
 

@@ -19,7 +19,7 @@ constexpr std::string_view plume = "Do you want to display plume location and tr
 
 // At a plain elevated result with the default values, the result's key already pressed.
 void after_a_result(Harness& h) {
-  set_up_result(h.record, ReleaseHeight::elevated, TitleVariant::default_values);
+  set_up_result(h.record, ReleaseLevel::elevated, TitleVariant::default_values);
   h.keys.press(' ');
 }
 

@@ -7,6 +7,6 @@
 
 namespace zq::projection {
 
-ShownResult shown_result(const SharedRecord& record, ReleaseHeight height);
+ShownResult shown_result(const SharedRecord& record, ReleaseLevel height);
 
 }  // namespace zq::projection

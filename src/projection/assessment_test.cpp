@@ -23,13 +23,13 @@ std::string trimmed(const std::string& text) {
 
 // Every result screen adds one line to the log, and the line holds what the screen showed.
 TEST(AssessmentOfAResult, TheLineMatchesTheScreen) {
-  const ReleaseHeight heights[] = {ReleaseHeight::elevated, ReleaseHeight::ground};
+  const ReleaseLevel heights[] = {ReleaseLevel::elevated, ReleaseLevel::ground};
   const std::pair<TitleVariant, const char*> variants[] = {
       {TitleVariant::field_data, "field data"}, {TitleVariant::default_values, "default values"},
       {TitleVariant::plain, "plain"}};
-  for (ReleaseHeight height : heights) {
+  for (ReleaseLevel height : heights) {
     for (const auto& [variant, variant_name] : variants) {
-      SCOPED_TRACE(::testing::Message() << "elevated " << (height == ReleaseHeight::elevated) << ", variant "
+      SCOPED_TRACE(::testing::Message() << "elevated " << (height == ReleaseLevel::elevated) << ", variant "
                                       << variant_name);
       Harness h;
       set_up_result(h.record, height, variant);
@@ -44,7 +44,7 @@ TEST(AssessmentOfAResult, TheLineMatchesTheScreen) {
       EXPECT_EQ(j["time"].get<std::string>().substr(0, 5), h.text_at(1, 72, 5));
       EXPECT_EQ(j["title"].get<std::string>(), trimmed(h.row(3)));
       EXPECT_EQ(j["title_variant"], variant_name);
-      EXPECT_EQ(j["release"], height == ReleaseHeight::elevated ? "elevated" : "ground");
+      EXPECT_EQ(j["release"], height == ReleaseLevel::elevated ? "elevated" : "ground");
       const int rows[] = {8, 10, 12, 14, 16};
       for (int d = 0; d < 5; ++d) {
         const json& result = j["results"][d];

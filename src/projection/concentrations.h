@@ -1,11 +1,12 @@
 #pragma once
-// The concentration step: projected centreline concentrations at the five
-// report distances, and the protective action each calls for.
+// What the dose projection does with the concentration step, and the protective
+// action each projected concentration calls for.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "dispersion/concentration.h"
 #include "frame/record.h"
 #include "projection/design_basis.h"
 
@@ -22,16 +23,6 @@ enum class Computation {
 // By the release height chosen in the method menu, else by the design-basis accident, else by
 // field sampling.
 Computation choose_computation(const SharedRecord& record);
-
-// Overwrites conc_0_3mi..conc_10mi (distance steps 0..4) for the release: the ground release with
-// table_a, wind_speed_3m_ms and the class of stability_ground; the elevated release with table_b,
-// wind_speed_20m_ms and the class of stability_elevated. A wind speed or molecular weight of zero
-// raises DeviceError division_by_zero, as the division would; a table not yet loaded raises
-// subscript_out_of_range.
-void compute_concentrations(SharedRecord& record, ReleaseHeight height);
-
-// conc_0_3mi..conc_10mi, nearest first.
-std::array<float, 5> stored_concentrations(const SharedRecord& record);
 
 enum class ProtectiveAction { none, shelter, evacuate };
 

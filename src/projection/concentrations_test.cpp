@@ -25,7 +25,7 @@ SharedRecord record_with_accident(char key) {
 }
 
 void expect_concentrations(const SharedRecord& record, const std::array<float, 5>& expected) {
-  const std::array<float, 5> actual = stored_concentrations(record);
+  const std::array<float, 5> actual = dispersion::stored_concentrations(record);
   for (int step = 0; step < 5; ++step) {
     EXPECT_NEAR(actual[step], expected[step], expected[step] * 1e-5f) << "step " << step;
   }
@@ -34,20 +34,20 @@ void expect_concentrations(const SharedRecord& record, const std::array<float, 5
 TEST(Concentrations, AhfTransferBreakElevatedAtClassD) {
   SharedRecord record = record_with_accident('1');
   record.stability_ground = dispersion::class_texts[class_a];  // the ground class takes no part
-  compute_concentrations(record, ReleaseHeight::elevated);
+  dispersion::compute_concentrations(record, ReleaseLevel::elevated);
   expect_concentrations(record, {5502.718f, 1969.394f, 1100.544f, 637.1568f, 492.3484f});
 }
 
 TEST(Concentrations, AhfTransferBreakElevatedAtClassA) {
   SharedRecord record = record_with_accident('1');
   record.stability_elevated = dispersion::class_texts[class_a];
-  compute_concentrations(record, ReleaseHeight::elevated);
+  dispersion::compute_concentrations(record, ReleaseLevel::elevated);
   expect_concentrations(record, {170.8739f, 34.75401f, 25.77589f, 17.08739f, 15.34969f});
   // Shelter out to 2 miles, none at 5 and 10 miles.
   const ProtectiveAction expected[] = {ProtectiveAction::shelter, ProtectiveAction::shelter,
                                        ProtectiveAction::shelter, ProtectiveAction::none,
                                        ProtectiveAction::none};
-  const std::array<float, 5> conc = stored_concentrations(record);
+  const std::array<float, 5> conc = dispersion::stored_concentrations(record);
   for (int step = 0; step < 5; ++step) {
     EXPECT_EQ(protective_action(conc[step], record.idlh_ppm, record.release_duration_h), expected[step])
         << step;
@@ -57,7 +57,7 @@ TEST(Concentrations, AhfTransferBreakElevatedAtClassA) {
 TEST(Concentrations, Nh3TankRuptureGroundAtClassD) {
   SharedRecord record = record_with_accident('4');
   record.stability_elevated = dispersion::class_texts[class_a];  // the elevated class takes no part
-  compute_concentrations(record, ReleaseHeight::ground);
+  dispersion::compute_concentrations(record, ReleaseLevel::ground);
   expect_concentrations(record, {115407.0f, 38469.01f, 21432.74f, 12090.26f, 9342.475f});
 }
 
@@ -67,7 +67,7 @@ TEST(Concentrations, ZeroWindSpeedOrMolecularWeightIsADivisionByZero) {
   EXPECT_THROW(
       {
         try {
-          compute_concentrations(record, ReleaseHeight::elevated);
+          dispersion::compute_concentrations(record, ReleaseLevel::elevated);
         } catch (const DeviceError& e) {
           EXPECT_EQ(e.number, error_number::division_by_zero);
           throw;
@@ -76,19 +76,19 @@ TEST(Concentrations, ZeroWindSpeedOrMolecularWeightIsADivisionByZero) {
       DeviceError);
   record = record_with_accident('1');
   record.molecular_weight = 0;
-  EXPECT_THROW(compute_concentrations(record, ReleaseHeight::ground), DeviceError);
+  EXPECT_THROW(dispersion::compute_concentrations(record, ReleaseLevel::ground), DeviceError);
 }
 
 TEST(Concentrations, WithoutTheTablesTheLookupCannotBeMade) {
   SharedRecord record = record_with_accident('1');
   record.table_b.reset();
   try {
-    compute_concentrations(record, ReleaseHeight::elevated);
+    dispersion::compute_concentrations(record, ReleaseLevel::elevated);
     ADD_FAILURE() << "no error";
   } catch (const DeviceError& e) {
     EXPECT_EQ(e.number, error_number::subscript_out_of_range);
   }
-  compute_concentrations(record, ReleaseHeight::ground);  // table_a is still there
+  dispersion::compute_concentrations(record, ReleaseLevel::ground);  // table_a is still there
 }
 
 TEST(Concentrations, ChoosingTheComputation) {

@@ -5,27 +5,28 @@
 #include <array>
 #include <string_view>
 
+#include "dispersion/release_level.h"
 #include "frame/record.h"
 #include "projection/chemicals.h"
 
 namespace zq::projection {
 
-enum class ReleaseHeight { ground, elevated };
+using dispersion::ReleaseLevel;
 
 struct DesignBasisAccident {
   char menu_key;
   std::string_view accident_id;  // "3" is never used: menu key "3" is accident "4", key "4" is "5"
-  ReleaseHeight height;
+  ReleaseLevel height;
   ChemicalChoice chemical;
   float release_rate_gps;    // the lb/sec of the default screen times 454.54, as stored
   float release_duration_h;  // the screen's minutes, rounded to three decimals as stored
 };
 
 inline constexpr std::array<DesignBasisAccident, 4> design_basis_accidents{{
-    {'1', "1", ReleaseHeight::elevated, ChemicalChoice::ahf, 42272.22f, 0.283f},     // 93 lb/s, 17 min
-    {'2', "2", ReleaseHeight::elevated, ChemicalChoice::ammonia, 68181.0f, 0.083f},  // 150 lb/s, 5 min
-    {'3', "4", ReleaseHeight::ground, ChemicalChoice::ahf, 42272.22f, 0.283f},       // 93 lb/s, 17 min
-    {'4', "5", ReleaseHeight::ground, ChemicalChoice::ammonia, 340905.0f, 0.017f},   // 750 lb/s, 1 min
+    {'1', "1", ReleaseLevel::elevated, ChemicalChoice::ahf, 42272.22f, 0.283f},     // 93 lb/s, 17 min
+    {'2', "2", ReleaseLevel::elevated, ChemicalChoice::ammonia, 68181.0f, 0.083f},  // 150 lb/s, 5 min
+    {'3', "4", ReleaseLevel::ground, ChemicalChoice::ahf, 42272.22f, 0.283f},       // 93 lb/s, 17 min
+    {'4', "5", ReleaseLevel::ground, ChemicalChoice::ammonia, 340905.0f, 0.017f},   // 750 lb/s, 1 min
 }};
 
 // The accident of a design-basis menu key; nullptr for any other key.

@@ -9,16 +9,16 @@ TEST(DesignBasis, DefaultValuesOfTheFourAccidents) {
   struct Case {
     char key;
     const char* accident_id;
-    ReleaseHeight height;
+    ReleaseLevel height;
     const char* abbrev;
     float rate_gps, duration_h, molecular_weight;
     int16_t idlh, stel, tlv_twa;
   };
   const Case cases[] = {
-      {'1', "1", ReleaseHeight::elevated, "AHF", 42272.22f, 0.283f, 20, 20, 3, 3},
-      {'2', "2", ReleaseHeight::elevated, "NH3", 68181.0f, 0.083f, 17, 500, 50, 25},
-      {'3', "4", ReleaseHeight::ground, "AHF", 42272.22f, 0.283f, 20, 20, 3, 3},
-      {'4', "5", ReleaseHeight::ground, "NH3", 340905.0f, 0.017f, 17, 500, 50, 25},
+      {'1', "1", ReleaseLevel::elevated, "AHF", 42272.22f, 0.283f, 20, 20, 3, 3},
+      {'2', "2", ReleaseLevel::elevated, "NH3", 68181.0f, 0.083f, 17, 500, 50, 25},
+      {'3', "4", ReleaseLevel::ground, "AHF", 42272.22f, 0.283f, 20, 20, 3, 3},
+      {'4', "5", ReleaseLevel::ground, "NH3", 340905.0f, 0.017f, 17, 500, 50, 25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "frame/flags.h"
+#include "projection/assessment.h"
+#include "projection/result_screens.h"
 #include "projection/concentrations.h"
 
 namespace zq::projection {
@@ -49,15 +51,15 @@ void ProjectionProgram::run() {
     case Entry::field_sampling:
       hand_over_to_field_sampling();
     case Entry::elevated_result:
-      show_result(ReleaseHeight::elevated);
+      show_result(ReleaseLevel::elevated);
     case Entry::ground_result:
-      show_result(ReleaseHeight::ground);
+      show_result(ReleaseLevel::ground);
     case Entry::same_source:
       concentration_step();
     case Entry::design_basis_menu:
       design_basis_menu();
     case Entry::introduction:
-      if (!returned_from_help(record)) show_introduction();
+      if (!returned_from_help(record)) show_introduction(console);
       break;
     case Entry::method_menu:
       break;
@@ -65,23 +67,15 @@ void ProjectionProgram::run() {
   method_menu();
 }
 
-void ProjectionProgram::show_introduction() {
-  console.clear_and_frame();
-  write_texts(console, introduction_texts);
-  console.wait_any_key();
-}
-
 void ProjectionProgram::method_menu() {
   for (;;) {
-    console.clear_and_frame();
     record.elevated_mode_flag = flag::no;
     record.ground_mode_flag = flag::no;
     record.user_source_flag = flag::yes;
     record.accident_id = flag::no_accident;
     clear_back_calculation_marks(record);
-    write_texts(console, method_menu_texts);
     // Each choice marks the release on top of what entering the menu has set.
-    switch (ask_key(console, method_choice)) {
+    switch (ask_source_method(console)) {
       case '1':
         design_basis_menu();
       case '2':
@@ -100,25 +94,101 @@ void ProjectionProgram::method_menu() {
 }
 
 void ProjectionProgram::field_sampling_question() {
-  console.clear_and_frame();
-  write_text(console, field_sampling_question_text);
-  if (is_yes(ask_key(console, field_sampling_answer))) {
+  if (ask_field_sampling_data(console)) {
     field_pending_ = true;
     chemical_menu();
   }
-  write_texts(console, no_field_data_texts);
-  console.wait_any_key();
+  show_no_field_data(console);
 }
 
 void ProjectionProgram::concentration_step() {
   const Computation computation = choose_computation(record);
   if (computation == Computation::field_sampling) hand_over_to_field_sampling();
-  if (computation == Computation::stored) show_result(ReleaseHeight::elevated);
-  const ReleaseHeight height =
-      computation == Computation::ground ? ReleaseHeight::ground : ReleaseHeight::elevated;
+  if (computation == Computation::stored) show_result(ReleaseLevel::elevated);
+  const ReleaseLevel height =
+      computation == Computation::ground ? ReleaseLevel::ground : ReleaseLevel::elevated;
   // A zero wind speed or molecular weight ends the program through the restart screen.
-  errors.guard([&] { compute_concentrations(record, height); });
+  errors.guard([&] { dispersion::compute_concentrations(record, height); });
   show_result(height);
+}
+
+void ProjectionProgram::hand_over_to_field_sampling() { run_rules(field_sampling_rules(), ""); }
+
+// ---- the result -------------------------------------------------------------------
+
+void ProjectionProgram::show_result(ReleaseLevel height) {
+  draw_result_screen(console, record, context.clock, style_, height);
+  context.assessments.append(record, context.clock, shown_result(record, height));
+  console.wait_any_key();
+  if (!printer_absent(record)) {
+    console.write_blank(result_continue_row, result_continue_column, result_continue_blank);
+    print_report(height);
+  }
+  after_result_questions();
+}
+
+// ---- finding the source strength ------------------------------------------------
+
+void ProjectionProgram::design_basis_menu() {
+  record.user_source_flag = flag::no;
+  record.ground_mode_flag = flag::no;
+  record.elevated_mode_flag = flag::no;
+  record.field_data_flag = flag::no;
+  clear_back_calculation_marks(record);
+  const DesignBasisAccident& accident = ask_design_basis_accident(console);
+  record.accident_id = accident.accident_id;
+  default_value_screen(accident);
+}
+
+void ProjectionProgram::default_value_screen(const DesignBasisAccident& accident) {
+  apply_default_values(record, accident);
+  show_default_values(console, accident);
+  concentration_step();
+}
+
+void ProjectionProgram::chemical_menu() {
+  chemical_choice_ = ask_chemical(console);
+  const Chemical* chemical = builtin_chemical(chemical_choice_);
+  if (!chemical) manual_input_form();
+  apply_chemical(record, *chemical);
+  if (field_pending_) {
+    write_text(console, chemical_please_wait);
+    hand_over_to_field_sampling();
+  }
+  tank_rupture_question();
+}
+
+void ProjectionProgram::liquid_spill_note() {
+  show_liquid_spill_note(console);
+  recalculate_or_stop();
+}
+
+void ProjectionProgram::tank_rupture_question() {
+  const bool tank_rupture = ask_tank_rupture(console);
+  if (is_liquid_spill(chemical_choice_, record)) liquid_spill_note();
+  // The tank-rupture defaults keep accident_id "0" and the release height of the method menu.
+  if (tank_rupture) default_value_screen(tank_rupture_for(chemical_choice_));
+  line_size_menu(chemical_choice_ == ChemicalChoice::ammonia ? ask_ammonia_line_state(console)
+                                                            : ask_hf_line_state(console));
+}
+
+void ProjectionProgram::line_size_menu(LineState state) {
+  record.release_rate_gps = release_rate_gps(state, ask_line_size(console, state), record.ambient_temp_f);
+  record.release_duration_h = ask_duration(console, release_duration_question);
+  concentration_step();
+}
+
+void ProjectionProgram::manual_input_form() {
+  fill_manual_input_form(console, context.clock, record);
+  if (!printer_absent(record)) print_copy_of_screen();
+  if (is_liquid_spill(ChemicalChoice::manual, record)) liquid_spill_note();
+  if (field_pending_) {
+    // ZQFIELD finds the source strength itself: the typed rate is left in lb/sec.
+    write_text(console, manual_form_please_wait);
+    hand_over_to_field_sampling();
+  }
+  record.release_rate_gps = pounds_to_grams(record.release_rate_lbs);
+  concentration_step();
 }
 
 }  // namespace zq::projection

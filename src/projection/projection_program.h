@@ -37,31 +37,25 @@ class ProjectionProgram : public Program {
   [[noreturn]] void run() override;
 
  private:
-  // The driver (projection_program.cpp)
-  void show_introduction();
+  // The flow from screen to screen (projection_program.cpp); the screens are free functions.
   [[noreturn]] void method_menu();
   void field_sampling_question();  // returns when there is no field data yet
   [[noreturn]] void concentration_step();
+  // The separate rule by which this program starts the field-sampling program.
+  [[noreturn]] void hand_over_to_field_sampling();
 
-  // Finding the source strength (source_screens.cpp)
+  // Finding the source strength (screens in source_screens.h)
   [[noreturn]] void design_basis_menu();
   [[noreturn]] void default_value_screen(const DesignBasisAccident& accident);
   [[noreturn]] void chemical_menu();
   [[noreturn]] void tank_rupture_question();
-  [[noreturn]] void normal_or_transfer_question();
-  [[noreturn]] void liquid_or_vapour_question();
-  [[noreturn]] void line_size_menu(LineState state);
-  [[noreturn]] void duration_question();
+  [[noreturn]] void line_size_menu(LineState state);  // then the duration
   [[noreturn]] void manual_input_form();
   [[noreturn]] void liquid_spill_note();
 
-  // The result (result_screens.cpp, report.cpp)
-  [[noreturn]] void show_result(ReleaseHeight height);
-  void write_result_header();
-  void write_result_title(ReleaseHeight height);
-  void write_result_table();
-  void write_data_lines(ReleaseHeight height);
-  void print_report(ReleaseHeight height);
+  // The result (screen in result_screens.h, report in report.cpp)
+  [[noreturn]] void show_result(ReleaseLevel height);
+  void print_report(ReleaseLevel height);
 
   // What comes after (after_result.cpp)
   [[noreturn]] void after_result_questions();

@@ -180,7 +180,7 @@ TEST(ProjectionProgram, TheMethodMenuMarksTheSourceAsTheUsersOwn) {
   EXPECT_EQ(h.text_at(15, 10, 36), "                  4.  Field Sampling");
 }
 
-TEST(ProjectionProgram, MethodChoicesSetTheReleaseHeight) {
+TEST(ProjectionProgram, MethodChoicesSetTheReleaseLevel) {
   struct Case {
     Key key;
     const char* elevated_mode;

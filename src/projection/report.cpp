@@ -1,6 +1,7 @@
 #include "projection/report.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "frame/date_time_header.h"
@@ -14,19 +15,19 @@ using ribbon::black;
 using ribbon::magenta;
 
 struct ReportTitle {
-  ReleaseHeight height;
+  ReleaseLevel height;
   TitleVariant variant;
   int tab;
   std::string_view text;
 };
 
 constexpr ReportTitle report_titles[] = {
-    {ReleaseHeight::elevated, TitleVariant::field_data, 5, "FOR ELEVATED RELEASE USING FIELD DATA"},
-    {ReleaseHeight::elevated, TitleVariant::default_values, 1, "FOR ELEVATED RELEASE USING DEFAULT VALUE"},
-    {ReleaseHeight::elevated, TitleVariant::plain, 23, "FOR AN ELEVATED RELEASE"},
-    {ReleaseHeight::ground, TitleVariant::field_data, 6, "FOR GROUND RELEASE USING FIELD DATA"},
-    {ReleaseHeight::ground, TitleVariant::default_values, 4, "FOR GROUND RELEASE USING DESIGN BASIS"},
-    {ReleaseHeight::ground, TitleVariant::plain, 25, "FOR A GROUND RELEASE"},
+    {ReleaseLevel::elevated, TitleVariant::field_data, 5, "FOR ELEVATED RELEASE USING FIELD DATA"},
+    {ReleaseLevel::elevated, TitleVariant::default_values, 1, "FOR ELEVATED RELEASE USING DEFAULT VALUE"},
+    {ReleaseLevel::elevated, TitleVariant::plain, 23, "FOR AN ELEVATED RELEASE"},
+    {ReleaseLevel::ground, TitleVariant::field_data, 6, "FOR GROUND RELEASE USING FIELD DATA"},
+    {ReleaseLevel::ground, TitleVariant::default_values, 4, "FOR GROUND RELEASE USING DESIGN BASIS"},
+    {ReleaseLevel::ground, TitleVariant::plain, 25, "FOR A GROUND RELEASE"},
 };
 
 void add_empty_lines(std::vector<PrintLine>& lines, int count) {
@@ -37,10 +38,11 @@ PrintLine report_rule() { return PrintLine().tab(3).wide().colour(black).text(st
 
 }  // namespace
 
-std::vector<PrintLine> report_header(ReleaseHeight height, TitleVariant variant, std::string_view date_text,
+std::vector<PrintLine> report_header(ReleaseLevel height, TitleVariant variant, std::string_view date_text,
                                      std::string_view time_text) {
   const auto* title = std::ranges::find_if(
       report_titles, [&](const ReportTitle& t) { return t.height == height && t.variant == variant; });
+  if (title == std::end(report_titles)) throw std::invalid_argument("no report title for this release");
   std::vector<PrintLine> lines;
   add_empty_lines(lines, 2);
   for (const PrintLine& stamp : printed_date_and_time(date_text, time_text)) lines.push_back(stamp);
@@ -62,11 +64,11 @@ std::vector<PrintLine> report_footer() {
   return lines;
 }
 
-std::vector<ScreenBlank> report_screen_blanks(ReleaseHeight height) {
-  return {{1, 1, 27}, {1, 65, 13}, {3, 2, height == ReleaseHeight::elevated ? 71 : 69}};
+std::vector<ScreenBlank> report_screen_blanks(ReleaseLevel height) {
+  return {{1, 1, 27}, {1, 65, 13}, {3, 2, height == ReleaseLevel::elevated ? 71 : 69}};
 }
 
-void ProjectionProgram::print_report(ReleaseHeight height) {
+void ProjectionProgram::print_report(ReleaseLevel height) {
   for (const PrintLine& line :
        report_header(height, title_variant(record), context.clock.date_text(), context.clock.time_text()))
     print_line(line);

@@ -12,7 +12,7 @@
 namespace zq::projection {
 
 // The lines printed before the copy of the result screen, down to the rule under the title.
-std::vector<PrintLine> report_header(ReleaseHeight height, TitleVariant variant, std::string_view date_text,
+std::vector<PrintLine> report_header(ReleaseLevel height, TitleVariant variant, std::string_view date_text,
                                      std::string_view time_text);
 // The lines printed after the copy: three empty lines, the rule and the form feed.
 std::vector<PrintLine> report_footer();
@@ -24,6 +24,6 @@ struct ScreenBlank {
   int column;
   int length;
 };
-std::vector<ScreenBlank> report_screen_blanks(ReleaseHeight height);
+std::vector<ScreenBlank> report_screen_blanks(ReleaseLevel height);
 
 }  // namespace zq::projection

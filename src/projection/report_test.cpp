@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -130,7 +131,7 @@ std::string expected_screen_copy(const Release& r, int title_column, const std::
 
 TEST(Report, EmergencyDirectorReportByteForByte) {
   struct Case {
-    ReleaseHeight height;
+    ReleaseLevel height;
     TitleVariant variant;
     int title_tab;
     std::string_view title;
@@ -138,16 +139,16 @@ TEST(Report, EmergencyDirectorReportByteForByte) {
     std::string underline;
   };
   const Case cases[] = {
-      {ReleaseHeight::elevated, TitleVariant::field_data, 5, "FOR ELEVATED RELEASE USING FIELD DATA", 9,
+      {ReleaseLevel::elevated, TitleVariant::field_data, 5, "FOR ELEVATED RELEASE USING FIELD DATA", 9,
        std::string(61, '-')},
-      {ReleaseHeight::elevated, TitleVariant::default_values, 1, "FOR ELEVATED RELEASE USING DEFAULT VALUE",
+      {ReleaseLevel::elevated, TitleVariant::default_values, 1, "FOR ELEVATED RELEASE USING DEFAULT VALUE",
        6, "  " + std::string(65, '-')},
-      {ReleaseHeight::elevated, TitleVariant::plain, 23, "FOR AN ELEVATED RELEASE", 21, std::string(44, '-')},
-      {ReleaseHeight::ground, TitleVariant::field_data, 6, "FOR GROUND RELEASE USING FIELD DATA", 10,
+      {ReleaseLevel::elevated, TitleVariant::plain, 23, "FOR AN ELEVATED RELEASE", 21, std::string(44, '-')},
+      {ReleaseLevel::ground, TitleVariant::field_data, 6, "FOR GROUND RELEASE USING FIELD DATA", 10,
        std::string(59, '-')},
-      {ReleaseHeight::ground, TitleVariant::default_values, 4, "FOR GROUND RELEASE USING DESIGN BASIS", 6,
+      {ReleaseLevel::ground, TitleVariant::default_values, 4, "FOR GROUND RELEASE USING DESIGN BASIS", 6,
        "  " + std::string(63, '-')},
-      {ReleaseHeight::ground, TitleVariant::plain, 25, "FOR A GROUND RELEASE", 20, std::string(42, '-')},
+      {ReleaseLevel::ground, TitleVariant::plain, 25, "FOR A GROUND RELEASE", 20, std::string(42, '-')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -156,7 +157,7 @@ TEST(Report, EmergencyDirectorReportByteForByte) {
     h.record.printer_flag = "";
     h.keys.press(' ');
     h.run<ProjectionProgram>();
-    const Release& release = c.height == ReleaseHeight::elevated ? ahf_transfer_break : nh3_tank_rupture;
+    const Release& release = c.height == ReleaseLevel::elevated ? ahf_transfer_break : nh3_tank_rupture;
     const std::string expected = expected_header(c.title_tab, c.title) +
                                  expected_screen_copy(release, c.screen_title_column, c.underline) +
                                  expected_footer();
@@ -174,11 +175,19 @@ TEST(Report, EmergencyDirectorReportByteForByte) {
 
 TEST(Report, ByteStreamOfTheTimeLine) {
   const std::vector<PrintLine> header =
-      report_header(ReleaseHeight::elevated, TitleVariant::plain, "06-15-1994", "14:15:00");
+      report_header(ReleaseLevel::elevated, TitleVariant::plain, "06-15-1994", "14:15:00");
   ASSERT_GE(header.size(), 5u);
   const std::string time_line =
       spaces(59) + std::string({27, 114, 0}) + "Time: " + std::string({27, 114, 1}) + "14:15";
   EXPECT_EQ(header[4].bytes(), time_line);
+}
+
+// A release that has no title in the tables is a fault of the program, never a title read past the table.
+TEST(Report, AReleaseWithoutATitleIsRefused) {
+  const auto no_level = static_cast<ReleaseLevel>(2);
+  EXPECT_THROW(report_header(no_level, TitleVariant::plain, "06-15-1994", "14:15:00"), std::invalid_argument);
+  EXPECT_THROW(result_title(no_level, TitleVariant::plain), std::invalid_argument);
+  EXPECT_THROW(result_title(ReleaseLevel::ground, static_cast<TitleVariant>(3)), std::invalid_argument);
 }
 
 }  // namespace

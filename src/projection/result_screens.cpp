@@ -10,24 +10,25 @@
 #include "projection/concentrations.h"
 #include "frame/colours.h"
 #include "frame/flags.h"
-#include "projection/assessment.h"
-#include "projection/projection_program.h"
+#include "frame/console.h"
+#include "frame/style.h"
+#include "projection/source_screens.h"
 
 namespace zq::projection {
 
 namespace {
 
 constexpr ResultTitle result_titles[] = {
-    {ReleaseHeight::elevated, TitleVariant::field_data,
+    {ReleaseLevel::elevated, TitleVariant::field_data,
      "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING FIELD DATA", 9, 9},
-    {ReleaseHeight::elevated, TitleVariant::default_values,
+    {ReleaseLevel::elevated, TitleVariant::default_values,
      "  OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", 6, 6},
-    {ReleaseHeight::elevated, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE", 21, 19},
-    {ReleaseHeight::ground, TitleVariant::field_data,
+    {ReleaseLevel::elevated, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE", 21, 19},
+    {ReleaseLevel::ground, TitleVariant::field_data,
      "OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING FIELD DATA", 10, 10},
-    {ReleaseHeight::ground, TitleVariant::default_values,
+    {ReleaseLevel::ground, TitleVariant::default_values,
      "  OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING DEFAULT VALUES", 6, 6},
-    {ReleaseHeight::ground, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR GROUND RELEASE", 20, 21},
+    {ReleaseLevel::ground, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR GROUND RELEASE", 20, 21},
 };
 
 // The fixed parts of the result table above the five distances: the outer heads and the rules first,
@@ -76,19 +77,6 @@ struct DataItem {
   std::string value;
 };
 
-// The meteorology of one release level.
-struct LevelData {
-  float wind_from, wind_to, wind_speed_mph;
-  const std::string& sector;
-  const std::string& stability;
-};
-
-LevelData level_data(const SharedRecord& r, ReleaseHeight height) {
-  if (height == ReleaseHeight::elevated)
-    return {r.wind_from_20m, r.wind_to_20m, r.wind_speed_20m, r.sector_elevated, r.stability_elevated};
-  return {r.wind_from_3m, r.wind_to_3m, r.wind_speed_3m, r.sector_ground, r.stability_ground};
-}
-
 }  // namespace
 
 TitleVariant title_variant(const SharedRecord& record) {
@@ -97,9 +85,10 @@ TitleVariant title_variant(const SharedRecord& record) {
   return TitleVariant::plain;
 }
 
-const ResultTitle& result_title(ReleaseHeight height, TitleVariant variant) {
+const ResultTitle& result_title(ReleaseLevel height, TitleVariant variant) {
   const auto* title = std::ranges::find_if(
       result_titles, [&](const ResultTitle& t) { return t.height == height && t.variant == variant; });
+  if (title == std::end(result_titles)) throw std::invalid_argument("no result title for this release");
   return *title;
 }
 
@@ -108,50 +97,35 @@ std::string title_underline(std::string_view title) {
   return std::string(blanks, ' ') + std::string(title.size() - blanks, '-');
 }
 
-void ProjectionProgram::show_result(ReleaseHeight height) {
-  console.clear_screen();
-  write_result_header();
-  write_result_title(height);
-  write_result_table();
-  write_data_lines(height);
-  write_text(console, style_, PlacedText{result_continue_row, result_continue_column, press_any_key, pc::white});
-  set_colour(console, style_, pc::brown);
-  context.assessments.append(record, context.clock, shown_result(record, height));
-  console.wait_any_key();
-  if (!printer_absent(record)) {
-    console.write_blank(result_continue_row, result_continue_column, result_continue_blank);
-    print_report(height);
-  }
-  after_result_questions();
-}
+namespace {
 
-void ProjectionProgram::write_result_header() {
+void write_result_header(Console& console, const RunClock& clock, Style style) {
   constexpr DateTimeHeader colour_stamp{1, 1, " Date: ", 8, 65, "Time: ", 72, pc::brown, pc::cyan};
   constexpr DateTimeHeader plain_stamp{1, 1, "Date: ", 8, 65, "Time: ", 72};
-  write_date_and_time(console, style_, context.clock, style_ == Style::colour ? colour_stamp : plain_stamp);
+  write_date_and_time(console, style, clock, style == Style::colour ? colour_stamp : plain_stamp);
 }
 
-void ProjectionProgram::write_result_title(ReleaseHeight height) {
+void write_result_title(Console& console, const SharedRecord& record, Style style, ReleaseLevel height) {
   const ResultTitle& title = result_title(height, title_variant(record));
-  const int column = style_ == Style::colour ? title.colour_column : title.plain_column;
-  write_text(console, style_, PlacedText{3, column, title.text, pc::yellow});
-  set_colour(console, style_, pc::brown);
+  const int column = style == Style::colour ? title.colour_column : title.plain_column;
+  write_text(console, style, PlacedText{3, column, title.text, pc::yellow});
+  set_colour(console, style, pc::brown);
   console.write_at(4, column, title_underline(title.text));
 }
 
-void ProjectionProgram::write_result_table() {
-  set_colour(console, style_, pc::brown);
+void write_result_table(Console& console, const SharedRecord& record, Style style) {
+  set_colour(console, style, pc::brown);
   write_texts(console, result_table_headings);
   console.write_at(5, concentration_column, record.chemical_abbrev + " Conc.");
   write_texts(console, result_column_heads);
-  const std::array<float, 5> concentrations = stored_concentrations(record);
+  const std::array<float, 5> concentrations = dispersion::stored_concentrations(record);
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     console.write_at(distance_rows[d], distance_label_column, distance_labels[d]);
   }
   // From the first concentration on, the rest of the table is pc::red in colour style.
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     const int row = distance_rows[d];
-    set_colour(console, style_, pc::red);
+    set_colour(console, style, pc::red);
     console.write_at(row, concentration_column, format_using(concentration_format, concentrations[d]));
     const ProtectiveAction action =
         protective_action(concentrations[d], record.idlh_ppm, record.release_duration_h);
@@ -171,16 +145,16 @@ void ProjectionProgram::write_result_table() {
   };
   int row = distance_rows[0];
   for (const std::string& line : panel) console.write_at(row++, panel_column, line);
-  set_colour(console, style_, pc::brown);
+  set_colour(console, style, pc::brown);
   write_text(console, result_table_bottom);
 }
 
-void ProjectionProgram::write_data_lines(ReleaseHeight height) {
-  const bool coloured = style_ == Style::colour;
+void write_data_lines(Console& console, const SharedRecord& record, Style style, ReleaseLevel height) {
+  const bool coloured = style == Style::colour;
   const DataColumns& at = coloured ? colour_data_columns : plain_data_columns;
-  const LevelData level = level_data(record, height);
+  const auto level = dispersion::level_fields(record, height);
   std::string_view temperature_tail = "F):     ";
-  if (coloured) temperature_tail = height == ReleaseHeight::elevated ? "F):  " : "F): ";
+  if (coloured) temperature_tail = height == ReleaseLevel::elevated ? "F):  " : "F): ";
   // Row by row, each label before its value: the label at column 40 is written after the value at
   // the left, so a long value there cannot cover it.
   const DataItem rows[][2] = {
@@ -199,13 +173,26 @@ void ProjectionProgram::write_data_lines(ReleaseHeight height) {
   int row = data_first_row;
   for (const auto& items : rows) {
     for (const DataItem& item : items) {
-      set_colour(console, style_, pc::brown);
+      set_colour(console, style, pc::brown);
       console.write_at(row, item.label_column, item.label);
-      set_colour(console, style_, pc::yellow);
+      set_colour(console, style, pc::yellow);
       console.write_at(row, item.value_column, item.value);
     }
     ++row;
   }
+}
+
+}  // namespace
+
+void draw_result_screen(Console& console, const SharedRecord& record, const RunClock& clock, Style style,
+                        ReleaseLevel height) {
+  console.clear_screen();
+  write_result_header(console, clock, style);
+  write_result_title(console, record, style, height);
+  write_result_table(console, record, style);
+  write_data_lines(console, record, style, height);
+  write_text(console, style, PlacedText{result_continue_row, result_continue_column, press_any_key, pc::white});
+  set_colour(console, style, pc::brown);
 }
 
 }  // namespace zq::projection

@@ -6,8 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "frame/clock.h"
 #include "frame/record.h"
+#include "frame/style.h"
 #include "projection/design_basis.h"
+
+namespace zq {
+class Console;
+}  // namespace zq
 
 namespace zq::projection {
 
@@ -19,14 +25,14 @@ enum class TitleVariant { field_data, default_values, plain };
 TitleVariant title_variant(const SharedRecord& record);
 
 struct ResultTitle {
-  ReleaseHeight height;
+  ReleaseLevel height;
   TitleVariant variant;
   std::string_view text;  // row 3
   int plain_column;
   int colour_column;
 };
 
-const ResultTitle& result_title(ReleaseHeight height, TitleVariant variant);
+const ResultTitle& result_title(ReleaseLevel height, TitleVariant variant);
 // Row 4, from the title's column: the title's leading blanks, then a dash under each of its other characters.
 std::string title_underline(std::string_view title);
 
@@ -39,5 +45,9 @@ inline constexpr int result_continue_row = 23;
 inline constexpr int result_continue_column = 24;
 // The continue line blanked before the screen is printed.
 inline constexpr int result_continue_blank = 35;
+
+// The whole result screen of the release, down to its continue line.
+void draw_result_screen(Console& console, const SharedRecord& record, const RunClock& clock, Style style,
+                        ReleaseLevel height);
 
 }  // namespace zq::projection

@@ -44,24 +44,24 @@ TEST(ResultScreens, TitleVariantFieldDataFirstThenDefaultValues) {
 
 TEST(ResultScreens, SixTitlesInBothStyles) {
   struct Case {
-    ReleaseHeight height;
+    ReleaseLevel height;
     TitleVariant variant;
     std::string_view title;
     int plain_column, colour_column;
     int leading_blanks, dashes;
   };
   const Case cases[] = {
-      {ReleaseHeight::elevated, TitleVariant::field_data,
+      {ReleaseLevel::elevated, TitleVariant::field_data,
        "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING FIELD DATA", 9, 9, 0, 61},
-      {ReleaseHeight::elevated, TitleVariant::default_values,
+      {ReleaseLevel::elevated, TitleVariant::default_values,
        "  OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", 6, 6, 2, 65},
-      {ReleaseHeight::elevated, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE", 21, 19,
+      {ReleaseLevel::elevated, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE", 21, 19,
        0, 44},
-      {ReleaseHeight::ground, TitleVariant::field_data,
+      {ReleaseLevel::ground, TitleVariant::field_data,
        "OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING FIELD DATA", 10, 10, 0, 59},
-      {ReleaseHeight::ground, TitleVariant::default_values,
+      {ReleaseLevel::ground, TitleVariant::default_values,
        "  OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING DEFAULT VALUES", 6, 6, 2, 63},
-      {ReleaseHeight::ground, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR GROUND RELEASE", 20, 21, 0,
+      {ReleaseLevel::ground, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR GROUND RELEASE", 20, 21, 0,
        42},
   };
   for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST(ResultScreens, SixTitlesInBothStyles) {
 
 TEST(ResultScreens, PlainHeaderTableAndContinueLine) {
   Harness h;
-  set_up_result(h.record, ReleaseHeight::elevated, TitleVariant::default_values);
+  set_up_result(h.record, ReleaseLevel::elevated, TitleVariant::default_values);
   h.run<ProjectionProgram>();
   EXPECT_EQ(h.text_at(1, 1, 18), "Date:  06-15-1994 ");
   EXPECT_EQ(h.text_at(1, 64, 13), " Time:  14:15");
@@ -103,8 +103,8 @@ TEST(ResultScreens, PlainHeaderTableAndContinueLine) {
 }
 
 TEST(ResultScreens, ColourStyle) {
-  for (ReleaseHeight height : {ReleaseHeight::elevated, ReleaseHeight::ground}) {
-    const bool elevated = height == ReleaseHeight::elevated;
+  for (ReleaseLevel height : {ReleaseLevel::elevated, ReleaseLevel::ground}) {
+    const bool elevated = height == ReleaseLevel::elevated;
     SCOPED_TRACE(elevated ? "elevated" : "ground");
     Harness h;
     set_up_result(h.record, height, TitleVariant::default_values);
@@ -176,7 +176,7 @@ TEST(ResultScreens, ConcentrationFormatsAndActions) {
                         {0, " 0.00E+00", "   None   "}};
   for (float duration_h : {0.283f, 2.5f}) {
     Harness h;
-    set_up_result(h.record, ReleaseHeight::elevated, TitleVariant::field_data);
+    set_up_result(h.record, ReleaseLevel::elevated, TitleVariant::field_data);
     h.record.release_duration_h = duration_h;
     float* slots[] = {&h.record.conc_0_3mi, &h.record.conc_1mi, &h.record.conc_2mi, &h.record.conc_5mi,
                       &h.record.conc_10mi};
@@ -197,7 +197,7 @@ TEST(ResultScreens, ConcentrationFormatsAndActions) {
 
 TEST(ResultScreens, AmmoniaPanel) {
   Harness h;
-  set_up_result(h.record, ReleaseHeight::ground, TitleVariant::plain);
+  set_up_result(h.record, ReleaseLevel::ground, TitleVariant::plain);
   h.run<ProjectionProgram>();
   EXPECT_EQ(h.text_at(8, 38, 40), "│ IDLH for NH3 is 500 ppm in 30 minutes.");
   EXPECT_EQ(h.text_at(9, 38, 38), "│ Its STEL is  50  ppm for 15 minutes.");
@@ -215,7 +215,7 @@ TEST(ResultScreens, HeadsAndLabelsWrittenAfterALongTextStandWhole) {
   for (bool colour : {false, true}) {
     SCOPED_TRACE(colour ? "colour" : "plain");
     Harness h;
-    set_up_result(h.record, ReleaseHeight::elevated, TitleVariant::field_data);
+    set_up_result(h.record, ReleaseLevel::elevated, TitleVariant::field_data);
     if (colour) h.record.monitor_flag = "GOOD";
     h.record.chemical_abbrev = "CHLORINE";
     h.record.wind_from_20m = 123.4567f;
@@ -234,7 +234,7 @@ TEST(ResultScreens, HeadsAndLabelsWrittenAfterALongTextStandWhole) {
 
 TEST(ResultScreens, WithoutAPrinterNothingIsPrinted) {
   Harness h;
-  set_up_result(h.record, ReleaseHeight::elevated, TitleVariant::plain);
+  set_up_result(h.record, ReleaseLevel::elevated, TitleVariant::plain);
   h.keys.press(' ');
   h.run<ProjectionProgram>();
   EXPECT_EQ(h.printed(), "");

@@ -6,7 +6,9 @@
 #include "frame/cp437.h"
 #include "frame/flags.h"
 #include "frame/keys.h"
-#include "projection/projection_program.h"
+#include "frame/console.h"
+#include "projection/chemicals.h"
+#include "projection/release_rates.h"
 
 namespace zq::projection {
 
@@ -112,35 +114,47 @@ std::string form_text(std::string_view typed_utf8) {
   return cp437_to_utf8(kept);
 }
 
-// ---- design-basis accidents ----------------------------------------------
+// ---- the screens ----------------------------------------------------------------
 
-void ProjectionProgram::design_basis_menu() {
+void show_introduction(Console& console) {
   console.clear_and_frame();
-  record.user_source_flag = flag::no;
-  record.ground_mode_flag = flag::no;
-  record.elevated_mode_flag = flag::no;
-  record.field_data_flag = flag::no;
-  clear_back_calculation_marks(record);
+  write_texts(console, introduction_texts);
+  console.wait_any_key();
+}
+
+Key ask_source_method(Console& console) {
+  console.clear_and_frame();
+  write_texts(console, method_menu_texts);
+  return ask_key(console, method_choice);
+}
+
+bool ask_field_sampling_data(Console& console) {
+  console.clear_and_frame();
+  write_text(console, field_sampling_question_text);
+  return is_yes(ask_key(console, field_sampling_answer));
+}
+
+void show_no_field_data(Console& console) {
+  write_texts(console, no_field_data_texts);
+  console.wait_any_key();
+}
+
+const DesignBasisAccident& ask_design_basis_accident(Console& console) {
+  console.clear_and_frame();
   write_texts(console, design_basis_menu_texts);
   const std::string keys = menu_keys(design_basis_accidents.size());
   const Key key = ask_key(console, {design_basis_prompt, keys, design_basis_refusal});
-  const DesignBasisAccident& accident = *accident_for_menu_key(static_cast<char>(key));
-  record.accident_id = accident.accident_id;
-  default_value_screen(accident);
+  return *accident_for_menu_key(static_cast<char>(key));
 }
 
-void ProjectionProgram::default_value_screen(const DesignBasisAccident& accident) {
+void show_default_values(Console& console, const DesignBasisAccident& accident) {
   console.clear_screen();
   write_texts(console, default_screen_texts(accident));
-  apply_default_values(record, accident);
   write_text(console, default_screen_continue);
   console.wait_any_key();
-  concentration_step();
 }
 
-// ---- chemicals -------------------------------------------------------------
-
-void ProjectionProgram::chemical_menu() {
+ChemicalChoice ask_chemical(Console& console) {
   console.clear_and_frame();
   write_texts(console, chemical_menu_heading);
   std::vector<std::string_view> items;
@@ -151,53 +165,30 @@ void ProjectionProgram::chemical_menu() {
                      menu_item(chemical_menu_indent, n, items[n - 1]));
   }
   const std::string keys = menu_keys(items.size());
-  const Key key = ask_key(console, {chemical_menu_prompt, keys, chemical_menu_refusal});
-  chemical_choice_ = static_cast<ChemicalChoice>(key - '0');
-  const Chemical* chemical = builtin_chemical(chemical_choice_);
-  if (!chemical) manual_input_form();
-  apply_chemical(record, *chemical);
-  if (field_pending_) {
-    write_text(console, chemical_please_wait);
-    hand_over_to_field_sampling();
-  }
-  tank_rupture_question();
+  return static_cast<ChemicalChoice>(ask_key(console, {chemical_menu_prompt, keys, chemical_menu_refusal}) - '0');
 }
 
-void ProjectionProgram::liquid_spill_note() {
-  console.clear_and_frame();
-  write_texts(console, liquid_spill_texts);
-  console.wait_any_key();
-  recalculate_or_stop();
-}
-
-// ---- release-rate questions -------------------------------------------------
-
-void ProjectionProgram::tank_rupture_question() {
+bool ask_tank_rupture(Console& console) {
   console.clear_and_frame();
   write_text(console, tank_rupture_question_text);
-  const bool tank_rupture = is_yes(ask_key(console, tank_rupture_answer));
-  if (is_liquid_spill(chemical_choice_, record)) liquid_spill_note();
-  // The tank-rupture defaults keep accident_id "0" and the release height of the method menu.
-  if (tank_rupture) default_value_screen(tank_rupture_for(chemical_choice_));
-  if (chemical_choice_ == ChemicalChoice::ammonia) liquid_or_vapour_question();
-  normal_or_transfer_question();
+  return is_yes(ask_key(console, tank_rupture_answer));
 }
 
-void ProjectionProgram::normal_or_transfer_question() {
+LineState ask_hf_line_state(Console& console) {
   console.clear_and_frame();
   write_text(console, normal_or_transfer_text);
   const Key key = ask_key(console, normal_or_transfer_answer);
-  line_size_menu(key == 'N' || key == 'n' ? LineState::hf_static : LineState::hf_transfer);
+  return key == 'N' || key == 'n' ? LineState::hf_static : LineState::hf_transfer;
 }
 
-void ProjectionProgram::liquid_or_vapour_question() {
+LineState ask_ammonia_line_state(Console& console) {
   console.clear_and_frame();
   write_text(console, liquid_or_vapour_text);
   const Key key = ask_key(console, liquid_or_vapour_answer);
-  line_size_menu(key == 'L' || key == 'l' ? LineState::ammonia_liquid : LineState::ammonia_vapour);
+  return key == 'L' || key == 'l' ? LineState::ammonia_liquid : LineState::ammonia_vapour;
 }
 
-void ProjectionProgram::line_size_menu(LineState state) {
+int ask_line_size(Console& console, LineState state) {
   console.clear_and_frame();
   write_text(console, line_size_question);
   const std::span<const LineSize> sizes = line_sizes(state);
@@ -207,23 +198,20 @@ void ProjectionProgram::line_size_menu(LineState state) {
   }
   const PlacedText prompt{line_size_prompt_row(sizes.size()), line_size_prompt_column, line_size_prompt};
   const std::string keys = menu_keys(sizes.size());
-  const Key key = ask_key(console, {prompt, keys, line_size_refusal});
-  record.release_rate_gps = release_rate_gps(state, key - '0', record.ambient_temp_f);
-  duration_question();
+  return ask_key(console, {prompt, keys, line_size_refusal}) - '0';
 }
 
-void ProjectionProgram::duration_question() {
-  record.release_duration_h = ask_duration(console, release_duration_question);
-  concentration_step();
+void show_liquid_spill_note(Console& console) {
+  console.clear_and_frame();
+  write_texts(console, liquid_spill_texts);
+  console.wait_any_key();
 }
 
-// ---- manual-input form --------------------------------------------------------
-
-void ProjectionProgram::manual_input_form() {
+void fill_manual_input_form(Console& console, const RunClock& clock, SharedRecord& record) {
   console.clear_screen();
-  write_date_and_time(console, Style::plain, context.clock, manual_form_stamp);
+  write_date_and_time(console, Style::plain, clock, manual_form_stamp);
   write_texts(console, manual_form_labels);
-  auto at = [this](const FormField& field) { console.move_to(field.row, field.column); };
+  auto at = [&](const FormField& field) { console.move_to(field.row, field.column); };
   at(name_field);
   record.chemical_full_name = form_text(console.read_line(" "));
   at(boiling_field);
@@ -245,15 +233,6 @@ void ProjectionProgram::manual_input_form() {
   record.chemical_abbrev = form_text(console.read_line(" "));
   apply_first_aid(record);
   record.release_duration_h = duration_from(hours, minutes);
-  if (!printer_absent(record)) print_copy_of_screen();
-  if (is_liquid_spill(ChemicalChoice::manual, record)) liquid_spill_note();
-  if (field_pending_) {
-    // ZQFIELD finds the source strength itself: the typed rate is left in lb/sec.
-    write_text(console, manual_form_please_wait);
-    hand_over_to_field_sampling();
-  }
-  record.release_rate_gps = pounds_to_grams(record.release_rate_lbs);
-  concentration_step();
 }
 
 }  // namespace zq::projection

@@ -1,19 +1,24 @@
 #pragma once
-// The fixed texts of the screens that find the source strength: the section
-// introduction, the method menu, the field-sampling question, the design-basis
-// menu and its default-value screens, the chemical menu, the release-rate
-// questions, the liquid-spill note and the manual-input form.
+// The screens that find the source strength, as their fixed texts and as free
+// functions: the section introduction, the method menu, the field-sampling
+// question, the design-basis menu and its default-value screens, the chemical
+// menu, the release-rate questions, the liquid-spill note and the manual-input
+// form.
 
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "frame/clock.h"
 #include "frame/date_time_header.h"
 #include "frame/duration.h"
-#include "frame/screen.h"
 #include "frame/placed_text.h"
 #include "frame/questions.h"
+#include "frame/record.h"
+#include "frame/screen.h"
+#include "projection/chemicals.h"
 #include "projection/design_basis.h"
+#include "projection/release_rates.h"
 
 namespace zq::projection {
 
@@ -179,5 +184,29 @@ inline constexpr std::size_t form_text_room = 52;
 // A name or abbreviation typed on the form as it is kept: printable characters only, at most
 // form_text_room of them, so nothing typed can reach the screen or the printer as a control code.
 std::string form_text(std::string_view typed_utf8);
+
+// ---- the screens: each draws itself and returns the operator's answer ------------------------
+// F1 leaves any of them through the help key's handler.
+
+void show_introduction(Console& console);
+// '1' design-basis accidents, '2' elevated, '3' ground-level release, '4' field sampling.
+Key ask_source_method(Console& console);
+bool ask_field_sampling_data(Console& console);
+// Written under the field-sampling question; waits for a key.
+void show_no_field_data(Console& console);
+const DesignBasisAccident& ask_design_basis_accident(Console& console);
+// The accident's default values on a cleared screen; waits for a key.
+void show_default_values(Console& console, const DesignBasisAccident& accident);
+ChemicalChoice ask_chemical(Console& console);
+bool ask_tank_rupture(Console& console);
+// Static or in transfer, for AHF and HF acid; liquid or vapour, for ammonia.
+LineState ask_hf_line_state(Console& console);
+LineState ask_ammonia_line_state(Console& console);
+// The item (1-based) of the state's line-size menu.
+int ask_line_size(Console& console, LineState state);
+void show_liquid_spill_note(Console& console);
+// The manual-input form: each answer is stored as it is typed (the rate in lb/sec), then the first
+// aid and the duration from the typed hours and minutes.
+void fill_manual_input_form(Console& console, const RunClock& clock, SharedRecord& record);
 
 }  // namespace zq::projection

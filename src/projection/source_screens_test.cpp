@@ -273,6 +273,37 @@ TEST(SourceScreens, ADurationOutsideZeroToFiveHoursIsAskedAgain) {
   }
 }
 
+// What the system's own messages and blankings cover is given back: a refused total clears the typed
+// values only (the frame's side stays), and a reading that is no number leaves the minutes' label.
+TEST(DurationQuestion, RefusalsLeaveTheFrameAndTheLabelsInPlace) {
+  struct Case {
+    std::string_view typed;  // hours and minutes, then an accepted pair
+    float duration_h;
+  };
+  for (const Case& c : {Case{"4\r61\r1\r0\r", 1.0f}, Case{"-1\r0\r0\r30\r", 0.5f},
+                        Case{"0\r1e30\r2\r0\r", 2.0f}, Case{"abc\r1\r30\r", 1.5f},
+                        Case{"1\r\r15\r", 1.25f}}) {
+    SCOPED_TRACE(c.typed);
+    Harness h;
+    h.keys.press('y').type(c.typed);
+    EXPECT_FLOAT_EQ(ask_duration(h.console, release_duration_question), c.duration_h);
+    // Every screen of the answers kept the frame's side; the minutes were always typed under their label.
+    int minutes_typed = 0;
+    for (const Screen& s : h.keys.screens()) {
+      if (s.text_at(16, 29, 6) != "HOURS:") continue;
+      EXPECT_EQ(s.text_at(16, 78, 1), "│");
+      if (s.cursor_visible && s.cursor_row == 16 && s.cursor_column >= 55) {
+        ++minutes_typed;
+        EXPECT_EQ(s.text_at(16, 44, 8), "MINUTES:");
+      }
+    }
+    EXPECT_GT(minutes_typed, 0);
+    EXPECT_EQ(h.text_at(16, 44, 8), "MINUTES:");
+    EXPECT_EQ(h.text_at(16, 78, 1), "│");
+    for (int row = 3; row <= 20; ++row) EXPECT_EQ(h.text_at(row, 78, 1), "│") << row;
+  }
+}
+
 // The manual-input form typed through; each answer ends with Enter.
 void type_form(Harness& h, const std::vector<std::string>& answers) {
   for (const std::string& answer : answers) h.keys.type(answer).enter();

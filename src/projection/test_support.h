@@ -41,10 +41,10 @@ inline void set_default_meteorology(SharedRecord& r) {
 // ground release the NH3 tank rupture, both in class D (so the concentrations are 5502.7 ... 492.3
 // and 115407 ... 9342.5 ppm). Default values and plain titles recompute with the stored source
 // (recalculation start point 2); field-data titles show the concentrations ZQFIELD stored.
-inline void set_up_result(SharedRecord& r, ReleaseHeight height, TitleVariant variant) {
+inline void set_up_result(SharedRecord& r, ReleaseLevel height, TitleVariant variant) {
   set_default_meteorology(r);
   r.stability_elevated = "            D/NEUTRAL";
-  const bool elevated = height == ReleaseHeight::elevated;
+  const bool elevated = height == ReleaseLevel::elevated;
   apply_default_values(r, *accident_for_menu_key(elevated ? '1' : '4'));
   r.elevated_mode_flag = "NO";
   r.ground_mode_flag = "NO";

@@ -9,9 +9,19 @@
 namespace zq::start {
 
 namespace {
+
 // The clock refuses a date or time that is none: an error of the unrecoverable class.
 constexpr int illegal_function_call = 5;
-constexpr int inputs_box_animation_rounds = 732;
+constexpr int16_t to_meteorology = 2;
+
+void blank(Console& console, const Blank& b) { console.write_blank(b.row, b.column, b.length); }
+
+void wait_at(Console& console, const ContinueLine& line) {
+  write_text(console, line.text);
+  console.wait_any_key();
+  console.write_blank(line.text.row, line.text.column, line.blank_length);
+}
+
 }  // namespace
 
 void StartProgram::run() {
@@ -27,7 +37,7 @@ void StartProgram::run() {
   ask_printer();
   show_title();
   record.pass_flag = flag::first_assessment;
-  handover_target = 2;
+  handover_target = to_meteorology;
   record.help_return_flag = flag::not_back_from_help;
   hand_over(handover_target);
 }
@@ -35,18 +45,14 @@ void StartProgram::run() {
 void StartProgram::welcome() {
   console.clear_screen();
   write_texts(console, welcome_box);
-  console.write_at(8, 1, "***  PRESS SPACE BAR TO CONTINUE  ***");
-  console.wait_any_key();
-  console.write_blank(8, 1, 37);
+  wait_at(console, welcome_continue);
 }
 
 void StartProgram::confirm_date_and_time() {
-  console.write_at(9, 1, "     The current date is:  " + context.clock.date_text());
-  console.write_at(11, 1, "     The current time is:  " + context.clock.time_text());
+  console.write_at(current_date_row, 1, std::string(current_date_label) + context.clock.date_text());
+  console.write_at(current_time_row, 1, std::string(current_time_label) + context.clock.time_text());
   if (is_yes(ask_key(console, date_and_time_confirmation))) return;
-  console.write_blank(9, 1, 45);
-  console.write_blank(11, 1, 41);
-  console.write_blank(13, 1, 32);
+  for (const Blank& b : confirmation_blanks) blank(console, b);
   enter_date_and_time();
 }
 
@@ -62,91 +68,80 @@ void StartProgram::enter_date_and_time() {
   }
 }
 
+// A refused date is not the usual refusal: the typed date goes while the message still shows,
+// and the example follows as a hint.
 void StartProgram::enter_date() {
-  console.write_at(9, 1, "     What is the current date?");
+  write_text(console, date_question);
   for (;;) {
-    console.write_at(11, 1, "     Please enter mo/da/yr. ");
-    console.move_to(12, 1);
-    typed_date_ = console.read_line("     Date:        ");
+    write_text(console, date_format_hint);
+    console.move_to(date_entry_row, 1);
+    typed_date_ = console.read_line(date_prompt);
     if (date_text_accepted(typed_date_)) return;
     console.beep();
-    console.write_at(14, 5, "INCORRECT ENTRY, TRY AGAIN");
-    console.pause(8250);
-    console.write_blank(12, 1, 25);
-    console.pause(8250);
-    console.write_blank(14, 5, 27);
-    console.write_at(11, 1, "     Please enter 01/01/01. ");
-    console.pause(8951);
-    console.write_blank(12, 1, 36);
+    write_text(console, date_refused);
+    console.pause(date_refused_pause);
+    blank(console, typed_date_blank);
+    console.pause(date_refused_pause);
+    blank(console, date_refused_blank);
+    write_text(console, date_example_hint);
+    console.pause(date_hint_pause);
+    blank(console, date_entry_blank);
   }
 }
 
 bool StartProgram::enter_time() {
-  console.move_to(13, 1);
-  console.write(" What is the current facility time?  (military hours)");
-  console.write(" (Example:  2:15 if AM, 14:15 if PM.)");
-  console.write("");
-  typed_time_ = console.read_line(" Time: ");
+  write_texts(console, time_question);
+  console.move_to(time_entry_row, 1);
+  typed_time_ = console.read_line(time_prompt);
   return context.clock.set(typed_date_, typed_time_);
 }
 
 void StartProgram::show_notes() {
-  for (auto [row, length] : {std::pair{9, 38}, {11, 36}, {12, 38}, {13, 53}, {14, 37}, {16, 30}})
-    console.write_blank(row, 1, length);
-  console.write_at(8, 1, "       " + context.clock.date_text() + "     " + context.clock.time_text());
+  for (const Blank& b : notes_blanks) blank(console, b);
+  console.write_at(notes_clock_row, 1, "       " + context.clock.date_text() + "     " + context.clock.time_text());
   write_texts(console, notes_box);
-  console.write_at(15, 41, "***  PRESS SPACE BAR TO CONTINUE.  ***");
-  console.wait_any_key();
-  console.write_blank(15, 41, 38);
+  wait_at(console, notes_continue);
 }
 
 void StartProgram::ask_monitor() {
   write_texts(console, monitor_question);
-  if (ask_key(console, monitor_choice) == '1') {
-    console.write_at(16, 5, "    CHOICE - Monochrome");
+  const bool colour = ask_key(console, monitor_choice) == '2';
+  write_text(console, colour ? colour_chosen : monochrome_chosen);
+  if (colour)
+    record.monitor_flag = flag::colour_monitor;
+  else
     record.monitor_flag.clear();
-    return;
-  }
-  console.write_at(16, 5, "    CHOICE - Color");
-  record.monitor_flag = flag::colour_monitor;
 }
 
 void StartProgram::ask_printer() {
   write_texts(console, printer_question);
   if (is_yes(ask_key(console, printer_choice))) {
-    console.move_to(20, 8);
-    console.write("    CHOICE - Yes    ");
-    console.write("");
-    console.write("      Make sure the printer is on!");
-    console.write(" └───────────────────────────────────┘");
+    write_texts(console, printer_chosen);
     record.printer_flag.clear();
-    console.pause(13000);
+    console.pause(printer_reminder_pause);
     show_inputs_box();
-    console.pause(17000);
+    console.pause(inputs_box_pause);
     console.clear_screen();
     return;
   }
-  console.move_to(20, 8);
-  console.write("    CHOICE - No     ");
-  console.write("");
+  write_texts(console, no_printer_chosen);
   record.printer_flag = flag::no_printer;
-  console.write("");
-  console.write(" └───────────────────────────────────┘");
   show_inputs_box();
 }
 
 void StartProgram::show_inputs_box() {
   write_texts(console, inputs_box);
+  auto write_marks = [&](std::string_view mark) {
+    for (const Place& place : inputs_box_marks) console.write_at(place.row, place.column, mark);
+  };
   for (int round = 0; round < inputs_box_animation_rounds; ++round) {
-    for (std::string_view mark : {"-", "+", "*"}) {
-      console.write_at(17, 48, mark);
-      console.write_at(17, 71, mark);
+    for (std::string_view mark : inputs_box_mark_steps) {
+      write_marks(mark);
       console.animation_delay(1);
     }
   }
-  console.write_at(17, 48, " ");
-  console.write_at(17, 71, " ");
-  console.write_at(22, 42, "*** PRESS SPACE BAR TO CONTINUE. ***");
+  write_marks(" ");
+  write_text(console, inputs_box_continue);
   console.wait_any_key();
 }
 
@@ -154,11 +149,11 @@ void StartProgram::show_title() {
   const Style style = style_of(record);
   if (style == Style::colour) console.set_colour(pc::brown, pc::blue, pc::green);
   console.clear_screen();
-  const std::string stars(77, '*');
-  for (int row : {1, 2, 21, 22}) console.write_at(row, 3, stars);
-  for (int row = 3; row <= 20; ++row) {
-    console.write_at(row, 3, "**");
-    console.write_at(row, 78, "**");
+  const std::string stars(title_stars_length, '*');
+  for (int row : title_star_rows) console.write_at(row, title_stars_column, stars);
+  for (int row = title_side_first_row; row <= title_side_last_row; ++row) {
+    console.write_at(row, title_stars_column, "**");
+    console.write_at(row, title_right_side_column, "**");
   }
   write_texts(console, style, title_box);
   write_texts(console, style, by_style(style, colour_product_name, plain_product_name));
@@ -172,11 +167,11 @@ void StartProgram::blink_title_prompt(Style style) {
     set_colour(console, style, pc::brown);
   };
   console.discard_typed_ahead();
-  for (int blink = 0; blink < 2; ++blink) {
+  for (int blink = 0; blink < title_prompt_blinks; ++blink) {
     write_prompt();
-    console.pause(11250);
-    console.write_blank(23, 3, 57);
-    console.pause(15123);
+    console.pause(title_prompt_shown_pause);
+    blank(console, title_prompt_blank);
+    console.pause(title_prompt_hidden_pause);
   }
   write_prompt();
   console.wait_any_key();

@@ -29,7 +29,7 @@ constexpr Titles elevated_titles{{1, 13, "ELEVATED RELEASE PLUME LOCATION DISPLA
                                  {2, 13, "=======================================", pc::light_cyan},
                                  12,
                                  41};
-const Titles& titles_of(DisplayKind kind) { return kind == DisplayKind::ground ? ground_titles : elevated_titles; }
+const Titles& titles_of(ReleaseLevel kind) { return kind == ReleaseLevel::ground ? ground_titles : elevated_titles; }
 
 constexpr Box wind_box{2, wind_box_column, 5, 80};
 
@@ -126,7 +126,7 @@ void write_display_time(Console& console, const DisplayClock& clock) {
   console.write_at(17, time_column + 3, two_digits(clock.minutes()));
 }
 
-void redraw_plume(Console& console, DisplayKind kind, const Plume& plume) {
+void redraw_plume(Console& console, ReleaseLevel kind, const Plume& plume) {
   // Up to the last plume column: a plume cut there leaves no dot behind once it has gone.
   console.write_blank(plume_row(kind), first_plume_column, last_plume_column - first_plume_column + 1);
   console.write_at(plume_row(kind), plume.tail_column, plume_text(plume));
@@ -134,7 +134,7 @@ void redraw_plume(Console& console, DisplayKind kind, const Plume& plume) {
 
 void draw_upper_display(Console& console, const DisplayView& view, const Plume& plume,
                         std::string_view time_text, const DisplayClock& clock) {
-  const bool ground = view.kind == DisplayKind::ground;
+  const bool ground = view.kind == ReleaseLevel::ground;
   console.clear_screen();
   write_titles(console, view);
   write_wind_box(console, view);
@@ -154,7 +154,7 @@ void draw_upper_display(Console& console, const DisplayView& view, const Plume& 
 }
 
 void draw_lower_display(Console& console, const DisplayView& view) {
-  if (view.kind == DisplayKind::elevated) {
+  if (view.kind == ReleaseLevel::elevated) {
     write_text(console, view.style, touchdown_note);
     if (view.touchdown_column) console.write_at(11, *view.touchdown_column, "T");
     set_colour(console, view.style, pc::brown);
@@ -164,13 +164,13 @@ void draw_lower_display(Console& console, const DisplayView& view) {
 
 void blank_for_copy(Console& console) { write_blanks(console, copy_blanks); }
 
-void blank_for_final_copy(Console& console, DisplayKind kind) {
-  write_blanks(console, kind == DisplayKind::ground ? std::span<const Blank>(ground_final_blanks) : elevated_final_blanks);
+void blank_for_final_copy(Console& console, ReleaseLevel kind) {
+  write_blanks(console, kind == ReleaseLevel::ground ? std::span<const Blank>(ground_final_blanks) : elevated_final_blanks);
 }
 
-long refused_key_pause(DisplayKind kind, Style style) {
-  if (style == Style::plain) return kind == DisplayKind::ground ? 19700 : 19500;
-  return kind == DisplayKind::ground ? 19900 : 19300;
+long refused_key_pause(ReleaseLevel kind, Style style) {
+  if (style == Style::plain) return kind == ReleaseLevel::ground ? 19700 : 19500;
+  return kind == ReleaseLevel::ground ? 19900 : 19300;
 }
 
 }  // namespace zq::track

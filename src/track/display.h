@@ -18,7 +18,7 @@ namespace zq::track {
 
 // What the display shows besides the plume and the times.
 struct DisplayView {
-  DisplayKind kind = DisplayKind::ground;
+  ReleaseLevel kind = ReleaseLevel::ground;
   Style style = Style::plain;
   float wind_mph = 0;
   std::string sector;
@@ -44,14 +44,14 @@ void write_space_bar_prompt(Console& console);
 void write_current_time(Console& console, std::string_view time_text);
 void write_display_time(Console& console, const DisplayClock& clock);
 // The plume row cleared from column 2 to 79, then the plume.
-void redraw_plume(Console& console, DisplayKind kind, const Plume& plume);
+void redraw_plume(Console& console, ReleaseLevel kind, const Plume& plume);
 
 // What comes off the screen before a copy goes to paper: the instructions, titles and wind box for
 // a copy taken with F3; besides those, the plume's scale note for the final copy.
 void blank_for_copy(Console& console);
-void blank_for_final_copy(Console& console, DisplayKind kind);
+void blank_for_final_copy(Console& console, ReleaseLevel kind);
 
 // The pause of the message that refuses a key other than the space bar, by variant.
-long refused_key_pause(DisplayKind kind, Style style);
+long refused_key_pause(ReleaseLevel kind, Style style);
 
 }  // namespace zq::track

@@ -61,6 +61,26 @@ TEST(Plume, DifferencesOfMoreThanHalfADayGoAcrossMidnight) {
   }
   // A release that started at 23:50 shows 20 minutes of plume at 00:10, not its whole hour.
   EXPECT_EQ(plume_at({hours(23, 50), 1, 3}, hours(0, 10)), (Plume{2, 8}));
+
+  // Whether the release is over, and how far its plume has blown since, go across midnight too.
+  struct Seen {
+    const char* what;
+    Release release;
+    float display_time;
+    Plume plume;
+  };
+  const Seen seen[] = {
+      // Ended at 23:30, an hour ago: blown 4 miles on, as at 15:00 for a release from 14:00.
+      {"ended before midnight", {hours(23, 0), 0.5f, 4}, hours(0, 30), {32, 16}},
+      // Ended at 00:05, a quarter of an hour ago: blown a mile on.
+      {"ended after midnight", {hours(23, 50), 0.25f, 4}, hours(0, 20), {8, 8}},
+      // Expected a quarter of an hour after midnight: drawn a quarter of an hour old.
+      {"expected after midnight", {hours(0, 10), 0.5f, 4}, hours(23, 55), {2, 8}},
+  };
+  for (const Seen& c : seen) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(plume_at(c.release, c.display_time), c.plume);
+  }
 }
 
 TEST(Plume, TextIsOneDotPerEighthOfAMile) {
@@ -115,20 +135,20 @@ TEST(Plume, StartTimeFromTheFirstAndLastTwoCharacters) {
   }
 }
 
-TEST(Plume, DisplayKindFromTheWayTheSourceWasFound) {
+TEST(Plume, ReleaseLevelFromTheWayTheSourceWasFound) {
   struct Case {
     const char* ground_mode;
     const char* elevated_mode;
     const char* source_method;
     const char* accident;
-    DisplayKind kind;
+    ReleaseLevel kind;
   };
   const Case cases[] = {
-      {"YES", "NES", "1", "1", DisplayKind::ground},   {"NO", "NO", "2", "1", DisplayKind::ground},
-      {"NO", "NES", "", "4", DisplayKind::ground},     {"NO", "NES", "", "5", DisplayKind::ground},
-      {"NO", "NES", "", "0", DisplayKind::elevated},   {"NO", "YES", "1", "0", DisplayKind::elevated},
-      {"NO", "NO", "3", "2", DisplayKind::elevated},   {"NO", "YES", "3", "0", DisplayKind::ground},
-      {"", "", "", "", DisplayKind::ground},
+      {"YES", "NES", "1", "1", ReleaseLevel::ground},   {"NO", "NO", "2", "1", ReleaseLevel::ground},
+      {"NO", "NES", "", "4", ReleaseLevel::ground},     {"NO", "NES", "", "5", ReleaseLevel::ground},
+      {"NO", "NES", "", "0", ReleaseLevel::elevated},   {"NO", "YES", "1", "0", ReleaseLevel::elevated},
+      {"NO", "NO", "3", "2", ReleaseLevel::elevated},   {"NO", "YES", "3", "0", ReleaseLevel::ground},
+      {"", "", "", "", ReleaseLevel::ground},
   };
   for (const Case& c : cases) {
     SharedRecord r;
@@ -136,15 +156,12 @@ TEST(Plume, DisplayKindFromTheWayTheSourceWasFound) {
     r.elevated_mode_flag = c.elevated_mode;
     r.source_method = c.source_method;
     r.accident_id = c.accident;
-    r.wind_speed_3m = 2;
-    r.wind_speed_20m = 4;
     SCOPED_TRACE(::testing::Message() << c.ground_mode << ' ' << c.elevated_mode << ' ' << c.source_method << ' '
                                       << c.accident);
     EXPECT_EQ(display_kind_of(r), c.kind);
-    EXPECT_EQ(release_wind_mph(r, c.kind), c.kind == DisplayKind::ground ? 2 : 4);
   }
-  EXPECT_EQ(plume_row(DisplayKind::ground), 9);
-  EXPECT_EQ(plume_row(DisplayKind::elevated), 6);
+  EXPECT_EQ(plume_row(ReleaseLevel::ground), 9);
+  EXPECT_EQ(plume_row(ReleaseLevel::elevated), 6);
 }
 
 TEST(Plume, TouchdownColumnOfEachClass) {

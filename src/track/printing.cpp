@@ -2,16 +2,18 @@
 
 #include <string>
 
+#include "frame/date_time_header.h"
+
 namespace zq::track {
 
 namespace {
 const std::string rule(39, '-');
 }  // namespace
 
-std::vector<PrintLine> heading_lines(DisplayKind kind, std::string_view date) {
+std::vector<PrintLine> heading_lines(ReleaseLevel kind, std::string_view date) {
   std::vector<PrintLine> lines;
-  lines.push_back(PrintLine().tab(60).text("Date: ").colour(ribbon::magenta).text(date));
-  if (kind == DisplayKind::ground)
+  lines.push_back(printed_date(date));
+  if (kind == ReleaseLevel::ground)
     lines.push_back(PrintLine().tab(20).wide().colour(ribbon::cyan).text("GROUND RELEASE"));
   else
     lines.push_back(PrintLine().tab(19).wide().colour(ribbon::cyan).text("ELEVATED RELEASE"));

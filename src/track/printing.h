@@ -11,7 +11,7 @@
 namespace zq::track {
 
 // The date, the release in double-width cyan, two empty lines, "PLUME LOCATION" and its rule.
-std::vector<PrintLine> heading_lines(DisplayKind kind, std::string_view date);
+std::vector<PrintLine> heading_lines(ReleaseLevel kind, std::string_view date);
 // The rule under the final screen copy, then the form feed.
 std::vector<PrintLine> closing_lines();
 

@@ -41,9 +41,7 @@ constexpr int refused_key_column = 28;
 constexpr int refused_key_blank = 28;
 
 bool skips_introduction(const SharedRecord& r) {
-  return r.recalc_start == recalc::all_parameters || r.recalc_start == recalc::meteorology_only ||
-         r.recalc_start == recalc::design_basis || r.recalc_start == recalc::source_method ||
-         returned_from_help(r);
+  return returned_from_help(r) || recalculation_started(r);
 }
 
 }  // namespace
@@ -99,10 +97,11 @@ std::string TrackProgram::ask_start_time() {
 void TrackProgram::show_display() {
   view_.kind = display_kind_of(record);
   view_.style = style_;
-  view_.wind_mph = release_wind_mph(record, view_.kind);
-  view_.sector = std::string(release_sector(record, view_.kind));
+  const auto level = dispersion::level_fields(record, view_.kind);
+  view_.wind_mph = level.wind_speed_mph;
+  view_.sector = level.sector;
   view_.duration_h = record.release_duration_h;
-  if (view_.kind == DisplayKind::elevated) view_.touchdown_column = touchdown_column(record.stability_elevated);
+  if (view_.kind == ReleaseLevel::elevated) view_.touchdown_column = touchdown_column(record.stability_elevated);
   release_.duration = record.release_duration_h;
   release_.wind_mph = view_.wind_mph;
 

@@ -21,9 +21,9 @@ const std::string dots(int n) {
 // A ground release (the NH3 tank rupture) or an elevated one (the AHF transfer break), half an hour
 // long; the ground wind blows at 4 mph from the SSW, the 20 m wind at 8 mph from the S, in class F.
 // The clock reads 14:15; the hard-disk arrangement.
-void set_up(Harness& h, DisplayKind kind, Style style, bool printer = false) {
+void set_up(Harness& h, ReleaseLevel kind, Style style, bool printer = false) {
   SharedRecord& r = h.record;
-  r.accident_id = kind == DisplayKind::ground ? "5" : "1";
+  r.accident_id = kind == ReleaseLevel::ground ? "5" : "1";
   r.ground_mode_flag = "NO";
   r.elevated_mode_flag = "NO";
   r.wind_speed_3m = 4;
@@ -44,7 +44,7 @@ void to_display(Harness& h, std::string_view start = "14:00") { h.keys.press(' '
 
 TEST(TrackProgram, IntroductionThenTheStartTimeQuestionWithItsRefusal) {
   Harness h;
-  set_up(h, DisplayKind::ground, Style::plain);
+  set_up(h, ReleaseLevel::ground, Style::plain);
   h.keys.press(' ').type("0:00").enter();
   EXPECT_EQ(h.run<TrackProgram>().ending, Ending::script_ran_out);
   EXPECT_TRUE(h.keys.ever_showed(6, 15, "THIS PROGRAM INDICATES PLUME LOCATION AND TRAVEL."));
@@ -66,7 +66,7 @@ TEST(TrackProgram, IntroductionThenTheStartTimeQuestionWithItsRefusal) {
 
 TEST(TrackProgram, HelpKeyOnlyDuringTheIntroduction) {
   Harness h;
-  set_up(h, DisplayKind::ground, Style::plain);
+  set_up(h, ReleaseLevel::ground, Style::plain);
   h.keys.press(key_f1);
   const auto outcome = h.run<TrackProgram>();
   EXPECT_EQ(outcome.next, ProgramId::guide);
@@ -74,7 +74,7 @@ TEST(TrackProgram, HelpKeyOnlyDuringTheIntroduction) {
 
   for (const char* recalc_start : {"1", "4"}) {
     Harness later;
-    set_up(later, DisplayKind::ground, Style::plain);
+    set_up(later, ReleaseLevel::ground, Style::plain);
     later.record.recalc_start = recalc_start;  // no introduction
     later.keys.press(key_f1).type("14:00").press(key_f1).enter().press(key_f1);
     EXPECT_EQ(later.run<TrackProgram>().ending, Ending::script_ran_out);
@@ -84,7 +84,7 @@ TEST(TrackProgram, HelpKeyOnlyDuringTheIntroduction) {
 
 TEST(TrackProgram, GroundDisplay) {
   Harness h;
-  set_up(h, DisplayKind::ground, Style::plain);
+  set_up(h, ReleaseLevel::ground, Style::plain);
   to_display(h);
   h.run<TrackProgram>();
   EXPECT_EQ(h.text_at(1, 10, 43), "GROUND LEVEL RELEASE PLUME LOCATION DISPLAY");
@@ -112,7 +112,7 @@ TEST(TrackProgram, GroundDisplay) {
 
 TEST(TrackProgram, ElevatedDisplay) {
   Harness h;
-  set_up(h, DisplayKind::elevated, Style::plain);
+  set_up(h, ReleaseLevel::elevated, Style::plain);
   to_display(h);
   h.run<TrackProgram>();
   EXPECT_EQ(h.text_at(1, 13, 39), "ELEVATED RELEASE PLUME LOCATION DISPLAY");
@@ -133,7 +133,7 @@ TEST(TrackProgram, ElevatedDisplay) {
 
 TEST(TrackProgram, ColoursOfBothDisplays) {
   Harness ground;
-  set_up(ground, DisplayKind::ground, Style::colour);
+  set_up(ground, ReleaseLevel::ground, Style::colour);
   to_display(ground);
   ground.run<TrackProgram>();
   struct Place {
@@ -150,7 +150,7 @@ TEST(TrackProgram, ColoursOfBothDisplays) {
   EXPECT_EQ(ground.text_at(18, 75, 2), "- ");
 
   Harness elevated;
-  set_up(elevated, DisplayKind::elevated, Style::colour);
+  set_up(elevated, ReleaseLevel::elevated, Style::colour);
   to_display(elevated);
   elevated.run<TrackProgram>();
   for (const Place& p : {Place{1, 13, 14}, Place{6, 1, 12}, Place{7, 1, 12}, Place{8, 2, 12}, Place{9, 1, 5},
@@ -160,7 +160,7 @@ TEST(TrackProgram, ColoursOfBothDisplays) {
 
   // The plain displays keep the colour in force.
   Harness plain;
-  set_up(plain, DisplayKind::elevated, Style::plain);
+  set_up(plain, ReleaseLevel::elevated, Style::plain);
   plain.console.set_colour(3);
   to_display(plain);
   plain.run<TrackProgram>();
@@ -169,7 +169,7 @@ TEST(TrackProgram, ColoursOfBothDisplays) {
 
 TEST(TrackProgram, FiveF2PressesAdvanceTwentyFiveMinutes) {
   Harness h;
-  set_up(h, DisplayKind::ground, Style::plain);
+  set_up(h, ReleaseLevel::ground, Style::plain);
   to_display(h);
   for (int i = 0; i < 5; ++i) h.keys.press(key_f2);
   h.run<TrackProgram>();
@@ -181,7 +181,7 @@ TEST(TrackProgram, FiveF2PressesAdvanceTwentyFiveMinutes) {
 
 TEST(TrackProgram, TimerAdvancesWithoutAKey) {
   Harness h;
-  set_up(h, DisplayKind::ground, Style::plain);
+  set_up(h, ReleaseLevel::ground, Style::plain);
   to_display(h);
   h.keys.press(key_tick).press(key_tick);
   h.run<TrackProgram>();
@@ -191,7 +191,7 @@ TEST(TrackProgram, TimerAdvancesWithoutAKey) {
 
 TEST(TrackProgram, PlumeLeavesTheScaleWithoutADotBehind) {
   Harness h;
-  set_up(h, DisplayKind::elevated, Style::plain);
+  set_up(h, ReleaseLevel::elevated, Style::plain);
   h.record.release_duration_h = 1;
   h.record.wind_speed_20m = 20;
   to_display(h, "13:00");
@@ -205,7 +205,7 @@ TEST(TrackProgram, PlumeLeavesTheScaleWithoutADotBehind) {
 
 TEST(TrackProgram, DisplayTimeCarriesIntoTheHourWithBlanksBeforeSingleDigits) {
   Harness h;
-  set_up(h, DisplayKind::ground, Style::plain);
+  set_up(h, ReleaseLevel::ground, Style::plain);
   h.clock = RunClock(43 * 60, testing::fixed_now);  // 14:58
   to_display(h);
   h.keys.press(key_f2).press(key_f2);
@@ -217,7 +217,7 @@ TEST(TrackProgram, DisplayTimeCarriesIntoTheHourWithBlanksBeforeSingleDigits) {
 
 TEST(TrackProgram, SpaceBarTwiceLeavesTheDisplay) {
   Harness h;
-  set_up(h, DisplayKind::elevated, Style::colour);
+  set_up(h, ReleaseLevel::elevated, Style::colour);
   to_display(h);
   h.keys.press('x').press('y');
   h.run<TrackProgram>();
@@ -227,7 +227,7 @@ TEST(TrackProgram, SpaceBarTwiceLeavesTheDisplay) {
 
   // After a refusal two presses are needed again; the first may be any key.
   Harness again;
-  set_up(again, DisplayKind::ground, Style::plain);
+  set_up(again, ReleaseLevel::ground, Style::plain);
   to_display(again);
   again.keys.press(' ').press('n').press('a').press(' ');
   const auto outcome = again.run<TrackProgram>();
@@ -238,7 +238,7 @@ TEST(TrackProgram, SpaceBarTwiceLeavesTheDisplay) {
 
 TEST(TrackProgram, ClosingQuestionAndScreen) {
   Harness plain;
-  set_up(plain, DisplayKind::ground, Style::plain);
+  set_up(plain, ReleaseLevel::ground, Style::plain);
   to_display(plain);
   plain.keys.type("  ");
   plain.console.set_colour(3);
@@ -253,7 +253,7 @@ TEST(TrackProgram, ClosingQuestionAndScreen) {
   EXPECT_EQ(plain.row(10), std::string(80, ' '));  // cleared at the end
 
   Harness colour;
-  set_up(colour, DisplayKind::ground, Style::colour);
+  set_up(colour, ReleaseLevel::ground, Style::colour);
   to_display(colour);
   colour.keys.type("  ").press(key_enter);
   EXPECT_EQ(colour.run<TrackProgram>().ending, Ending::program_ended);
@@ -267,7 +267,7 @@ TEST(TrackProgram, ClosingQuestionAndScreen) {
 
   for (Key r : {'R', 'r'}) {
     Harness recalculate;
-    set_up(recalculate, DisplayKind::elevated, Style::plain);
+    set_up(recalculate, ReleaseLevel::elevated, Style::plain);
     to_display(recalculate);
     recalculate.keys.type("  ").press(r);
     const auto outcome = recalculate.run<TrackProgram>();
@@ -278,7 +278,7 @@ TEST(TrackProgram, ClosingQuestionAndScreen) {
 
 TEST(TrackProgram, NoPrinterNoPaper) {
   Harness h;
-  set_up(h, DisplayKind::ground, Style::plain);
+  set_up(h, ReleaseLevel::ground, Style::plain);
   to_display(h);
   h.keys.press(key_f3).type("  ");
   h.run<TrackProgram>();
@@ -297,7 +297,7 @@ std::string printed_rows(const std::vector<std::string>& rows) {
   return bytes;
 }
 
-std::string heading_bytes(DisplayKind kind) {
+std::string heading_bytes(ReleaseLevel kind) {
   std::string bytes;
   for (const PrintLine& line : heading_lines(kind, "06-15-1994")) bytes += line.bytes() + "\r\n";
   return bytes;
@@ -305,7 +305,7 @@ std::string heading_bytes(DisplayKind kind) {
 
 TEST(TrackProgram, PaperHoldsTheHeadingTheCopiesAndTheFinalCopy) {
   Harness h;
-  set_up(h, DisplayKind::ground, Style::plain, true);
+  set_up(h, ReleaseLevel::ground, Style::plain, true);
   to_display(h);
   h.keys.press(key_f3).press(key_f2).press(key_f3).type("  ");
   h.run<TrackProgram>();
@@ -343,7 +343,7 @@ TEST(TrackProgram, PaperHoldsTheHeadingTheCopiesAndTheFinalCopy) {
   second_copy[16] = " │  Expected Release Duration:  0.5     hour(s)  Display Time:  14:20      │";
   std::vector<std::string> final_copy = second_copy;
   final_copy[19] = "";
-  const std::string expected = heading_bytes(DisplayKind::ground) + printed_rows(copy) +
+  const std::string expected = heading_bytes(ReleaseLevel::ground) + printed_rows(copy) +
                                printed_rows(second_copy) + printed_rows(final_copy) + "  \x0e" +
                                std::string(39, '-') + "\r\n\x0c\r\n";
   EXPECT_EQ(h.printed(), expected);
@@ -351,7 +351,7 @@ TEST(TrackProgram, PaperHoldsTheHeadingTheCopiesAndTheFinalCopy) {
 
 TEST(TrackProgram, ElevatedHeadingAndFinalCopyBlanks) {
   Harness h;
-  set_up(h, DisplayKind::elevated, Style::colour, true);
+  set_up(h, ReleaseLevel::elevated, Style::colour, true);
   to_display(h);
   h.keys.type("  ");
   h.run<TrackProgram>();
@@ -361,7 +361,7 @@ TEST(TrackProgram, ElevatedHeadingAndFinalCopyBlanks) {
            s.at(2, 13).foreground == 11 && s.at(20, 4).foreground == 6 && s.text_at(20, 9, 5) == "(Each";
   }));
   const std::string printed = h.printed();
-  const std::string heading = heading_bytes(DisplayKind::elevated);
+  const std::string heading = heading_bytes(ReleaseLevel::elevated);
   ASSERT_EQ(printed.substr(0, heading.size()), heading);
   const std::string copy = printed.substr(heading.size());
   ASSERT_EQ(copy.size(), 25u * 82 + 44 + 3);

@@ -35,7 +35,7 @@ inline std::string meteorological_report() {
 // the copy of the result screen and the closing rule.
 inline std::string emergency_director_report() {
   testing::Harness h;
-  projection::set_up_result(h.record, projection::ReleaseHeight::elevated,
+  projection::set_up_result(h.record, dispersion::ReleaseLevel::elevated,
                             projection::TitleVariant::default_values);
   h.record.printer_flag = "";
   h.keys.press(' ');

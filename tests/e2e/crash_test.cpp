@@ -220,8 +220,8 @@ TEST_P(CrashE2e, EveryKillResumesWithTheConfirmedRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CrashE2e, ::testing::Range(1u, 11u));
 
-// Disabled until the save removes what an earlier, killed save left (issue 13, item 4).
-TEST(CrashCleanupE2e, DISABLED_ATemporaryFileLeftByAKillIsRemovedByTheNextSave) {
+// What a kill inside the state write leaves beside the state file, the next save removes.
+TEST(CrashCleanupE2e, ATemporaryFileLeftByAKillIsRemovedByTheNextSave) {
   CrashRun run(99);
   ASSERT_NO_FATAL_FAILURE(run.begin());
   for (int i = 0; i < 60 && run.temporary_files().empty(); ++i) ASSERT_NO_FATAL_FAILURE(run.kill_and_resume());

@@ -46,19 +46,20 @@ uint32_t little_endian_32(const std::string& bytes, std::size_t at) {
   return v;
 }
 
-// The demonstration at full speed runs to its end and back to the menu; its sweeps land in the sound file.
+// The demonstration runs to its end and back to the menu; its sweeps land in the sound file. At a
+// twentieth of its speed it lasts some seven seconds, and its title stays up for five of them.
 TEST(GuideE2e, TheDemonstrationRunsThroughWithItsSoundsInASoundFile) {
   std::string directory = (std::filesystem::temp_directory_path() / "zephrax-e2e-wav-XXXXXX").string();
   ASSERT_TRUE(::mkdtemp(directory.data()));
   const std::filesystem::path wav = std::filesystem::path(directory) / "demonstration.wav";
   ::setenv("ZEPHRAX_SOUND", ("wav:" + wav.string()).c_str(), 1);
   {
-    PtySession session(zqstart);
+    PtySession session(zqstart, {}, {}, {}, 0.05);
     ::unsetenv("ZEPHRAX_SOUND");
     go_to_title(session, "2", "n");
     session.send(std::string(f1));
     answer(session, help_menu, "7");
-    ASSERT_TRUE(session.wait_for_text("A CHEMICAL PLUME IS RELEASED!!", std::chrono::seconds(20)))
+    ASSERT_TRUE(session.wait_for_text("A CHEMICAL PROCESSING PLANT ACCIDENT SEQUENCE", std::chrono::seconds(20)))
         << session.screen_dump();
     ASSERT_TRUE(session.wait_for_text(help_menu, std::chrono::seconds(20))) << session.screen_dump();
     session.send(" ");  // back to the start-up, which called for help

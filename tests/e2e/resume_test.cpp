@@ -81,6 +81,41 @@ TEST(ResumeE2e, ALongAccentedChemicalNameIsSavedAtTheHandOverAndResumed) {
   EXPECT_TRUE(resumed.wait_for_text("CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.")) << resumed.screen_dump();
 }
 
+// A state directory that is a file, or lies under one, is refused as a damaged file is.
+TEST(ResumeE2e, AStateDirectoryThatIsAFileIsRefusedInOneLine) {
+  StateDirectory state;
+  const std::filesystem::path not_a_directory = state.path() / "file";
+  std::ofstream(not_a_directory) << "x";
+  for (const std::filesystem::path& directory : {not_a_directory, not_a_directory / "below"}) {
+    SCOPED_TRACE(directory);
+    PtySession resumed("/bin/sh", {"-c", "ZEPHRAX_STATE_DIR='" + directory.string() + "' exec '" + zqstart + "' --resume"});
+    EXPECT_EQ(resumed.wait_for_exit(), 2);
+    EXPECT_EQ(resumed.row_text(1).rfind("zqstart: cannot resume: ", 0), 0u) << resumed.screen_dump();
+    EXPECT_EQ(resumed.row_text(2).find_first_not_of(' '), std::string::npos) << resumed.screen_dump();
+  }
+}
+
+// A save that fails goes unsaid while the run goes on; the end tells whether the last one failed.
+TEST(ResumeE2e, OnlyAFailureOfTheLastSaveIsReported) {
+  for (bool mended : {false, true}) {
+    SCOPED_TRACE(mended);
+    StateDirectory state;
+    const std::filesystem::path in_the_way = state.path() / "file";
+    std::ofstream(in_the_way) << "x";
+    PtySession session("/bin/sh", {"-c", "ZEPHRAX_STATE_DIR='" + (in_the_way / "below").string() + "' '" + zqstart +
+                                             "'; echo \"status $?\""});
+    ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();  // its save failed
+    if (mended) std::filesystem::remove(in_the_way);
+    go_to_title(session);
+    session.send(" ");
+    ASSERT_TRUE(session.wait_for_text(meteo_intro)) << session.screen_dump();
+    EXPECT_EQ(std::filesystem::exists(in_the_way / "below" / "run.state"), mended);
+    session.send("\x03");
+    ASSERT_TRUE(session.wait_for_text("status 130")) << session.screen_dump();
+    EXPECT_EQ(session.screen_contains("the run could not be saved"), !mended) << session.screen_dump();
+  }
+}
+
 TEST(ResumeE2e, NothingToResumeIsSaidInOneLine) {
   StateDirectory state;
   PtySession resumed(zqstart, {"--resume"}, {}, state.path());

@@ -38,6 +38,14 @@ for name in zephrax "${program_commands[@]}"; do
   done
 done
 
+# Output that cannot be written is an error, not a success.
+if [ -w /dev/full ]; then
+  "$bin/zqstart" --version >/dev/full 2>"$scratch/err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "zqstart --version >/dev/full: exit status $status"
+  grep -q "write error" "$scratch/err" || fail "zqstart --version >/dev/full said nothing on standard error"
+fi
+
 run zqstart --help
 settings=$(grep -o '^| `ZEPHRAX_[A-Z_]*`' "$readme" | tr -d '|` ')
 [ -n "$settings" ] || fail "no settings found in README's table"

@@ -11,4 +11,9 @@ cmake --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log" ||
   { cat "$scratch/install.log" >&2; fail "cmake --install failed"; exit 1; }
 check_installed_tree "$scratch/prefix"
 check_installed_run "$scratch/prefix" "$version" "$scratch"
+# man finds the page under a program name in the installed tree.
+if command -v man >/dev/null; then
+  page=$(MANPATH="$scratch/prefix/share/man" man -P cat zqstart 2>/dev/null)
+  grep -q "zqstart" <<<"$page" && grep -q "EXIT STATUS" <<<"$page" || fail "man zqstart does not show zephrax(1)"
+fi
 [ "$failures" -eq 0 ]

@@ -34,9 +34,15 @@ check_installed_run() {
   done
   local work="$scratch/work"
   mkdir -p "$work"
-  (sleep 1; printf '\003') |
+  : >"$scratch/screen"
+  # Ctrl-C once the welcome screen is there (or after 10 s, on a machine far too slow).
+  { for _ in $(seq 100); do
+      grep -q "W E L C O M E" "$scratch/screen" && break
+      sleep 0.1
+    done
+    printf '\003'; } |
     (cd "$work" && env -i PATH=/usr/bin:/bin TERM=xterm HOME="$work" ZEPHRAX_TIME_SCALE=0 \
-      timeout 20 script -qec "stty rows 25 cols 80; exec '$prefix/bin/zqstart'" /dev/null >"$scratch/screen")
+      timeout 20 script -qfec "stty rows 25 cols 80; exec '$prefix/bin/zqstart'" /dev/null >"$scratch/screen")
   status=$?
   [ "$status" -eq 130 ] || fail "installed zqstart ended with status $status, not 130 for Ctrl-C"
   grep -q "W E L C O M E" "$scratch/screen" || fail "installed zqstart showed no welcome screen"

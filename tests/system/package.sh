@@ -17,11 +17,17 @@ deb=${packages[0]}
 [ "$(dpkg-deb -f "$deb" Package)" = zephrax ] || fail "package name is not zephrax"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libncursesw6 libtinfo6; do
+for library in libncursesw6 libtinfo6 fonts-dejavu-core; do
   grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends does not name $library: $depends"
 done
 
 dpkg -x "$deb" "$scratch/root"
 check_installed_tree "$scratch/root/usr"
+# Nothing in the packaged programs points back into the source tree.
+source_tree=$(cd "$(dirname "$0")/../.." && pwd)
+for program in "$scratch"/root/usr/bin/*; do
+  [ -L "$program" ] && continue
+  ! grep -qaF "$source_tree" "$program" || fail "$(basename "$program") names the source tree $source_tree"
+done
 check_installed_run "$scratch/root/usr" "$version" "$scratch"
 [ "$failures" -eq 0 ]

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -47,6 +48,19 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// A writer killed between creating its new file and the rename leaves the file behind:
+// the next replacement removes it. Its name is the file's, after a dot, and six letters.
+void remove_left_over_temporaries(const fs::path& directory, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory, ignored)) {
+    const std::string other = entry.path().filename().string();
+    if (other.size() == prefix.size() + 6 && other.compare(0, prefix.size(), prefix) == 0 &&
+        entry.is_regular_file(ignored))
+      fs::remove(entry.path(), ignored);
+  }
+}
+
 }  // namespace
 
 std::string printable_path(const fs::path& path) {
@@ -75,6 +89,7 @@ void replace_file_atomically(const fs::path& file, std::string_view content) {
   if (!step_allowed(ReplaceStep::flush) || ::fsync(fd.get()) != 0) give_up("cannot flush");
   if (!fd.close() || !step_allowed(ReplaceStep::close)) give_up("cannot close");
   if (!step_allowed(ReplaceStep::rename) || ::rename(temp.c_str(), file.c_str()) != 0) give_up("cannot replace");
+  remove_left_over_temporaries(directory, file.filename().string());
   // The rename itself is only durable once the directory is flushed.
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0 || !step_allowed(ReplaceStep::flush_directory) || ::fsync(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
@@ -84,14 +99,62 @@ InjectedFault::InjectedFault(ReplaceStep step, int error, int times) { injected_
 
 InjectedFault::~InjectedFault() { injected_fault.reset(); }
 
-std::variant<std::string, FileProblem> read_regular_file(const fs::path& file, std::size_t max_size) {
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+void append_whole(const fs::path& file, std::string_view content) {
+  // Never through a symbolic link: the line goes into the log itself or nowhere.
+  FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.get() < 0) throw std::runtime_error(system_error("cannot open", file));
+  struct stat before;
+  if (::fstat(fd.get(), &before) != 0) throw std::runtime_error(system_error("cannot read the size of", file));
+  ssize_t written;
+  do {
+    written = ::write(fd.get(), content.data(), content.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) throw std::runtime_error(system_error("cannot write", file));
+  if (static_cast<std::size_t>(written) != content.size()) {
+    const bool cut_back = S_ISREG(before.st_mode) && ::ftruncate(fd.get(), before.st_size) == 0;
+    throw std::runtime_error("only part of a line fit in " + printable_path(file) +
+                             (cut_back ? " (taken back out)" : ""));
+  }
+  if (!fd.close()) throw std::runtime_error(system_error("cannot close", file));
+}
+
+namespace {
+
+std::string mode_text(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
+// Why a directory cannot be trusted with the user's saved run, if it cannot.
+std::optional<FileProblem> untrusted_directory(const fs::path& directory) {
+  struct stat info;
+  if (::lstat(directory.c_str(), &info) != 0) return std::nullopt;  // the open will say what is wrong
+  const std::string where = "is in " + printable_path(directory) + ", which ";
+  if (S_ISLNK(info.st_mode)) return FileProblem{where + "is a symbolic link"};
+  if (info.st_uid != ::geteuid()) return FileProblem{where + "belongs to another user"};
+  if (info.st_mode & (S_IWGRP | S_IWOTH))
+    return FileProblem{where + "others may change (mode " + mode_text(info.st_mode) + ")"};
+  return std::nullopt;
+}
+
+std::variant<std::string, FileProblem> read_whole_file(const fs::path& file, std::size_t max_size, bool private_only) {
+  if (private_only) {
+    fs::path directory = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (auto problem = untrusted_directory(directory)) return *problem;
+  }
+  const int no_link = private_only ? O_NOFOLLOW : 0;
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | no_link));
   if (fd.get() < 0) {
     if (errno == ENOENT) return FileProblem{"does not exist"};
+    if (errno == ELOOP && private_only) return FileProblem{"is a symbolic link"};
     return FileProblem{std::string("cannot be read: ") + std::strerror(errno)};
   }
   struct stat info;
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileProblem{"is not a regular file"};
+  if (private_only && info.st_uid != ::geteuid()) return FileProblem{"belongs to another user"};
+  if (private_only && (info.st_mode & (S_IRWXG | S_IRWXO)))
+    return FileProblem{"is open to other users (mode " + mode_text(info.st_mode) + ")"};
   std::string content;
   char buffer[1 << 16];
   for (;;) {
@@ -102,6 +165,16 @@ std::variant<std::string, FileProblem> read_regular_file(const fs::path& file, s
     content.append(buffer, static_cast<std::size_t>(got));
     if (content.size() > max_size) return FileProblem{"is too large to be a saved run"};
   }
+}
+
+}  // namespace
+
+std::variant<std::string, FileProblem> read_regular_file(const fs::path& file, std::size_t max_size) {
+  return read_whole_file(file, max_size, false);
+}
+
+std::variant<std::string, FileProblem> read_private_file(const fs::path& file, std::size_t max_size) {
+  return read_whole_file(file, max_size, true);
 }
 
 void make_private_directories(const fs::path& directory) {

@@ -30,12 +30,23 @@ class InjectedFault {
   InjectedFault& operator=(const InjectedFault&) = delete;
 };
 
+// Appends the content to the file (created with mode 0600) by one write in append mode, so
+// that no reader ever sees part of it: a write cut short (a full disk) is cut back off again.
+// Throws std::runtime_error, naming the path, on failure.
+void append_whole(const std::filesystem::path& file, std::string_view content);
+
 // Why a file could not be read, as the end of a sentence ("does not exist").
 struct FileProblem {
   std::string reason;
 };
 // The whole file when it is a regular file of at most max_size bytes.
 std::variant<std::string, FileProblem> read_regular_file(const std::filesystem::path& file,
+                                                          std::size_t max_size);
+
+// The same for a file only its owner may trust: it must be the user's own, open to
+// nobody else, not a symbolic link, in a directory of the user's own that nobody
+// else may change and that is not reached through a symbolic link.
+std::variant<std::string, FileProblem> read_private_file(const std::filesystem::path& file,
                                                           std::size_t max_size);
 
 // Creates each missing directory of the path with mode 0700. Throws std::runtime_error.

@@ -7,13 +7,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
+#include <exception>
+#include <utility>
 
+#include "frame/backend.h"
 #include "frame/device_error.h"
 #include "frame/platform/file_descriptor.h"
+#include "frame/platform/signals.h"
 
 namespace zq {
 
 namespace {
+
+// What ended a wait for the device from the terminal's side (a Ctrl-C, a hang-up).
+std::exception_ptr interrupted;
 
 int error_number_for(int error) {
   switch (error) {
@@ -87,10 +95,14 @@ class SigpipeHeld {
 
 // Writes bytes from `sent` on, waiting for the device while it takes nothing.
 // Returns 0 when all are written, else the errno that stopped it; `sent` tells how far it got.
+// The wait ends at once when a signal or the terminal ends the run: EINTR.
 int write_rest(int fd, std::string_view bytes, std::size_t& sent, std::chrono::milliseconds timeout) {
   using Clock = std::chrono::steady_clock;
   auto deadline = Clock::now() + timeout;
+  signals::HeldWhileLooking held;
   while (sent < bytes.size()) {
+    held.let_pending_in();
+    if (signals::exit_status_pending()) return EINTR;
     ssize_t written = ::write(fd, bytes.data() + sent, bytes.size() - sent);
     if (written > 0) {
       sent += static_cast<std::size_t>(written);
@@ -98,10 +110,20 @@ int write_rest(int fd, std::string_view bytes, std::size_t& sent, std::chrono::m
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
     if (left.count() <= 0) return EAGAIN;
-    pollfd ready{fd, POLLOUT, 0};
-    if (::poll(&ready, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return errno;
+    const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000), static_cast<long>(left.count() % 1'000'000'000)};
+    pollfd ready[2] = {{fd, POLLOUT, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const nfds_t watched = signals::terminal_input_watched() ? 2 : 1;
+    if (::ppoll(ready, watched, &wait, &held.while_sleeping()) < 0 && errno != EINTR) return errno;
+    if (watched == 2 && ready[1].revents) {
+      try {
+        signals::take_terminal_input();
+      } catch (...) {
+        interrupted = std::current_exception();
+        return EINTR;
+      }
+    }
   }
   return 0;
 }
@@ -129,6 +151,12 @@ void PrinterDevice::send(std::string_view bytes) {
   SigpipeHeld held;
   int error = write_rest(fd.get(), bytes, sent, timeout_);
   if (error == 0) return;
+  if (error == EINTR) {
+    // The run ends here: the bytes taken stay, as a line cut short by switching the printer off.
+    std::exception_ptr why = std::exchange(interrupted, nullptr);
+    if (why) std::rethrow_exception(why);
+    throw RunInterrupted{signals::exit_status_pending().value_or(signals::exit_on_hang_up)};
+  }
   if (regular && sent > 0 && ::ftruncate(fd.get(), info.st_size) != 0)
     throw DeviceError{error_number::device_fault};
   if (!regular && sent > 0) unsent_ = Unsent{std::string(bytes), sent};

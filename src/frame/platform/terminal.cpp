@@ -3,12 +3,14 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +23,9 @@
 #include <string_view>
 
 #include "frame/cp437.h"
+#include "frame/platform/painter.h"
 #include "frame/platform/signals.h"
+#include "frame/platform/terminal_checks.h"
 #include "frame/platform/terminal_tables.h"
 
 // Functions only: the curses macros (move, erase, clear...) would clash with C++ names.
@@ -36,6 +40,8 @@ constexpr std::string_view too_small_message =
     "ZEPHRAX needs a terminal of at least 80 x 25; please enlarge this window.";
 constexpr int escape_delay_ms = 50;  // long enough for a function key's sequence, short for a lone Esc
 using signals::exit_on_hang_up;
+// The same status as a hang-up, but said: nothing else tells the operator why the run ended.
+constexpr int exit_on_end_of_input = -1;
 constexpr int exit_on_ctrl_c = 130;
 constexpr int ctrl_c = 3;
 
@@ -65,77 +71,87 @@ void install_last_exits(TerminalBackend* terminal) {
   std::atexit(restore_current_terminal);
 }
 
-// ---- colours --------------------------------------------------------------
+// ---- what the terminal is sent ------------------------------------------
 
-using terminal_tables::Palette;
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value && value != reinterpret_cast<const char*>(-1) ? value : "";
+}
 
-Palette palette;
+std::string with_parameters(const std::string& format, long first, long second = 0) {
+  if (format.empty()) return "";
+  const char* text = tiparm(format.c_str(), first, second);
+  return text ? text : "";
+}
 
-void set_up_palette() {
+// The line-drawing set's letters as the terminal sends them, from its "acsc" pairs.
+std::array<char, 128> alternate_characters() {
+  std::array<char, 128> map{};
+  const std::string pairs = capability("acsc");
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+    if (static_cast<unsigned char>(pairs[i]) < 128) map[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
+  return map;
+}
+
+TerminalCodes::Glyph unicode_glyph(int code) {
+  if (code == 0) return {" "};
+  char32_t ch = cp437_glyph(static_cast<uint8_t>(code));
+  if (wcwidth(static_cast<wchar_t>(ch)) != 1) return {"?"};
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state);
+  return length == static_cast<std::size_t>(-1) ? TerminalCodes::Glyph{"?"} : TerminalCodes::Glyph{{bytes, length}};
+}
+
+TerminalCodes::Glyph line_glyph(int code, const std::array<char, 128>& alternate, bool has_alternate_set) {
+  const auto byte = static_cast<uint8_t>(code);
+  if (auto letter = terminal_tables::line_drawing_letter(byte); letter && has_alternate_set)
+    if (char sent = alternate[static_cast<unsigned char>(*letter)]) return {std::string(1, sent), true};
+  return {std::string(1, terminal_tables::ascii_glyph(byte))};
+}
+
+TerminalCodes codes_of_this_terminal(bool utf8) {
+  TerminalCodes codes;
+  codes.clear = capability("clear");
+  codes.normal = capability("sgr0");
+  codes.bold = capability("bold");
+  codes.blink = capability("blink");
+  codes.reverse = capability("rev");
+  codes.alternate_on = capability("smacs");
+  codes.alternate_off = capability("rmacs");
+  codes.cursor_hidden = capability("civis");
+  codes.cursor_shown = capability("cnorm");
+  codes.move = [cup = capability("cup")](int row, int column) { return with_parameters(cup, row, column); };
+  codes.foreground = [setaf = capability("setaf")](short colour) { return with_parameters(setaf, colour); };
+  codes.background = [setab = capability("setab")](short colour) { return with_parameters(setab, colour); };
+  codes.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  const auto alternate = alternate_characters();
+  const bool has_alternate_set = !codes.alternate_on.empty() && !codes.alternate_off.empty();
+  for (int code = 0; code < 256; ++code)
+    codes.glyphs[code] = utf8 ? unicode_glyph(code) : line_glyph(code, alternate, has_alternate_set);
+  return codes;
+}
+
+terminal_tables::Palette palette_of_this_terminal() {
   const bool has_colours = has_colors() && start_color() == OK;  // COLORS and COLOR_PAIRS are known only then
-  palette = Palette::of(has_colours, COLORS, COLOR_PAIRS);
-  if (!palette.colour) return;
-  for (short background = 0; background < palette.shades; ++background)
-    for (short foreground = 0; foreground < palette.shades; ++foreground)
-      if (short p = palette.pair(foreground, background); p != 0) init_pair(p, foreground, background);
+  const bool sets_colours = !capability("setaf").empty() && !capability("setab").empty();
+  return terminal_tables::Palette::of(has_colours && sets_colours, COLORS, COLOR_PAIRS);
 }
 
-struct Rendition {
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-};
-
-Rendition rendition(int foreground, int background, bool blink) {
-  terminal_tables::Rendition shown = terminal_tables::rendition(palette, foreground, background, blink);
-  Rendition r;
-  if (shown.blink) r.attrs |= A_BLINK;
-  if (shown.bold) r.attrs |= A_BOLD;
-  if (shown.reverse) r.attrs |= A_REVERSE;
-  r.pair = shown.pair;
-  return r;
-}
-
-// ---- glyphs ---------------------------------------------------------------
-
-struct Glyph {
-  wchar_t ch = L'?';
-  attr_t attrs = A_NORMAL;  // A_ALTCHARSET for a line-drawing character
-};
-
-Glyph line_glyph(int code) {
-  auto letter = terminal_tables::line_drawing_letter(static_cast<uint8_t>(code));
-  if (!letter) return {static_cast<wchar_t>(terminal_tables::ascii_glyph(static_cast<uint8_t>(code)))};
-  wchar_t text[CCHARW_MAX + 1] = {};
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-  getcchar(NCURSES_WACS(*letter), text, &attrs, &pair, nullptr);
-  return {text[0], attrs};
-}
-
-Glyph unicode_glyph(int code) {
-  if (code == 0) return {L' '};
-  auto ch = static_cast<wchar_t>(cp437_glyph(static_cast<uint8_t>(code)));
-  return wcwidth(ch) == 1 ? Glyph{ch} : Glyph{L'?'};
-}
-
-std::array<Glyph, 256> glyphs;
 bool utf8_locale = false;
 
-void set_up_glyphs() {
-  utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  for (int code = 0; code < 256; ++code) glyphs[code] = utf8_locale ? unicode_glyph(code) : line_glyph(code);
-}
-
-cchar_t make_cchar(Glyph glyph, Rendition r) {
-  cchar_t cc{};
-  wchar_t text[2] = {glyph.ch, L'\0'};
-  setcchar(&cc, text, glyph.attrs | r.attrs, r.pair, nullptr);
-  return cc;
+void send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // the terminal has gone: the next wait finds out
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 // Sleeps until input, a signal or the deadline. Returns the exit status when the
 // run must end: the terminal hung up, the input ended, or a signal asked for it.
-std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sigset_t& wake_mask) {
+std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const signals::HeldWhileLooking& held) {
   timespec wait{};
   if (deadline) {
     using std::chrono::nanoseconds;
@@ -145,7 +161,8 @@ std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sig
     wait.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
   }
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  int ready = ppoll(&input, 1, deadline ? &wait : nullptr, &wake_mask);
+  int ready = ppoll(&input, 1, deadline ? &wait : nullptr, &held.while_sleeping());
+  held.let_pending_in();
   if (auto status = signals::exit_status_pending()) return status;
   if (ready < 0 && errno == EINTR) return std::nullopt;  // a resize: the next read reports it
   if (ready < 0) return exit_on_hang_up;
@@ -153,7 +170,7 @@ std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sig
   // Readable with nothing to read: the end of the input.
   int waiting = 0;
   if ((input.revents & POLLIN) && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0)
-    return exit_on_hang_up;
+    return exit_on_end_of_input;
   return std::nullopt;
 }
 
@@ -165,12 +182,12 @@ enum class InputKind { none, character, known_key, no_character };
 // escape sequence, or nothing. Other locales are read byte by byte: a byte that is
 // no character there would otherwise hold back the keys after it while curses
 // waits for it to complete; such a byte is no key at all.
-InputKind read_input(wint_t& ch) {
+InputKind read_input(WINDOW* window, wint_t& ch) {
   if (utf8_locale) {
-    int kind = wget_wch(stdscr, &ch);
+    int kind = wget_wch(window, &ch);
     return kind == ERR ? InputKind::none : kind == KEY_CODE_YES ? InputKind::known_key : InputKind::character;
   }
-  int input = wgetch(stdscr);
+  int input = wgetch(window);
   if (input == ERR) return InputKind::none;
   if (input >= KEY_MIN) {
     ch = static_cast<wint_t>(input);
@@ -195,22 +212,31 @@ bool input_within_escape_delay() {
 
 TerminalBackend::TerminalBackend() {
   std::setlocale(LC_ALL, "");
-  if (!newterm(nullptr, stdout, stdin)) {
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
-  }
+  refuse_unusable_terminal();
+  termios modes{};
+  tcgetattr(STDIN_FILENO, &modes);
+  if (!newterm(nullptr, stdout, stdin)) throw std::runtime_error(unusable_terminal_type());
   active_ = true;
   install_last_exits(this);
   signals::install_handlers();
+  signals::arm_terminal_restore(crash_restore_sequence(), modes);
+  signals::watch_terminal_input([this] { take_input_meanwhile(); });
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
+  // Keys are read through a window of their own that is never written, so that reading
+  // never makes the terminal library redraw: the painter alone draws the screen.
+  input_ = newwin(1, 1, 0, 0);
+  keypad(input_, TRUE);
+  meta(input_, TRUE);
+  nodelay(input_, TRUE);
   set_escdelay(escape_delay_ms);
-  set_up_palette();
-  set_up_glyphs();
+  utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  painter_.emplace(codes_of_this_terminal(utf8_locale), palette_of_this_terminal());
+  // The library's one drawing: the terminal set up for full-screen use and cleared.
+  wnoutrefresh(stdscr);
+  wnoutrefresh(input_);
+  doupdate();
 }
 
 TerminalBackend::~TerminalBackend() { restore(); }
@@ -218,14 +244,18 @@ TerminalBackend::~TerminalBackend() { restore(); }
 void TerminalBackend::restore() {
   if (!active_) return;
   active_ = false;
+  signals::disarm_terminal_restore();
+  signals::watch_terminal_input({});
   if (current_terminal == this) current_terminal = nullptr;
-  curs_set(1);
+  send(capability("sgr0") + capability("cnorm"));
+  mvcur(-1, -1, LINES - 1, 0);  // the library knows nothing of where the painter left the cursor
   endwin();
   std::fflush(stdout);
 }
 
 void TerminalBackend::interrupt(int exit_status) {
   restore();
+  if (exit_status == exit_on_end_of_input) throw RunInterrupted{exit_on_hang_up, "the input ended"};
   throw RunInterrupted{exit_status};
 }
 
@@ -238,82 +268,15 @@ void TerminalBackend::beep() {
 bool TerminalBackend::fits() const { return LINES >= screen_rows && COLS >= screen_columns; }
 
 void TerminalBackend::present(const Screen& screen) {
-  if (!active_ || (shown_ && *shown_ == screen && !redraw_all_)) return;
+  if (!active_) return;
   shown_ = screen;
   draw();
 }
 
 void TerminalBackend::draw() {
   if (!shown_) return;
-  if (fits()) {
-    int top = (LINES - screen_rows) / 2;
-    int left = (COLS - screen_columns) / 2;
-    draw_surround(top, left);
-    draw_cells(top, left);
-    place_cursor(top, left);
-  } else {
-    draw_too_small();
-  }
-  // After a resize the terminal's contents are unknown: repaint them all.
-  if (redraw_all_) clearok(curscr, TRUE);
-  redraw_all_ = false;
-  wnoutrefresh(stdscr);
-  doupdate();
-}
-
-void TerminalBackend::draw_too_small() {
-  werase(stdscr);
-  if (cursor_state_ != 0) curs_set(cursor_state_ = 0);
-  // Word-wrapped to the width there is.
-  std::string_view rest = too_small_message;
-  const auto width = static_cast<std::size_t>(COLS > 0 ? COLS : 1);
-  for (int row = 0; row < LINES && !rest.empty(); ++row) {
-    std::size_t length = rest.size();
-    if (length > width) {
-      std::size_t space = rest.rfind(' ', width);
-      length = space == std::string_view::npos || space == 0 ? width : space;
-    }
-    mvwaddnstr(stdscr, row, 0, rest.data(), static_cast<int>(length));
-    rest.remove_prefix(length);
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  }
-}
-
-void TerminalBackend::draw_surround(int top, int left) {
-  if (LINES == screen_rows && COLS == screen_columns) return;
-  Rendition r = palette.colour ? rendition(COLOR_WHITE, shown_->border & 15, false) : Rendition{};
-  cchar_t blank = make_cchar(Glyph{L' '}, r);
-  const int right = left + screen_columns;
-  for (int row = 0; row < LINES; ++row) {
-    if (row < top || row >= top + screen_rows) {
-      mvwhline_set(stdscr, row, 0, &blank, COLS);
-      continue;
-    }
-    if (left > 0) mvwhline_set(stdscr, row, 0, &blank, left);
-    if (COLS > right) mvwhline_set(stdscr, row, right, &blank, COLS - right);
-  }
-}
-
-void TerminalBackend::draw_cells(int top, int left) {
-  std::array<cchar_t, screen_columns> line;
-  for (int row = 0; row < screen_rows; ++row) {
-    for (int column = 0; column < screen_columns; ++column) {
-      const Cell& cell = shown_->cells[row][column];
-      Rendition colours = rendition(cell.foreground & 15, cell.background & 7, cell.blink);
-      line[column] = make_cchar(glyphs[cell.ch], colours);
-    }
-    // Writing a whole line moves no cursor, so the bottom-right corner is no special case.
-    mvwadd_wchnstr(stdscr, top + row, left, line.data(), screen_columns);
-  }
-}
-
-void TerminalBackend::place_cursor(int top, int left) {
-  int wanted = shown_->cursor_visible ? 1 : 0;
-  if (wanted != cursor_state_) curs_set(cursor_state_ = wanted);
-  if (!wanted) return;
-  int row = std::clamp(shown_->cursor_row, 1, screen_rows);
-  int column = std::clamp(shown_->cursor_column, 1, screen_columns);
-  wmove(stdscr, top + row - 1, left + column - 1);
+  drawn_size_ = {LINES, COLS};
+  send(fits() ? painter_->paint(*shown_, LINES, COLS) : painter_->paint_message(too_small_message, LINES, COLS));
 }
 
 // ---- keys -----------------------------------------------------------------
@@ -324,7 +287,7 @@ std::optional<Key> TerminalBackend::wait_key(std::optional<SteadyTime> deadline)
   for (;;) {
     if (auto key = take_input()) return key;
     if (deadline && std::chrono::steady_clock::now() >= *deadline) return std::nullopt;
-    if (auto exit_status = sleep_for_input(deadline, held.while_sleeping())) interrupt(*exit_status);
+    if (auto exit_status = sleep_for_input(deadline, held)) interrupt(*exit_status);
   }
 }
 
@@ -333,7 +296,26 @@ std::optional<Key> TerminalBackend::typed_key() {
   return take_input();
 }
 
+void TerminalBackend::take_input_meanwhile() {
+  signals::HeldWhileLooking held;
+  if (auto exit_status = sleep_for_input(std::chrono::steady_clock::now(), held)) interrupt(*exit_status);
+  while (std::optional<Key> key = read_terminal_input()) {
+    if (kept_.size() < static_cast<std::size_t>(keyboard_buffer_size))
+      kept_.push_back(*key);
+    else
+      beep();
+  }
+}
+
 std::optional<Key> TerminalBackend::take_input() {
+  if (auto status = signals::exit_status_pending()) interrupt(*status);
+  if (kept_.empty()) return read_terminal_input();
+  Key key = kept_.front();
+  kept_.pop_front();
+  return key;
+}
+
+std::optional<Key> TerminalBackend::read_terminal_input() {
   for (;;) {
     if (auto status = signals::exit_status_pending()) interrupt(*status);
     if (std::optional<Key> key = decoder_.next_key()) {
@@ -342,7 +324,7 @@ std::optional<Key> TerminalBackend::take_input() {
       continue;
     }
     wint_t ch = 0;
-    InputKind kind = read_input(ch);
+    InputKind kind = read_input(input_, ch);
     if (kind == InputKind::none) {
       if (!decoder_.in_sequence()) return std::nullopt;
       // A sequence's characters come together; a pause in one ends it.
@@ -350,8 +332,11 @@ std::optional<Key> TerminalBackend::take_input() {
       continue;
     }
     if (kind == InputKind::known_key && ch == KEY_RESIZE) {
-      redraw_all_ = true;
-      draw();
+      // A new size repaints everything once; the same size sends nothing.
+      if (drawn_size_ != std::pair{LINES, COLS}) {
+        painter_->forget();
+        draw();
+      }
       continue;
     }
     if (kind == InputKind::character && ch == ctrl_c) interrupt(exit_on_ctrl_c);

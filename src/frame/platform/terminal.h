@@ -3,10 +3,16 @@
 // terminal with ncursesw, keys read from it. A larger terminal shows the screen
 // centred in the border colour; a smaller one asks to be enlarged.
 
+#include <deque>
 #include <optional>
+#include <utility>
 
 #include "frame/backend.h"
+#include "frame/platform/painter.h"
 #include "frame/platform/key_decoder.h"
+
+// The terminal library's window type.
+struct _win_st;
 
 namespace zq {
 
@@ -28,20 +34,21 @@ class TerminalBackend : public Backend {
 
  private:
   void draw();
-  void draw_too_small();
-  void draw_surround(int top, int left);
-  void draw_cells(int top, int left);
-  void place_cursor(int top, int left);
   bool fits() const;
   // The next key ncurses has, if any; handles resizes and the keys that end the run.
   std::optional<Key> take_input();
+  std::optional<Key> read_terminal_input();
+  // Called by another wait (a stalled printer) when there is input: see signals::watch_terminal_input.
+  void take_input_meanwhile();
   [[noreturn]] void interrupt(int exit_status);
 
   bool active_ = false;
+  _win_st* input_ = nullptr;  // the window keys are read through
+  std::optional<Painter> painter_;
   std::optional<Screen> shown_;
-  bool redraw_all_ = true;
-  int cursor_state_ = -1;
+  std::pair<int, int> drawn_size_{-1, -1};  // lines and columns of the last drawing
   KeyDecoder decoder_;
+  std::deque<Key> kept_;  // keys read by take_input_meanwhile, for the next wait
 };
 
 }  // namespace zq

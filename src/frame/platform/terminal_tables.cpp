@@ -42,17 +42,11 @@ Palette Palette::of(bool has_colours, int colours, int pairs) {
   Palette palette;
   if (!has_colours || colours < 8) return palette;
   palette.shades = colours >= 16 && pairs >= 256 ? 16 : 8;
-  if (pairs < palette.pair_count()) return palette;
-  palette.pair_zero_free = pairs > palette.pair_count();
+  const int combinations = palette.shades * palette.shades;
+  if (pairs < combinations) return palette;
+  palette.white_on_black_is_default = pairs == combinations;
   palette.colour = true;
   return palette;
-}
-
-short Palette::pair(short foreground, short background) const {
-  int index = background * shades + foreground;
-  // Short of pairs, white on black takes pair 0: the terminal's default colours, white on black on most.
-  int number = pair_zero_free ? index + 1 : (index + pair_count() - COLOR_WHITE) % pair_count();
-  return static_cast<short>(number);
 }
 
 short Palette::terminal_colour(int pc) const {
@@ -71,7 +65,10 @@ Rendition rendition(const Palette& palette, int foreground, int background, bool
     return r;
   }
   r.bold = foreground >= 8 && palette.shades == 8;
-  r.pair = palette.pair(palette.terminal_colour(foreground), palette.terminal_colour(background));
+  r.foreground = palette.terminal_colour(foreground);
+  r.background = palette.terminal_colour(background);
+  if (palette.white_on_black_is_default && r.foreground == COLOR_WHITE && r.background == COLOR_BLACK)
+    r.foreground = r.background = default_colour;
   return r;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the terminal backend shows and reads, as tables apart from the terminal:
-// the PC colours as the terminal's colour pairs, the stand-in glyph of each code
+// the PC colours as the terminal's colours, the stand-in glyph of each code
 // page 437 character where the terminal has no UTF-8, and the keys the terminal
 // library recognises by itself.
 
@@ -11,27 +11,30 @@
 
 namespace zq::terminal_tables {
 
-// What the terminal can show of colour, and how its colour pairs are numbered.
+// What the terminal can show of colour.
 struct Palette {
   bool colour = false;
-  int shades = 8;               // 16 where the terminal has the bright colours 8..15
-  bool pair_zero_free = false;  // pair 0 shows the terminal's own default colours: avoid it when possible
+  int shades = 8;  // 16 where the terminal has the bright colours 8..15
+  // Too few colour pairs for every combination: white on black is then the terminal's own
+  // default colours, as a terminal library's pair 0 would show it.
+  bool white_on_black_is_default = false;
 
   // The palette of a terminal with `colours` colours and `pairs` colour pairs.
   static Palette of(bool has_colours, int colours, int pairs);
-  int pair_count() const { return shades * shades; }
-  // The pair number of a foreground and background in the terminal's colour numbers.
-  short pair(short foreground, short background) const;
   // A PC colour 0..15 as the terminal's colour number.
   short terminal_colour(int pc) const;
 };
 
-// How a cell with PC colours (foreground 0..15, background 0..7) is shown.
+inline constexpr short default_colour = -1;
+
+// How a cell with PC colours (foreground 0..15, background 0..7) is shown: attributes and
+// the terminal's colour numbers (default_colour: the terminal's own).
 struct Rendition {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
-  short pair = 0;
+  short foreground = default_colour;
+  short background = default_colour;
   bool operator==(const Rendition&) const = default;
 };
 Rendition rendition(const Palette& palette, int foreground, int background, bool blink);

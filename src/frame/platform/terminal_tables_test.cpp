@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -16,37 +15,23 @@ TEST(TerminalTables, ThePaletteFollowsWhatTheTerminalHas) {
     int colours, pairs;
     bool colour;
     int shades;
-    bool pair_zero_free;
+    bool white_on_black_is_default;
   };
   const Case cases[] = {
       {false, 256, 65536, false, 8, false},  // a terminal that says it has none
       {true, 2, 0, false, 8, false},         // fewer than eight colours
       {true, 8, 63, false, 8, false},        // too few pairs for every combination
-      {true, 8, 64, true, 8, false},         // every pair, pair 0 among them
-      {true, 16, 128, true, 8, true},        // sixteen colours, too few pairs for them all
-      {true, 256, 65536, true, 16, true},
+      {true, 8, 64, true, 8, true},          // just enough pairs: white on black is the default pair
+      {true, 16, 128, true, 8, false},       // sixteen colours, too few pairs for them all
+      {true, 256, 65536, true, 16, false},
   };
   for (const Case& c : cases) {
     Palette p = Palette::of(c.has_colours, c.colours, c.pairs);
     EXPECT_EQ(p.colour, c.colour) << c.colours << " " << c.pairs;
     if (!c.colour) continue;
     EXPECT_EQ(p.shades, c.shades) << c.colours << " " << c.pairs;
-    EXPECT_EQ(p.pair_zero_free, c.pair_zero_free) << c.colours << " " << c.pairs;
+    EXPECT_EQ(p.white_on_black_is_default, c.white_on_black_is_default) << c.colours << " " << c.pairs;
   }
-}
-
-TEST(TerminalTables, PairsAreDistinctAndWhiteOnBlackIsPairZeroWhenPairsAreShort) {
-  for (Palette p : {Palette::of(true, 8, 64), Palette::of(true, 256, 65536)}) {
-    std::set<short> seen;
-    for (short bg = 0; bg < p.shades; ++bg)
-      for (short fg = 0; fg < p.shades; ++fg) {
-        short pair = p.pair(fg, bg);
-        EXPECT_TRUE(seen.insert(pair).second) << fg << " on " << bg;
-        EXPECT_GE(pair, p.pair_zero_free ? 1 : 0);
-        EXPECT_LT(pair, p.pair_count() + (p.pair_zero_free ? 1 : 0));
-      }
-  }
-  EXPECT_EQ(Palette::of(true, 8, 64).pair(COLOR_WHITE, COLOR_BLACK), 0);
 }
 
 TEST(TerminalTables, PcColoursAsTheTerminalShowsThem) {
@@ -60,12 +45,13 @@ TEST(TerminalTables, PcColoursAsTheTerminalShowsThem) {
   EXPECT_EQ(sixteen.terminal_colour(6), COLOR_YELLOW);
   EXPECT_EQ(sixteen.terminal_colour(12), COLOR_RED + 8);
   EXPECT_EQ(eight.terminal_colour(12), COLOR_RED);
-  EXPECT_EQ(rendition(sixteen, 14, 1, false),
-            (Rendition{false, false, false, sixteen.pair(COLOR_YELLOW + 8, COLOR_BLUE)}));
-  EXPECT_EQ(rendition(eight, 14, 1, true), (Rendition{true, true, false, eight.pair(COLOR_YELLOW, COLOR_BLUE)}));
+  EXPECT_EQ(rendition(sixteen, 14, 1, false), (Rendition{false, false, false, COLOR_YELLOW + 8, COLOR_BLUE}));
+  EXPECT_EQ(rendition(eight, 14, 1, true), (Rendition{true, true, false, COLOR_YELLOW, COLOR_BLUE}));
+  EXPECT_EQ(rendition(sixteen, 7, 0, false), (Rendition{false, false, false, COLOR_WHITE, COLOR_BLACK}));
+  EXPECT_EQ(rendition(eight, 7, 0, false), (Rendition{}));
   // Without colour: bright is bold, a coloured background reversed.
-  EXPECT_EQ(rendition(none, 15, 1, false), (Rendition{true, false, true, 0}));
-  EXPECT_EQ(rendition(none, 7, 0, true), (Rendition{false, true, false, 0}));
+  EXPECT_EQ(rendition(none, 15, 1, false), (Rendition{true, false, true}));
+  EXPECT_EQ(rendition(none, 7, 0, true), (Rendition{false, true, false}));
 }
 
 TEST(TerminalTables, GlyphsWithoutUtf8) {

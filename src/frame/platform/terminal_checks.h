@@ -1,0 +1,22 @@
+#pragma once
+// What a run needs of the terminal before it takes it over, and what gives it
+// back after a crash. Kept apart from the drawing: the terminal description's
+// header defines names that would clash with it.
+
+#include <string>
+
+namespace zq {
+
+// Throws std::runtime_error, in one line naming what is missing, when the run could
+// not be shown: input or output not a terminal, a terminal that reports no size, or
+// a terminal type unknown or unable to place the cursor.
+void refuse_unusable_terminal();
+
+// "cannot use the terminal type ..." with the name in TERM.
+std::string unusable_terminal_type();
+
+// Once the terminal is set up: attributes off, the cursor shown, the keypad and the
+// alternate screen left.
+std::string crash_restore_sequence();
+
+}  // namespace zq
