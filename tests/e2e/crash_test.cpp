@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,8 +92,8 @@ class CrashRun {
     ASSERT_EQ(session_->wait_for_exit(patient), 128 + SIGKILL);
     ++kills_;
     if (step.hands_over) ++kills_in_hand_overs_;
-    for (const std::string& name : temporary_files())
-      if (temporary_files_seen_.insert(name).second) ++kills_in_state_writes_;
+    left_by_last_kill_ = temporary_files();
+    if (!left_by_last_kill_.empty()) ++kills_in_state_writes_;
 
     session_.reset();
     session_ = std::make_unique<PtySession>(zqstart, std::vector<std::string>{"--resume"}, TerminalSize{}, state_.path());
@@ -129,6 +128,7 @@ class CrashRun {
     return names;
   }
 
+  const std::vector<std::string>& left_by_last_kill() const { return left_by_last_kill_; }
   int kills() const { return kills_; }
   int kills_in_hand_overs() const { return kills_in_hand_overs_; }
   int kills_in_state_writes() const { return kills_in_state_writes_; }
@@ -200,7 +200,7 @@ class CrashRun {
   int wind_in_result_ = 4;
   int new_wind_ = 0;
   std::map<std::pair<std::size_t, int>, std::vector<std::string>> screens_;
-  std::set<std::string> temporary_files_seen_;
+  std::vector<std::string> left_by_last_kill_;
   int kills_ = 0, kills_in_hand_overs_ = 0, kills_in_state_writes_ = 0;
 };
 
@@ -224,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, CrashE2e, ::testing::Range(1u, 11u));
 TEST(CrashCleanupE2e, ATemporaryFileLeftByAKillIsRemovedByTheNextSave) {
   CrashRun run(99);
   ASSERT_NO_FATAL_FAILURE(run.begin());
-  for (int i = 0; i < 60 && run.temporary_files().empty(); ++i) ASSERT_NO_FATAL_FAILURE(run.kill_and_resume());
-  ASSERT_FALSE(run.temporary_files().empty()) << "no kill landed inside the state write";
+  for (int i = 0; i < 60 && run.left_by_last_kill().empty(); ++i) ASSERT_NO_FATAL_FAILURE(run.kill_and_resume());
+  ASSERT_FALSE(run.left_by_last_kill().empty()) << "no kill landed inside the state write";
   ASSERT_NO_FATAL_FAILURE(run.take_next_hand_over());
   EXPECT_EQ(run.temporary_files(), std::vector<std::string>{});
 }
