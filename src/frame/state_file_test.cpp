@@ -1,5 +1,7 @@
 #include "frame/state_file.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,8 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+
+#include "frame/platform/files.h"
 
 namespace zq {
 namespace {
@@ -234,6 +238,42 @@ TEST_F(StateFileTest, ASaveRemovesTheFileAKilledSaveLeftBehind) {
   EXPECT_FALSE(fs::exists(left_over));
   EXPECT_TRUE(fs::exists(unrelated));
   EXPECT_TRUE(std::holds_alternative<SavedRun>(load_run(file)));
+}
+
+// A disk that fails at any step of the replacement: the save says so, and the file holds
+// the run before or the run after, whole, never a mixture; no new file is left over.
+TEST_F(StateFileTest, AFailingDiskLeavesTheOldRunOrTheNewOneWhole) {
+  const struct {
+    const char* step;
+    void (*fail)(FileCalls&);
+    bool new_run_in_place;
+  } cases[] = {
+      {"write", [](FileCalls& c) { c.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; }; }, false},
+      // A disk that fills up as the file is written: all but its last byte goes in.
+      {"write cut short", [](FileCalls& c) {
+         c.write = [](int fd, const void* bytes, std::size_t count) -> ssize_t {
+           return count > 1 ? ::write(fd, bytes, count / 2) : (errno = ENOSPC, -1);
+         };
+       }, false},
+      {"fsync", [](FileCalls& c) { c.fsync = [](int) { return errno = EIO, -1; }; }, false},
+      {"rename", [](FileCalls& c) { c.rename = [](const char*, const char*) { return errno = EIO, -1; }; }, false},
+      {"directory fsync", [](FileCalls& c) { c.fsync_directory = [](int) { return errno = EIO, -1; }; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    SavedRun before = sample_run(), after = sample_run();
+    after.program = "ZQPROJ";
+    save_run(file, before);
+    const FileCalls working = file_calls();
+    c.fail(file_calls());
+    EXPECT_THROW(save_run(file, after), std::runtime_error);
+    file_calls() = working;
+    auto loaded = load_run(file);
+    ASSERT_TRUE(std::holds_alternative<SavedRun>(loaded)) << std::get<std::string>(loaded);
+    EXPECT_EQ(std::get<SavedRun>(loaded).program, c.new_run_in_place ? "ZQPROJ" : "ZQMETEO");
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+      EXPECT_EQ(entry.path().filename(), "run.state");
+  }
 }
 
 TEST_F(StateFileTest, RefusesSealedFilesWithBadValues) {

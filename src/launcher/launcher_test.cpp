@@ -1,6 +1,7 @@
 #include "launcher/launcher.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -67,13 +68,21 @@ TEST(Launcher, TheFirstSaveFollowsTheFirstScreenAndLaterOnesTheirHandOver) {
   EXPECT_EQ(saved[1].run, started[1].run);
 }
 
+// How many writes of the state file the disk refuses before it takes them again.
+int writes_to_refuse = 0;
+
 // A disk that fails at the first save stops nothing: the run goes on to its next program,
 // whose save finds the disk mended and leaves a run that resumes there.
 TEST(Launcher, ASaveThatFailsLeavesTheRunGoingAndTheNextSaveReplacesTheFile) {
   Harness h;
   h.keys.press(' ').type("y").press(' ').press('2').press('n').press(' ').press('x');
   const auto path = h.directory / "run.state";
-  InjectedFault full_disk(ReplaceStep::write, ENOSPC, 1);
+  const FileCalls working = file_calls();
+  writes_to_refuse = 1;
+  file_calls().write = [](int fd, const void* bytes, std::size_t count) -> ssize_t {
+    if (writes_to_refuse > 0) return --writes_to_refuse, errno = ENOSPC, -1;
+    return ::write(fd, bytes, count);
+  };
   std::vector<std::string> failures;
   auto save = saving_each_start(h.context, [&](const SavedRun& run) {
     try {
@@ -87,6 +96,7 @@ TEST(Launcher, ASaveThatFailsLeavesTheRunGoingAndTheNextSaveReplacesTheFile) {
     if (program == ProgramId::meteo) throw ProgramEnded{};
   };
   EXPECT_THROW(run_programs(h.context, ProgramId::start, before_start), ProgramEnded);
+  file_calls() = working;
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_NE(failures[0].find("No space left on device"), std::string::npos) << failures[0];
   auto loaded = load_run(path);

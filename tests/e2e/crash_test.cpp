@@ -1,15 +1,17 @@
-// The run survives being killed at any moment: a scripted assessment cycle
-// (meteorology corrected, result shown, recalculation asked for) is killed with
-// SIGKILL at seeded random moments, many of them just after a key that hands over
-// to the next program, where the state is being written; after each kill
-// `zqstart --resume` must come back in the program that was running or the one
-// being handed over to, with the record it had confirmed, and the run goes on.
+// The crash tests: a run killed (SIGKILL) at seeded random moments, each kill followed
+// by `zqstart --resume`. Whatever the moment, the resumed run starts in a program of
+// the run with the record the operator had confirmed, never from a damaged state file.
+// A first assessment is killed in its first seconds, across start-up's first save;
+// a scripted assessment cycle (meteorology corrected, result shown, recalculation
+// asked for) is killed again and again, many times just after a key that hands over
+// to the next program, where the state is being written, and goes on after each
+// resume from the program it came back in.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <chrono>
-#include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -25,6 +27,63 @@ namespace zq::e2e {
 namespace {
 
 constexpr milliseconds patient{20000};  // the machine may be heavily loaded
+
+// The keys of a first assessment up to the design-basis menu, typed all at once: colour
+// monitor, no printer, the defaults confirmed, the first accident chosen.
+const std::string whole_script = " y 2n   y 1";
+
+struct Screen {
+  const char* text;
+  bool after_start_up;  // the colour monitor answered: the background is blue
+};
+const Screen resumed_screens[] = {
+    {"W E L C O M E", false},
+    {"THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", true},
+    {"THIS SECTION ALLOWS YOU TO SELECT", true},
+    {"1.  AHF Transfer Break", true},
+    {"** DEFAULT VALUES **", true},
+    {"METEOROLOGICAL INPUT DATA", true},
+};
+
+TEST(CrashE2e, AHundredKillsAtRandomMomentsEachResumeWithTheRecordIntact) {
+  std::mt19937 random(20261223);
+  std::uniform_int_distribution<int> moment_us(0, 60000);
+  int resumed = 0, before_first_save = 0;
+  for (int kill_number = 0; kill_number < 100; ++kill_number) {
+    SCOPED_TRACE(kill_number);
+    const std::filesystem::path state =
+        std::filesystem::temp_directory_path() / ("zq-crash-" + std::to_string(getpid()) + "-" + std::to_string(kill_number));
+    std::filesystem::create_directories(state);
+    std::filesystem::permissions(state, std::filesystem::perms::owner_all);
+    {
+      PtySession run(zqstart, {}, {}, state);
+      run.send(whole_script);
+      std::this_thread::sleep_for(std::chrono::microseconds(moment_us(random)));
+      kill(run.pid(), SIGKILL);
+      EXPECT_EQ(run.wait_for_exit(), 128 + SIGKILL);
+    }
+    PtySession again(zqstart, {"--resume"}, {}, state);
+    const Screen* shown = nullptr;
+    EXPECT_TRUE(again.wait_until([&] {
+      if (!again.screen_contains("cannot resume"))
+        for (const Screen& screen : resumed_screens)
+          if (again.screen_contains(screen.text)) shown = &screen;
+      return shown != nullptr || again.screen_contains("cannot resume");
+    })) << again.screen_dump();
+    if (again.screen_contains("cannot resume")) {
+      // Only a run killed before its first save has nothing to resume.
+      EXPECT_FALSE(std::filesystem::exists(state / "run.state")) << again.screen_dump();
+      ++before_first_save;
+    } else if (shown) {
+      ++resumed;
+      if (shown->after_start_up) {
+        EXPECT_EQ(again.colours_at(1, 1).background, ansi[pc_blue]) << again.screen_dump();
+      }
+    }
+    std::filesystem::remove_all(state);
+  }
+  EXPECT_GT(resumed, 80) << before_first_save << " were killed before the first save";
+}
 
 // One step of the cycle: the text that shows the program is ready for it, and the keys.
 enum class Shows { nothing, meteorology, result };  // which screens show the record's wind speed
@@ -205,9 +264,9 @@ class CrashRun {
 };
 
 // Ten runs of ten kills each (run in parallel by CTest), each run from its own seed.
-class CrashE2e : public ::testing::TestWithParam<unsigned> {};
+class CrashCycleE2e : public ::testing::TestWithParam<unsigned> {};
 
-TEST_P(CrashE2e, EveryKillResumesWithTheConfirmedRecord) {
+TEST_P(CrashCycleE2e, EveryKillResumesWithTheConfirmedRecord) {
   CrashRun run(GetParam());
   ASSERT_NO_FATAL_FAILURE(run.begin());
   for (int i = 0; i < 10; ++i) {
@@ -218,7 +277,7 @@ TEST_P(CrashE2e, EveryKillResumesWithTheConfirmedRecord) {
             << run.kills_in_state_writes() << " inside the state write\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CrashE2e, ::testing::Range(1u, 11u));
+INSTANTIATE_TEST_SUITE_P(Seeds, CrashCycleE2e, ::testing::Range(1u, 11u));
 
 // What a kill inside the state write leaves beside the state file, the next save removes.
 TEST(CrashCleanupE2e, ATemporaryFileLeftByAKillIsRemovedByTheNextSave) {

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
+#include <cstring>
 #include <stdexcept>
 
 #include "frame/platform/file_descriptor.h"
@@ -23,24 +23,9 @@ std::string system_error(std::string_view what, const fs::path& path) {
   return std::string(what) + " " + printable_path(path) + ": " + std::strerror(error);
 }
 
-struct Fault {
-  ReplaceStep step;
-  int error;
-  int times;
-};
-std::optional<Fault> injected_fault;
-
-// False, with errno set, when an injected fault breaks this step.
-bool step_allowed(ReplaceStep step) {
-  if (!injected_fault || injected_fault->step != step || injected_fault->times == 0) return true;
-  if (injected_fault->times > 0) --injected_fault->times;
-  errno = injected_fault->error;
-  return false;
-}
-
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    ssize_t written = file_calls().write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -63,6 +48,11 @@ void remove_left_over_temporaries(const fs::path& directory, const std::string& 
 
 }  // namespace
 
+FileCalls& file_calls() {
+  static FileCalls calls{::write, ::fsync, ::rename, ::fsync};
+  return calls;
+}
+
 std::string printable_path(const fs::path& path) {
   std::string text = path.string();
   for (char& c : text)
@@ -73,7 +63,7 @@ std::string printable_path(const fs::path& path) {
 void replace_file_atomically(const fs::path& file, std::string_view content) {
   fs::path directory = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   std::string temp = (directory / ("." + file.filename().string() + ".XXXXXX")).string();
-  FileDescriptor fd(step_allowed(ReplaceStep::create) ? ::mkostemp(temp.data(), O_CLOEXEC) : -1);  // mode 0600
+  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));  // created with mode 0600
   if (fd.get() < 0) throw std::runtime_error(system_error("cannot create a file in", directory));
   auto give_up = [&](std::string_view what) {
     std::string message = system_error(what, file);
@@ -81,23 +71,15 @@ void replace_file_atomically(const fs::path& file, std::string_view content) {
     ::unlink(temp.c_str());
     throw std::runtime_error(message);
   };
-  // A disk that fills up takes part of the content before it refuses the rest.
-  const std::string_view first_half = content.substr(0, content.size() / 2);
-  if (!write_all(fd.get(), first_half) || !step_allowed(ReplaceStep::write) ||
-      !write_all(fd.get(), content.substr(first_half.size())))
-    give_up("cannot write");
-  if (!step_allowed(ReplaceStep::flush) || ::fsync(fd.get()) != 0) give_up("cannot flush");
-  if (!fd.close() || !step_allowed(ReplaceStep::close)) give_up("cannot close");
-  if (!step_allowed(ReplaceStep::rename) || ::rename(temp.c_str(), file.c_str()) != 0) give_up("cannot replace");
+  if (!write_all(fd.get(), content)) give_up("cannot write");
+  if (file_calls().fsync(fd.get()) != 0) give_up("cannot flush");
+  if (!fd.close()) give_up("cannot close");
+  if (file_calls().rename(temp.c_str(), file.c_str()) != 0) give_up("cannot replace");
   remove_left_over_temporaries(directory, file.filename().string());
   // The rename itself is only durable once the directory is flushed.
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || !step_allowed(ReplaceStep::flush_directory) || ::fsync(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
+  if (dir.get() < 0 || file_calls().fsync_directory(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
 }
-
-InjectedFault::InjectedFault(ReplaceStep step, int error, int times) { injected_fault = Fault{step, error, times}; }
-
-InjectedFault::~InjectedFault() { injected_fault.reset(); }
 
 void append_whole(const fs::path& file, std::string_view content) {
   // Never through a symbolic link: the line goes into the log itself or nowhere.

@@ -1,14 +1,13 @@
-// The printer stream writer on any sequence of line pieces (texts of any bytes,
-// tabs, colours, double width, degree marks, form feeds): what it sends is a
-// stream the printer-stream reader accepts whole, and the column it keeps is the
-// one the text took.
+// Printed lines built from any sequence of pieces (texts of any bytes, tabs,
+// colours, double width, degree marks, form feeds): a text piece never carries a
+// control code to the printer, the column counts the characters printed, and the
+// stream of such lines is one the printer-stream reader accepts whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "frame/cp437.h"
 #include "frame/printer.h"
 #include "zqprint/stream_reader.h"
 
@@ -32,8 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       case 0: {  // a text: the next arg bytes, whatever they are
         const std::size_t length = std::min<std::size_t>(arg % 64, size - std::min(size, i + 1));
         const std::string_view text(reinterpret_cast<const char*>(data) + i + 1, length);
+        const std::size_t before = line.bytes().size();
         line.text(text);
-        expected_column += static_cast<int>(utf8_to_cp437(text).size());
+        for (std::size_t b = before; b < line.bytes().size(); ++b) {
+          const auto c = static_cast<unsigned char>(line.bytes()[b]);
+          require(c >= 32 && c != 127);
+        }
+        expected_column += static_cast<int>(line.bytes().size() - before);
         i += 1 + length;
         break;
       }
