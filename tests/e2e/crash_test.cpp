@@ -48,7 +48,7 @@ const Screen resumed_screens[] = {
 TEST(CrashE2e, AHundredKillsAtRandomMomentsEachResumeWithTheRecordIntact) {
   std::mt19937 random(20261223);
   std::uniform_int_distribution<int> moment_us(0, 60000);
-  int resumed = 0, before_first_save = 0;
+  int resumed = 0;
   for (int kill_number = 0; kill_number < 100; ++kill_number) {
     SCOPED_TRACE(kill_number);
     const std::filesystem::path state =
@@ -57,6 +57,7 @@ TEST(CrashE2e, AHundredKillsAtRandomMomentsEachResumeWithTheRecordIntact) {
     std::filesystem::permissions(state, std::filesystem::perms::owner_all);
     {
       PtySession run(zqstart, {}, {}, state);
+      ASSERT_TRUE(run.wait_for_text("W E L C O M E")) << run.screen_dump();  // saved before it started
       run.send(whole_script);
       std::this_thread::sleep_for(std::chrono::microseconds(moment_us(random)));
       kill(run.pid(), SIGKILL);
@@ -70,11 +71,8 @@ TEST(CrashE2e, AHundredKillsAtRandomMomentsEachResumeWithTheRecordIntact) {
           if (again.screen_contains(screen.text)) shown = &screen;
       return shown != nullptr || again.screen_contains("cannot resume");
     })) << again.screen_dump();
-    if (again.screen_contains("cannot resume")) {
-      // Only a run killed before its first save has nothing to resume.
-      EXPECT_FALSE(std::filesystem::exists(state / "run.state")) << again.screen_dump();
-      ++before_first_save;
-    } else if (shown) {
+    EXPECT_FALSE(again.screen_contains("cannot resume")) << again.screen_dump();
+    if (shown) {
       ++resumed;
       if (shown->after_start_up) {
         EXPECT_EQ(again.colours_at(1, 1).background, ansi[pc_blue]) << again.screen_dump();
@@ -82,7 +80,7 @@ TEST(CrashE2e, AHundredKillsAtRandomMomentsEachResumeWithTheRecordIntact) {
     }
     std::filesystem::remove_all(state);
   }
-  EXPECT_GT(resumed, 80) << before_first_save << " were killed before the first save";
+  EXPECT_EQ(resumed, 100);
 }
 
 // One step of the cycle: the text that shows the program is ready for it, and the keys.
