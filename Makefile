@@ -4,8 +4,12 @@ BUILD := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX := /usr/local
+SANITIZED := build-sanitized
+# ncurses keeps its terminal description until the process ends: not a leak of the system's.
+SANITIZER_ENV := ASAN_OPTIONS=detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
-.PHONY: all deps run test install package clean
+.PHONY: all deps run test test-sanitized install package clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -24,6 +28,13 @@ test: deps
 	@$(MAKE) --no-print-directory all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it),
+# but for the package check, which is about release binaries.
+test-sanitized: deps
+	cmake -S . -B $(SANITIZED) -DZEPHRAX_SANITIZE=ON
+	cmake --build $(SANITIZED) -j $(JOBS)
+	cd $(SANITIZED) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^system\.package$$'
+
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
@@ -31,4 +42,4 @@ package: all
 	cd $(BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZED)

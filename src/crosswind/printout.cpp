@@ -50,10 +50,7 @@ std::vector<PrintLine> grid_printout(const Grid& grid, std::string_view chemical
                                      std::string_view date_text, std::string_view time_text) {
   std::vector<PrintLine> lines;
   add_empty_lines(lines, 1);
-  lines.push_back(PrintLine().tab(60).text("Date: ").colour(magenta).text(date_text));
-  add_empty_lines(lines, 1);
-  lines.push_back(
-      PrintLine().tab(60).colour(black).text("Time: ").colour(magenta).text(time_text.substr(0, 5)));
+  for (const PrintLine& stamp : printed_date_and_time(date_text, time_text)) lines.push_back(stamp);
   add_empty_lines(lines, 2);
   lines.push_back(PrintLine().tab(16).wide().colour(cyan).text("       OFF-CENTERLINE"));
   add_empty_lines(lines, 1);

@@ -175,6 +175,11 @@ std::optional<Key> Console::take_key(std::optional<SteadyTime> deadline, Wait& w
   return key;
 }
 
+void Console::buffer_key(Key key) {
+  if (state_.typed_ahead.size() >= static_cast<std::size_t>(keyboard_buffer_size)) return backend_.beep();
+  state_.typed_ahead.push_back(key);
+}
+
 std::optional<Key> Console::take_typed_ahead() {
   if (state_.typed_ahead.empty()) return std::nullopt;
   Key key = state_.typed_ahead.front();
@@ -193,7 +198,7 @@ Key Console::read_key() {
 
 std::optional<Key> Console::poll_key() {
   Wait wait;
-  if (auto key = take_key(backend_.now(), wait)) state_.typed_ahead.push_back(*key);
+  if (auto key = take_key(backend_.now(), wait)) buffer_key(*key);
   return take_typed_ahead();
 }
 
@@ -227,7 +232,7 @@ void Console::idle_for(Duration length) {
   const SteadyTime until = (pace_ && now - *pace_ < length ? *pace_ : now) + length;
   Wait wait{.pausing = true};
   do {
-    if (auto key = take_key(until, wait)) state_.typed_ahead.push_back(*key);
+    if (auto key = take_key(until, wait)) buffer_key(*key);
   } while (backend_.now() < until);
   pace_ = until;
 }

@@ -101,6 +101,8 @@ class Console {
   };
   void idle_for(Duration length);
   std::optional<Key> take_typed_ahead();
+  // A key typed while no prompt reads it; a full buffer drops it with a beep.
+  void buffer_key(Key key);
   // Takes one key from the backend (or the deadline passes) and services traps and the timer.
   // Returns a key for the buffer, or nothing.
   std::optional<Key> take_key(std::optional<SteadyTime> deadline, Wait& wait);

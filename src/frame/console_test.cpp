@@ -163,6 +163,36 @@ class TerminalWithKeys : public HeadlessBackend {
   }
 };
 
+// Keys typed while the program only pauses.
+class TypingDuringPauses : public HeadlessBackend {
+ public:
+  std::deque<Key> typed;
+  std::optional<Key> wait_key_while_pausing(SteadyTime deadline) override {
+    if (typed.empty()) return HeadlessBackend::wait_key_while_pausing(deadline);
+    Key key = typed.front();
+    typed.pop_front();
+    return key;
+  }
+};
+
+// The buffer holds 15 keys, as the PC's did; a line typed at its prompt is not cut by it.
+TEST(Console, KeysTypedWhileNobodyReadsWaitInABufferOfFifteen) {
+  TypingDuringPauses terminal;
+  Console console(terminal, Timing{1.0});
+  for (int i = 0; i < 40; ++i) terminal.typed.push_back('a' + i % 26);
+  console.pause(100);
+  EXPECT_EQ(console.state().typed_ahead.size(), 15u);
+  EXPECT_EQ(terminal.beeps(), 25);
+  EXPECT_EQ(console.read_key(), 'a');
+  EXPECT_EQ(console.read_key(), 'b');
+
+  console.discard_typed_ahead();
+  const std::string pasted = "a pasted line of more than fifteen characters";
+  terminal.type(pasted).enter();
+  console.move_to(5, 1);
+  EXPECT_EQ(console.read_line(""), pasted);
+}
+
 TEST(Console, DiscardingEmptiesTheTerminalAndStillServesTheHelpKey) {
   TerminalWithKeys terminal;
   Console console(terminal, Timing{0});

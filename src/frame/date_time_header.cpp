@@ -21,9 +21,13 @@ void write_date_and_time(Console& console, Style style, const RunClock& clock, c
   set_colour(console, style, header.label_colour);
 }
 
+PrintLine printed_date(std::string_view date_text) {
+  return PrintLine().tab(60).text("Date: ").colour(ribbon::magenta).text(date_text);
+}
+
 std::vector<PrintLine> printed_date_and_time(std::string_view date_text, std::string_view time_text) {
   return {
-      PrintLine().tab(60).text("Date: ").colour(ribbon::magenta).text(date_text),
+      printed_date(date_text),
       PrintLine(),
       PrintLine().tab(60).colour(ribbon::black).text("Time: ").colour(ribbon::magenta).text(time_text.substr(0, 5)),
   };

@@ -35,6 +35,8 @@ std::string hours_and_minutes(const RunClock& clock);
 
 void write_date_and_time(Console& console, Style style, const RunClock& clock, const DateTimeHeader& header);
 
+// A report's date line, at print column 60 with the date in magenta.
+PrintLine printed_date(std::string_view date_text);
 // A report's date line, an empty line and its time line (hours and minutes), at print column 60
 // with the values in magenta.
 std::vector<PrintLine> printed_date_and_time(std::string_view date_text, std::string_view time_text);

@@ -24,6 +24,10 @@ inline constexpr Key key_other = function_key_base + 0x7F;
 // Not a key: in a test script it lets the next timer deadline pass.
 inline constexpr Key key_tick = 0x200;
 
+// Keys typed while no prompt reads them wait in a buffer of this many, as the PC's
+// keyboard buffer held them; one more is dropped with a beep.
+inline constexpr int keyboard_buffer_size = 15;
+
 constexpr bool is_printable(Key k) { return k >= 32 && k <= 255 && k != 127; }
 constexpr bool is_yes(Key k) { return k == 'Y' || k == 'y'; }
 constexpr bool is_no(Key k) { return k == 'N' || k == 'n'; }

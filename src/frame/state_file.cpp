@@ -195,6 +195,7 @@ class Writer {
     line(name, codes);
   }
   void keys(std::string_view name, const std::deque<Key>& keys) {
+    if (keys.size() > static_cast<std::size_t>(keyboard_buffer_size)) refuse(name, "more keys than the buffer holds");
     std::string values = std::to_string(keys.size());
     for (Key key : keys) {
       if (key < 0 || key > max_key) refuse(name, "key out of range");
@@ -290,7 +291,7 @@ class Reader {
     auto value = next(name);
     if (!value) return;
     auto words = split_words(*value);
-    auto count = parse_decimal<int>(words[0], 0, INT_MAX);
+    auto count = parse_decimal<int>(words[0], 0, keyboard_buffer_size);
     if (!count || static_cast<std::size_t>(*count) != words.size() - 1) return fail(name, "wrong number of keys");
     std::deque<Key> read;
     for (std::size_t i = 1; i < words.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "frame/state_file.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,8 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+
+#include "frame/platform/files.h"
 
 namespace zq {
 namespace {
@@ -236,6 +240,36 @@ TEST_F(StateFileTest, ASaveRemovesTheFileAKilledSaveLeftBehind) {
   EXPECT_TRUE(std::holds_alternative<SavedRun>(load_run(file)));
 }
 
+// A disk that fails at any step of the replacement: the save says so, and the file holds
+// the run before or the run after, whole, never a mixture; no new file is left over.
+TEST_F(StateFileTest, AFailingDiskLeavesTheOldRunOrTheNewOneWhole) {
+  const struct {
+    const char* step;
+    void (*fail)(FileCalls&);
+    bool new_run_in_place;
+  } cases[] = {
+      {"write", [](FileCalls& c) { c.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; }; }, false},
+      {"fsync", [](FileCalls& c) { c.fsync = [](int) { return errno = EIO, -1; }; }, false},
+      {"rename", [](FileCalls& c) { c.rename = [](const char*, const char*) { return errno = EIO, -1; }; }, false},
+      {"directory fsync", [](FileCalls& c) { c.fsync_directory = [](int) { return errno = EIO, -1; }; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    SavedRun before = sample_run(), after = sample_run();
+    after.program = "ZQPROJ";
+    save_run(file, before);
+    const FileCalls working = file_calls();
+    c.fail(file_calls());
+    EXPECT_THROW(save_run(file, after), std::runtime_error);
+    file_calls() = working;
+    auto loaded = load_run(file);
+    ASSERT_TRUE(std::holds_alternative<SavedRun>(loaded)) << std::get<std::string>(loaded);
+    EXPECT_EQ(std::get<SavedRun>(loaded).program, c.new_run_in_place ? "ZQPROJ" : "ZQMETEO");
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+      EXPECT_EQ(entry.path().filename(), "run.state");
+  }
+}
+
 TEST_F(StateFileTest, RefusesSealedFilesWithBadValues) {
   struct Case {
     std::string field, value, reason;
@@ -254,6 +288,7 @@ TEST_F(StateFileTest, RefusesSealedFilesWithBadValues) {
       {"screen_row_3", "0070", "wrong number of cells"},
       {"typed_ahead", "1 523", "key out of range"},
       {"typed_ahead", "2 13", "wrong number of keys"},
+      {"typed_ahead", "16 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", "wrong number of keys"},  // more than the buffer holds
   };
   for (const Case& c : cases) {
     save_run(file, sample_run());
@@ -265,6 +300,9 @@ TEST_F(StateFileTest, RefusesSealedFilesWithBadValues) {
 }
 
 TEST_F(StateFileTest, SaveRefusesWhatCouldNotBeReadBack) {
+  SavedRun too_many_keys = sample_run();
+  too_many_keys.console.typed_ahead.assign(keyboard_buffer_size + 1, 'x');
+  EXPECT_THROW(save_run(file, too_many_keys), std::runtime_error);
   SavedRun long_text = sample_run();
   long_text.record.chemical_full_name = std::string(max_text_field_length + 1, 'y');
   EXPECT_THROW(save_run(file, long_text), std::runtime_error);

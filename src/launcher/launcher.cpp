@@ -7,10 +7,12 @@
 #include <variant>
 
 #include "frame/platform/sound_setting.h"
+#include "frame/platform/files.h"
 #include "frame/state_file.h"
 #include "frame/platform/terminal.h"
 #include "launcher/command_line.h"
 #include "launcher/programs.h"
+#include "launcher/record_check.h"
 #include "start/drive_file.h"
 
 namespace zq {
@@ -63,6 +65,10 @@ std::optional<Run> resumed_run(const char* command) {
     return std::nullopt;
   }
   SavedRun& saved = std::get<SavedRun>(loaded);
+  if (std::optional<std::string> fault = implausible_value(saved.record)) {
+    std::cerr << command << ": cannot resume: saved run " << printable_path(file) << " is damaged: " << *fault << "\n";
+    return std::nullopt;
+  }
   std::optional<ProgramId> program = program_named(saved.program);
   if (!program) {
     std::cerr << command << ": cannot resume: the state file names no program of this system\n";

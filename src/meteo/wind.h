@@ -22,7 +22,8 @@ struct Range {
 };
 
 inline constexpr Range wind_direction_range{0.0f, 360.0f};
-// Wind speed in mph is accepted above 0 (every concentration divides by it) up to this.
+// Wind speed in mph is accepted above 0 (every concentration divides by it) up to this,
+// when its value in m/s is a normal single-precision number.
 inline constexpr float wind_speed_max_mph = 100.0f;
 inline constexpr Range ambient_temp_range_f{-40.0f, 120.0f};
 inline constexpr Range delta_t_20m_range{-6.0f, 10.0f};  // 20 m - 3 m

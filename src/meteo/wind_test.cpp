@@ -57,6 +57,11 @@ TEST(WindEntryRanges, WindSpeedMustBeAboveZero) {
   EXPECT_TRUE(wind_speed_in_range(100));
   EXPECT_FALSE(wind_speed_in_range(100.01f));
   EXPECT_FALSE(wind_speed_in_range(std::nanf("")));
+  // Above zero in mph but zero or subnormal in m/s: no concentration could be computed from it.
+  EXPECT_FALSE(wind_speed_in_range(1e-45f));
+  EXPECT_FALSE(wind_speed_in_range(1e-40f));
+  EXPECT_FALSE(wind_speed_in_range(2.6e-38f));
+  EXPECT_TRUE(wind_speed_in_range(2.7e-38f));
 }
 
 TEST(WindSpeed, IsStoredInMphAndMetresPerSecondTogether) {

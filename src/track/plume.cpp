@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dispersion/stability.h"
+#include "frame/flags.h"
 #include "frame/number_reading.h"
 
 namespace zq::track {
@@ -44,9 +45,10 @@ std::string_view last_characters(std::string_view utf8, std::size_t n) {
 }  // namespace
 
 ReleaseLevel display_kind_of(const SharedRecord& r) {
-  if (r.ground_mode_flag == "YES" || r.source_method == "2" || r.accident_id == "4" || r.accident_id == "5")
+  if (ground_mode(r) || r.source_method == source_method::ground || r.accident_id == "4" || r.accident_id == "5")
     return ReleaseLevel::ground;
-  if (r.elevated_mode_flag == "NES" || r.source_method == "1" || r.accident_id == "1" || r.accident_id == "2")
+  if (elevated_mode(r) || r.source_method == source_method::elevated || r.accident_id == "1" ||
+      r.accident_id == "2")
     return ReleaseLevel::elevated;
   return ReleaseLevel::ground;
 }
@@ -64,23 +66,25 @@ std::optional<StartTime> read_start_time(std::string_view typed) {
   return start;
 }
 
+float on_the_day_of_start(float time, float start) {
+  const float difference = time - start;
+  if (std::fabs(difference) <= hours_per_day / 2) return time;
+  const float days = std::round(difference / hours_per_day);
+  return time - days * hours_per_day;
+}
+
 float elapsed_hours(float display_time, float start, float duration) {
-  float difference = std::fabs(display_time - start);
-  // Around the 24-hour dial: the same as 24 hours less the difference up to a whole day.
-  if (difference > hours_per_day / 2) {
-    difference = std::fmod(difference, hours_per_day);
-    if (difference > hours_per_day / 2) difference = hours_per_day - difference;
-  }
-  return std::min(difference, duration);
+  return std::min(std::fabs(on_the_day_of_start(display_time, start) - start), duration);
 }
 
 Plume plume_at(const Release& release, float display_time) {
-  const float elapsed = elapsed_hours(display_time, release.start, release.duration);
+  const float time = on_the_day_of_start(display_time, release.start);
+  const float elapsed = elapsed_hours(time, release.start, release.duration);
   const float length = elapsed * release.wind_mph * dots_per_mile;
   const float end = release.start + release.duration;
   float tail = first_plume_column;
-  if (display_time > end) {
-    const float since_end = display_time - end;
+  if (time > end) {
+    const float since_end = time - end;
     tail = std::max(std::floor(since_end * release.wind_mph * dots_per_mile), tail);
   }
   if (tail + length <= last_plume_column - 1)

@@ -31,9 +31,13 @@ struct StartTime {
 // Nothing when the text reads as no time at all (hour plus minutes is 0): it is asked again.
 std::optional<StartTime> read_start_time(std::string_view typed);
 
+// A time of day moved by whole days to within 12 hours of the start: a start at 23:50 seen at
+// 00:10 is 20 minutes old, not 23 hours 40 ahead. Within 12 hours it stays as it is.
+float on_the_day_of_start(float time, float start);
+
 // Hours between the display time and the start, both in hours of the day. A start that lies ahead
-// counts as far as one behind. A difference of more than 12 hours is taken across midnight
-// (a start at 23:50 seen at 00:10 is 20 minutes old), then capped at the duration.
+// counts as far as one behind. The difference is taken across midnight as above, then capped at the
+// duration.
 float elapsed_hours(float display_time, float start, float duration);
 
 struct Release {
@@ -55,7 +59,7 @@ struct Plume {
 
 // The plume at a display time: as long as the elapsed time carries the wind, in eighths of a mile;
 // attached to the release point while the release goes on, then blown away from it; cut at the
-// last plume column, and gone once its tail has passed it.
+// last plume column, and gone once its tail has passed it. Across midnight as the elapsed time is.
 Plume plume_at(const Release& release, float display_time);
 std::string plume_text(const Plume& plume);
 int plume_row(ReleaseLevel kind);

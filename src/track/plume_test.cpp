@@ -61,6 +61,26 @@ TEST(Plume, DifferencesOfMoreThanHalfADayGoAcrossMidnight) {
   }
   // A release that started at 23:50 shows 20 minutes of plume at 00:10, not its whole hour.
   EXPECT_EQ(plume_at({hours(23, 50), 1, 3}, hours(0, 10)), (Plume{2, 8}));
+
+  // Whether the release is over, and how far its plume has blown since, go across midnight too.
+  struct Seen {
+    const char* what;
+    Release release;
+    float display_time;
+    Plume plume;
+  };
+  const Seen seen[] = {
+      // Ended at 23:30, an hour ago: blown 4 miles on, as at 15:00 for a release from 14:00.
+      {"ended before midnight", {hours(23, 0), 0.5f, 4}, hours(0, 30), {32, 16}},
+      // Ended at 00:05, a quarter of an hour ago: blown a mile on.
+      {"ended after midnight", {hours(23, 50), 0.25f, 4}, hours(0, 20), {8, 8}},
+      // Expected a quarter of an hour after midnight: drawn a quarter of an hour old.
+      {"expected after midnight", {hours(0, 10), 0.5f, 4}, hours(23, 55), {2, 8}},
+  };
+  for (const Seen& c : seen) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(plume_at(c.release, c.display_time), c.plume);
+  }
 }
 
 TEST(Plume, TextIsOneDotPerEighthOfAMile) {

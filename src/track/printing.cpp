@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "frame/date_time_header.h"
+
 namespace zq::track {
 
 namespace {
@@ -10,7 +12,7 @@ const std::string rule(39, '-');
 
 std::vector<PrintLine> heading_lines(ReleaseLevel kind, std::string_view date) {
   std::vector<PrintLine> lines;
-  lines.push_back(PrintLine().tab(60).text("Date: ").colour(ribbon::magenta).text(date));
+  lines.push_back(printed_date(date));
   if (kind == ReleaseLevel::ground)
     lines.push_back(PrintLine().tab(20).wide().colour(ribbon::cyan).text("GROUND RELEASE"));
   else

@@ -195,7 +195,7 @@ void PtySession::send(std::string_view bytes) {
   }
 }
 
-bool PtySession::pump(milliseconds wait) {
+bool PtySession::pump(milliseconds wait, const std::function<bool()>& until) {
   if (master_ < 0) {
     std::this_thread::sleep_for(wait);
     return false;
@@ -209,6 +209,7 @@ bool PtySession::pump(milliseconds wait) {
     if (got <= 0) break;
     vterm_input_write(vterm_, buffer, static_cast<size_t>(got));
     any = true;
+    if (until && until()) break;
   }
   return any;
 }
@@ -217,7 +218,7 @@ bool PtySession::wait_until(const std::function<bool()>& condition, milliseconds
   auto give_up = std::chrono::steady_clock::now() + timeout;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= give_up) return false;
-    pump(pump_slice);
+    pump(pump_slice, condition);
   }
   settle();
   return true;

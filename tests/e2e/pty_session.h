@@ -84,7 +84,9 @@ class PtySession {
 
  private:
   // Feeds whatever output arrives within `wait` to the emulator; false when there was none.
-  bool pump(milliseconds wait);
+  // With `until`, stops reading as soon as it holds, so that a screen the program shows only
+  // for a moment (a closing screen before the exit) is not passed over within one burst.
+  bool pump(milliseconds wait, const std::function<bool()>& until = {});
   void start(const std::string& program, const std::vector<std::string>& arguments);
   void stop_child();
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "start_dialogue.h"
 
@@ -37,6 +39,30 @@ TEST(SignalsE2e, EachHandledSignalEndsTheRunWithItsStatus) {
     ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
     kill(session.pid(), c.signal_number);
     EXPECT_EQ(session.wait_for_exit(std::chrono::milliseconds(1000)), c.status);
+    expect_terminal_given_back(session);
+  }
+}
+
+// Whatever the run waits for: a key, a typed line, a counted pause, an animation.
+TEST(SignalsE2e, ASignalEndsEveryKindOfWait) {
+  const struct {
+    const char* wait;
+    std::vector<std::pair<const char*, const char*>> answers;  // prompt, keys
+    const char* waiting_at;
+  } cases[] = {
+      {"key", {}, "***  PRESS SPACE BAR TO CONTINUE  ***"},
+      {"line", {{"***  PRESS SPACE BAR TO CONTINUE  ***", " "}, {"Are these correct? (Y/N)", "n"}}, "Date:"},
+      {"pause", {{"***  PRESS SPACE BAR TO CONTINUE  ***", " "}, {"Are these correct? (Y/N)", "y"},
+                 {"***  PRESS SPACE BAR TO CONTINUE.  ***", " "}, {"CHOICE ?", "2"}, {"CHOICE (Y/N) ?", "y"}},
+       "Make sure the printer is on!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wait);
+    PtySession session(zqstart_under("ZEPHRAX_TIME_SCALE=1 exec '" + zqstart + "'"));
+    for (const auto& [prompt, keys] : c.answers) answer(session, prompt, keys);
+    ASSERT_TRUE(session.wait_for_text(c.waiting_at)) << session.screen_dump();
+    kill(session.pid(), SIGTERM);
+    EXPECT_EQ(session.wait_for_exit(std::chrono::milliseconds(1000)), 128 + SIGTERM);
     expect_terminal_given_back(session);
   }
 }

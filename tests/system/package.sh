@@ -23,5 +23,11 @@ done
 
 dpkg -x "$deb" "$scratch/root"
 check_installed_tree "$scratch/root/usr"
+# Nothing in the packaged programs points back into the source tree.
+source_tree=$(cd "$(dirname "$0")/../.." && pwd)
+for program in "$scratch"/root/usr/bin/*; do
+  [ -L "$program" ] && continue
+  ! grep -qaF "$source_tree" "$program" || fail "$(basename "$program") names the source tree $source_tree"
+done
 check_installed_run "$scratch/root/usr" "$version" "$scratch"
 [ "$failures" -eq 0 ]

@@ -25,7 +25,7 @@ std::string system_error(std::string_view what, const fs::path& path) {
 
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    ssize_t written = file_calls().write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -48,6 +48,11 @@ void remove_left_over_temporaries(const fs::path& directory, const std::string& 
 
 }  // namespace
 
+FileCalls& file_calls() {
+  static FileCalls calls{::write, ::fsync, ::rename, ::fsync};
+  return calls;
+}
+
 std::string printable_path(const fs::path& path) {
   std::string text = path.string();
   for (char& c : text)
@@ -67,13 +72,13 @@ void replace_file_atomically(const fs::path& file, std::string_view content) {
     throw std::runtime_error(message);
   };
   if (!write_all(fd.get(), content)) give_up("cannot write");
-  if (::fsync(fd.get()) != 0) give_up("cannot flush");
+  if (file_calls().fsync(fd.get()) != 0) give_up("cannot flush");
   if (!fd.close()) give_up("cannot close");
-  if (::rename(temp.c_str(), file.c_str()) != 0) give_up("cannot replace");
+  if (file_calls().rename(temp.c_str(), file.c_str()) != 0) give_up("cannot replace");
   remove_left_over_temporaries(directory, file.filename().string());
   // The rename itself is only durable once the directory is flushed.
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || ::fsync(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
+  if (dir.get() < 0 || file_calls().fsync_directory(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
 }
 
 void append_whole(const fs::path& file, std::string_view content) {

@@ -2,6 +2,8 @@
 // The file handling of the saved run: a file replaced atomically and durably, a
 // whole regular file read back within a size limit, and private directories.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -19,6 +21,16 @@ void replace_file_atomically(const std::filesystem::path& file, std::string_view
 // that no reader ever sees part of it: a write cut short (a full disk) is cut back off again.
 // Throws std::runtime_error, naming the path, on failure.
 void append_whole(const std::filesystem::path& file, std::string_view content);
+
+// The calls the replacement makes that a failing disk can refuse, replaceable so that
+// tests can make each one fail (a full disk, an I/O error) and see what is left.
+struct FileCalls {
+  ssize_t (*write)(int fd, const void* bytes, std::size_t count);
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+  int (*fsync_directory)(int fd);
+};
+FileCalls& file_calls();
 
 // Why a file could not be read, as the end of a sentence ("does not exist").
 struct FileProblem {

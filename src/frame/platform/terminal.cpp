@@ -299,7 +299,12 @@ std::optional<Key> TerminalBackend::typed_key() {
 void TerminalBackend::take_input_meanwhile() {
   signals::HeldWhileLooking held;
   if (auto exit_status = sleep_for_input(std::chrono::steady_clock::now(), held)) interrupt(*exit_status);
-  while (std::optional<Key> key = read_terminal_input()) kept_.push_back(*key);
+  while (std::optional<Key> key = read_terminal_input()) {
+    if (kept_.size() < static_cast<std::size_t>(keyboard_buffer_size))
+      kept_.push_back(*key);
+    else
+      beep();
+  }
 }
 
 std::optional<Key> TerminalBackend::take_input() {
