@@ -1,8 +1,9 @@
 // Every program on the headless console fed any keys: the first byte chooses where the
 // run starts, each further byte is a key (a few stand for the function keys, a tick of
 // the timer and a key the system does not use). The run goes from program to program
-// until the keys run out or the run ends; no crash, no hang, no sanitizer finding, and
-// the screen never holds a colour outside the palette.
+// until the keys run out or the run ends; no crash, no hang, no sanitizer finding, the
+// screen never holds a colour outside the palette, and the record holds nothing a resume
+// would refuse.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "frame/printer.h"
 #include "frame/program.h"
 #include "launcher/launcher.h"
+#include "launcher/record_check.h"
 
 namespace {
 
@@ -52,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   for (const auto& row : console.screen().cells)
     for (const Cell& cell : row) require(cell.foreground <= 15 && cell.background <= 7);
+  require(!implausible_value(record));
   return 0;
 }
