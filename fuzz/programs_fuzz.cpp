@@ -1,59 +1,113 @@
-// Every program on the headless console fed any keys: the first byte chooses where the
-// run starts, each further byte is a key (a few stand for the function keys, a tick of
-// the timer and a key the system does not use). The run goes from program to program
-// until the keys run out or the run ends; no crash, no hang, no sanitizer finding, the
-// screen never holds a colour outside the palette, and the record holds nothing a resume
-// would refuse.
+// Every program on the headless backend, fed random keys: the first byte chooses
+// the program the run starts in, each further byte is a key (a character, a control
+// key, a function key, another key, or the passing of a timer's deadline). The run
+// follows its hand-overs until the keys run out or a bound on its steps is reached;
+// no key may crash it or hang it, the screen never holds a colour outside the palette
+// nor its cursor off the screen, and the run as it stands at each hand-over is one
+// the state file holds and reads back, and a resume would not refuse.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <variant>
 
-#include "frame/assessment_log.h"
-#include "frame/clock.h"
-#include "frame/console.h"
-#include "frame/platform/headless.h"
+#include "frame/backend.h"
 #include "frame/platform/silent_output.h"
-#include "frame/printer.h"
 #include "frame/program.h"
+#include "frame/state_file.h"
 #include "launcher/launcher.h"
+#include "launcher/programs.h"
 #include "launcher/record_check.h"
 
 namespace {
+
+using namespace zq;
 
 void require(bool holds) {
   if (!holds) std::abort();
 }
 
-zq::Key key_of(uint8_t byte) {
-  if (byte >= 0xF0 && byte <= 0xF9) return zq::function_key(byte - 0xF0 + 1);
-  if (byte == 0xFA) return zq::key_tick;
-  if (byte == 0xFB) return zq::key_other;
-  if (byte == '\n') return zq::key_enter;
+// The run has had all its keys, or all the steps it is allowed.
+struct Spent {};
+
+Key key_from_byte(uint8_t byte) {
+  if (byte == 0) return key_tick;
+  if (byte == 127) return key_backspace;
+  if (byte >= 0xF1 && byte <= 0xFA) return function_key(byte - 0xF0);
+  if (byte == 0xFB) return key_other;
   return byte;
 }
+
+// Keys from the fuzzer's bytes; time is the backend's own, as in the program tests, and
+// screens are checked as they come but not kept (an animation shows thousands).
+class RandomKeys : public Backend {
+ public:
+  RandomKeys(const uint8_t* keys, std::size_t size) : keys_(keys), size_(size) {}
+
+  void present(const Screen& screen) override {
+    for (const auto& row : screen.cells)
+      for (const Cell& cell : row) require(cell.foreground <= 15 && cell.background <= 7);
+    require(screen.cursor_row >= 1 && screen.cursor_row <= screen_rows);
+    require(screen.cursor_column >= 1 && screen.cursor_column <= screen_columns + 1);
+    step();
+  }
+  std::optional<Key> wait_key(std::optional<SteadyTime> deadline) override {
+    step();
+    for (;;) {
+      if (next_ == size_) throw Spent{};
+      const Key key = key_from_byte(keys_[next_++]);
+      if (key != key_tick) return key;
+      if (deadline) {
+        now_ = std::max(now_, *deadline);
+        return std::nullopt;
+      }
+    }
+  }
+  std::optional<Key> wait_key_while_pausing(SteadyTime deadline) override {
+    step();
+    now_ = std::max(now_, deadline);
+    return std::nullopt;
+  }
+  void beep() override {}
+  SteadyTime now() override { return now_; }
+
+ private:
+  void step() {
+    if (++steps_ > max_steps) throw Spent{};
+  }
+  static constexpr long max_steps = 20000;
+
+  const uint8_t* keys_;
+  std::size_t size_;
+  std::size_t next_ = 0;
+  long steps_ = 0;
+  SteadyTime now_{};
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  using namespace zq;
-  HeadlessBackend keys;
-  for (std::size_t i = 1; i < size; ++i) keys.press(key_of(data[i]));
-  Console console(keys, Timing{0.0});
-  SharedRecord record = record_for_first_start(all_programs[data[0] % std::size(all_programs)], "/nonexistent");
+  const ProgramId first = all_programs[data[0] % std::size(all_programs)];
+  RandomKeys keys(data + 1, size - 1);
+  Console console(keys, Timing{1.0});
+  SharedRecord record = record_for_first_start(first, "/nonexistent");
   Printer printer("/dev/null");
-  RunClock clock(0, [] { return std::time_t{771683700}; });
+  RunClock clock(0, [] { return std::time_t{771689700}; });
   SilentSound sound;
   AssessmentLog assessments("/dev/null");
-  Context context{record, console, printer, clock, sound, [](ProgramId) { return true; }, assessments};
+  Context context{record, console, printer, clock, sound, program_installed, assessments};
   try {
-    run_programs(context, all_programs[data[0] % std::size(all_programs)], [](ProgramId) {});
-  } catch (const ScriptExhausted&) {
-  } catch (const ProgramEnded&) {
+    run_programs(context, first, [&](ProgramId program) {
+      const SavedRun run{record, console.state(), std::string(program_name(program)), 0};
+      const std::string saved = state_format::encode(run);  // throws for a run it could not read back
+      auto loaded = state_format::decode(saved);
+      require(std::holds_alternative<SavedRun>(loaded));
+      require(state_format::encode(std::get<SavedRun>(loaded)) == saved);
+      require(!implausible_value(record));
+    });
+  } catch (const Spent&) {
   }
-  for (const auto& row : console.screen().cells)
-    for (const Cell& cell : row) require(cell.foreground <= 15 && cell.background <= 7);
-  require(!implausible_value(record));
   return 0;
 }

@@ -249,6 +249,12 @@ TEST_F(StateFileTest, AFailingDiskLeavesTheOldRunOrTheNewOneWhole) {
     bool new_run_in_place;
   } cases[] = {
       {"write", [](FileCalls& c) { c.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; }; }, false},
+      // A disk that fills up as the file is written: all but its last byte goes in.
+      {"write cut short", [](FileCalls& c) {
+         c.write = [](int fd, const void* bytes, std::size_t count) -> ssize_t {
+           return count > 1 ? ::write(fd, bytes, count / 2) : (errno = ENOSPC, -1);
+         };
+       }, false},
       {"fsync", [](FileCalls& c) { c.fsync = [](int) { return errno = EIO, -1; }; }, false},
       {"rename", [](FileCalls& c) { c.rename = [](const char*, const char*) { return errno = EIO, -1; }; }, false},
       {"directory fsync", [](FileCalls& c) { c.fsync_directory = [](int) { return errno = EIO, -1; }; }, true},

@@ -1,11 +1,14 @@
 #include "launcher/launcher.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
+#include "frame/platform/files.h"
 #include "frame/state_file.h"
 #include "testing/harness.h"
 
@@ -63,6 +66,42 @@ TEST(Launcher, TheFirstSaveFollowsTheFirstScreenAndLaterOnesTheirHandOver) {
   EXPECT_EQ(saved[0].run, started[0].run);
   EXPECT_EQ(saved[1].screens_shown, started[1].screens_shown);
   EXPECT_EQ(saved[1].run, started[1].run);
+}
+
+// How many writes of the state file the disk refuses before it takes them again.
+int writes_to_refuse = 0;
+
+// A disk that fails at the first save stops nothing: the run goes on to its next program,
+// whose save finds the disk mended and leaves a run that resumes there.
+TEST(Launcher, ASaveThatFailsLeavesTheRunGoingAndTheNextSaveReplacesTheFile) {
+  Harness h;
+  h.keys.press(' ').type("y").press(' ').press('2').press('n').press(' ').press('x');
+  const auto path = h.directory / "run.state";
+  const FileCalls working = file_calls();
+  writes_to_refuse = 1;
+  file_calls().write = [](int fd, const void* bytes, std::size_t count) -> ssize_t {
+    if (writes_to_refuse > 0) return --writes_to_refuse, errno = ENOSPC, -1;
+    return ::write(fd, bytes, count);
+  };
+  std::vector<std::string> failures;
+  auto save = saving_each_start(h.context, [&](const SavedRun& run) {
+    try {
+      save_run(path, run);
+    } catch (const std::runtime_error& e) {
+      failures.push_back(e.what());
+    }
+  });
+  auto before_start = [&](ProgramId program) {
+    save(program);
+    if (program == ProgramId::meteo) throw ProgramEnded{};
+  };
+  EXPECT_THROW(run_programs(h.context, ProgramId::start, before_start), ProgramEnded);
+  file_calls() = working;
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("No space left on device"), std::string::npos) << failures[0];
+  auto loaded = load_run(path);
+  ASSERT_TRUE(std::holds_alternative<SavedRun>(loaded)) << std::get<std::string>(loaded);
+  EXPECT_EQ(std::get<SavedRun>(loaded).program, "ZQMETEO");
 }
 
 TEST(Launcher, HelpFromStartUpGoesToTheHelpProgram) {
