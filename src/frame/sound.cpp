@@ -34,7 +34,10 @@ void Sound::enqueue(const std::vector<Tone>& tones, bool background) {
     queue_.push_back(tone);
     changed_.notify_all();
   }
-  if (!background) changed_.wait(lock, [&] { return queue_.empty() && !playing_; });
+  // An output that takes no time, with no waiting asked for, has played the tones once they are given:
+  // what the program does next (a key check, a cut) never races the player.
+  const bool at_once = !output_->plays_in_real_time() && time_scale_ <= 0;
+  if (!background || at_once) changed_.wait(lock, [&] { return queue_.empty() && !playing_; });
 }
 
 void Sound::wait_until_quiet() {

@@ -34,7 +34,8 @@ class Sound {
   // PC's note buffer did, so a long sweep still takes its time.
   static constexpr std::size_t queue_capacity = 32;
 
-  // `time_scale` multiplies the waits for outputs that take no time (0: none).
+  // `time_scale` multiplies the waits for outputs that take no time (0: none; such tones have then
+  // played, in the background too, when play() or tone() returns).
   Sound(std::unique_ptr<ToneOutput> output, double time_scale);
   ~Sound();
   Sound(const Sound&) = delete;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,25 @@ TEST(Sound, StopDropsTheQueueCutsTheOutputAndRestoresTheDefaults) {
   // Foreground again: the tone has played when tone() returns.
   s.sound.tone(880, 0.182f);
   EXPECT_EQ(s.output->events().back(), "880");
+}
+
+// An output that takes a while to take each tone, as a busy machine's player thread would.
+class SlowOutput : public LoggedOutput {
+ public:
+  void emit(const Tone& tone) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    LoggedOutput::emit(tone);
+  }
+};
+
+TEST(Sound, WithoutWaitingBackgroundTonesHavePlayedWhenTheCallReturns) {
+  auto* output = new SlowOutput;
+  Sound sound(std::unique_ptr<SlowOutput>(output), 0.0);
+  sound.play("MBT255L64O2A");
+  EXPECT_EQ(output->events(), (std::vector<std::string>{"440"}));
+  sound.tone(800, 0.182f);
+  sound.silence();  // nothing left to drop: the tone is out
+  EXPECT_EQ(output->events(), (std::vector<std::string>{"440", "800", "cut"}));
 }
 
 TEST(Sound, SilentSoundTellsWhatWasPlayedWithoutTakingTime) {

@@ -185,18 +185,11 @@ TEST(Demonstration, AKeyBetweenTheSweepsEndsTheSirenAndTheStoryGoesOn) {
   no_key(h, looks_to_the_end);
   h.keys.press(' ');
   h.run<GuideProgram>();
-  // What was still queued of the rising sweep is dropped with it: a beginning of it sounded, then the hiss.
-  const std::vector<int> heard = sweep_frequencies(h);
-  std::vector<int> hisses;
+  // The first rising sweep, and no falling one: the hiss comes next.
+  std::vector<int> expected = sweep(800, 1500, 20);
   for (int i = 0; i < 5; ++i)
-    for (int f : sweep(1000, 2000, 20)) hisses.push_back(f);
-  ASSERT_GT(heard.size(), hisses.size());
-  const std::vector<int> siren(heard.begin(), heard.end() - static_cast<long>(hisses.size()));
-  EXPECT_EQ(std::vector<int>(heard.end() - static_cast<long>(hisses.size()), heard.end()), hisses);
-  const std::vector<int> rising = sweep(800, 1500, 20);
-  ASSERT_LE(siren.size(), rising.size());
-  EXPECT_FALSE(siren.empty());
-  EXPECT_TRUE(std::equal(siren.begin(), siren.end(), rising.begin()));
+    for (int f : sweep(1000, 2000, 20)) expected.push_back(f);
+  EXPECT_EQ(sweep_frequencies(h), expected);
   EXPECT_GT(first_showing(h, 7, 31, "<--  Release Point"), first_showing(h, 10, 25, "☼"));
   EXPECT_TRUE(h.keys.ever_showed(15, 35, the_end_line));
 }

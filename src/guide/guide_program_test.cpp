@@ -180,7 +180,9 @@ TEST(GuideProgram, ReturnsToEachCallerUnderEachArrangement) {
     EXPECT_EQ(h.record.help_return_flag, "Y");
     EXPECT_EQ(h.keys.ever_showed(6, 20, "Remove Disk 1 and insert Disk 2."), c.swap_prompt);
     EXPECT_EQ(h.keys.beeps(), c.swap_prompt ? 1 : 0);
-    if (c.swap_prompt) EXPECT_TRUE(h.keys.ever_showed(8, 20, "Press the Space Bar when you're ready to go on."));
+    if (c.swap_prompt) {
+      EXPECT_TRUE(h.keys.ever_showed(8, 20, "Press the Space Bar when you're ready to go on."));
+    }
   }
 }
 

@@ -17,8 +17,7 @@ const std::vector<Topic> all_topics = {
      {
          {6,
           {"Every industrial nation has chemical processing plants by the thousands. In them raw "
-           "substances are refined, heated or cooled, and mixed together into the products that "
-           "other industries and households depend on.",
+           "substances are refined, heated or cooled, and mixed together.",
            "The plants range from small, recent installations to large works that have run for many "
            "decades. Industry and government both keep watch over what is produced and how it is "
            "done, yet problems remain: the many toxic waste sites left behind are one sign of them."}},
@@ -28,15 +27,13 @@ const std::vector<Topic> all_topics = {
            "An accident can therefore happen anywhere and at any time, often at a place where "
            "communications are poor.",
            "Where nobody has planned for an emergency beforehand, the people on the scene must fall "
-           "back on simple methods of emergency response, worked out with the little information "
-           "they have at hand."}},
+           "back on simple methods of emergency response."}},
          {6,
           {"Elaborate methods of assessment take time to set up, and by the time they are running "
            "the release is usually over. This program is meant to be used together with the "
            "predefined emergency plans of fixed facilities.",
            "Under such a plan the facility exchanges chemical, meteorological and protective-action "
-           "information with the local officials and the response agencies, so that everyone works "
-           "from the same figures while the release is still going on."}},
+           "information with the local officials and the response agencies."}},
      }},
     {'2',
      8,
@@ -56,9 +53,8 @@ const std::vector<Topic> all_topics = {
            "stays as it travels."}},
          {6,
           {"Stability decides the dose of a person who stands in the plume for the whole of the "
-           "release. The worst weather for a chemical release is calm, slow-moving, stable air, in "
-           "which the plume stays narrow and strong; windy, turbulent weather spreads the chemical "
-           "out and dilutes it.",
+           "release. The worst weather for a chemical release is calm, slow-moving, stable air; "
+           "windy weather disperses the chemical.",
            "That is why the program asks for the wind speed, the wind direction and the stability "
            "of the air before it projects any concentrations."}},
      }},
