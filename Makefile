@@ -9,7 +9,7 @@ SANITIZED := build-sanitized
 SANITIZER_ENV := ASAN_OPTIONS=detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
-.PHONY: all deps run test test-sanitized install package clean
+.PHONY: all deps run test test-sanitized bench install package clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -34,6 +34,13 @@ test-sanitized: deps
 	cmake -S . -B $(SANITIZED) -DZEPHRAX_SANITIZE=ON
 	cmake --build $(SANITIZED) -j $(JOBS)
 	cd $(SANITIZED) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^system\.package$$'
+
+# Every benchmark, one line per figure (BENCHMARKS.md says what each compares).
+bench: deps
+	@$(MAKE) --no-print-directory all
+	$(BUILD)/bin/bench_screens
+	$(BUILD)/bin/bench_run
+	$(BUILD)/bin/bench_micro
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -6,6 +6,8 @@ packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev libvterm-dev lib
 packages+=(nlohmann-json3-dev dpkg-dev groff-base)
 # zqprint (cairo, its font, poppler's tools for its tests) and scripts/fuzz.sh (clang's libFuzzer).
 packages+=(libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils clang-14 libclang-rt-14-dev)
+# The benchmarks (make bench): Google Benchmark, and dialog as the comparison.
+packages+=(libbenchmark-dev dialog)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

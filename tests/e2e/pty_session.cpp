@@ -208,6 +208,7 @@ bool PtySession::pump(milliseconds wait, const std::function<bool()>& until) {
     ssize_t got = read(master_, buffer, sizeof buffer);
     if (got <= 0) break;
     vterm_input_write(vterm_, buffer, static_cast<size_t>(got));
+    bytes_received_ += static_cast<std::size_t>(got);
     any = true;
     if (until && until()) break;
   }
@@ -283,8 +284,10 @@ std::optional<int> PtySession::wait_for_exit(milliseconds timeout) {
   auto give_up = std::chrono::steady_clock::now() + timeout;
   while (!exit_code_) {
     int status = 0;
-    if (waitpid(child_, &status, WNOHANG) == child_) {
+    rusage used{};
+    if (wait4(child_, &status, WNOHANG, &used) == child_) {
       exit_code_ = exit_code_of(status);
+      usage_ = used;
       break;
     }
     if (std::chrono::steady_clock::now() >= give_up) return std::nullopt;

@@ -5,6 +5,7 @@
 // files, a copy of the run directory as working directory and, unless a time
 // scale is given, no real delays.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -73,6 +74,10 @@ class PtySession {
 
   // The exit code (128 + the signal for a program ended by a signal), or nothing on timeout.
   std::optional<int> wait_for_exit(milliseconds timeout = default_timeout);
+  // What the program used (processor time, peak memory), once it has exited.
+  const std::optional<rusage>& usage() const { return usage_; }
+  // Every byte the program has sent to the terminal so far.
+  std::size_t bytes_received() const { return bytes_received_; }
 
   bool in_alternate_screen() const { return alternate_screen_; }
   bool cursor_visible() const { return cursor_visible_; }
@@ -99,6 +104,8 @@ class PtySession {
   int master_ = -1;
   pid_t child_ = -1;
   std::optional<int> exit_code_;
+  std::optional<rusage> usage_;
+  std::size_t bytes_received_ = 0;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   bool alternate_screen_ = false;

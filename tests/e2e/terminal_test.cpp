@@ -88,5 +88,18 @@ TEST(TerminalE2e, WaitingForAKeyTakesNoProcessorTime) {
   EXPECT_LE(processor_ticks(session.pid()) - before, sysconf(_SC_CLK_TCK) / 20);  // at most 5%
 }
 
+// A resize signal that leaves the size as it was sends nothing; a real resize repaints once.
+TEST(TerminalE2e, AResizeToTheSameSizeSendsNothing) {
+  PtySession session(zqstart);
+  ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
+  const std::size_t before = session.bytes_received();
+  ::kill(session.pid(), SIGWINCH);
+  session.settle();
+  EXPECT_EQ(session.bytes_received(), before);
+  session.resize({27, 82});
+  ASSERT_TRUE(session.wait_until([&] { return session.text_at(2, 2, 3) == "┌──"; })) << session.screen_dump();
+  EXPECT_EQ(session.text_at(3, 2, 40), welcome_box[1]);
+}
+
 }  // namespace
 }  // namespace zq::e2e

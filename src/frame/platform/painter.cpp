@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 #include "frame/cp437.h"
 
@@ -44,6 +46,12 @@ bool needs_reset(const Rendition& now, const Rendition& wanted) {
   return (now.bold && !wanted.bold) || (now.blink && !wanted.blink) || (now.reverse && !wanted.reverse) ||
          (wanted.foreground == default_colour && now.foreground != default_colour) ||
          (wanted.background == default_colour && now.background != default_colour);
+}
+
+// Rows compared as bytes: a row of cells is plain data, and most rows of a frame are unchanged.
+static_assert(sizeof(Cell) == 4 && std::is_trivially_copyable_v<Cell>);
+bool same_cells(const std::array<Cell, screen_columns>& a, const std::array<Cell, screen_columns>& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
 }  // namespace
@@ -90,19 +98,23 @@ std::string Painter::start_afresh(int lines, int columns) {
 
 std::string Painter::paint(const Screen& screen, int lines, int columns) {
   out_.clear();
-  const bool fresh = !shown_ || !shown_->screen || shown_->lines != lines || shown_->columns != columns;
+  const bool fresh = !shown_ || !shown_->showing_screen || shown_->lines != lines || shown_->columns != columns;
   if (fresh) out_ = start_afresh(lines, columns);
-  if (shown_->border != screen.border) paint_surround(screen);
+  Shown& s = *shown_;
+  if (s.border != screen.border) paint_surround(screen);
   for (int row = 0; row < screen_rows; ++row)
-    if (fresh || shown_->screen->cells[row] != screen.cells[row]) paint_row(screen, row);
+    if (fresh || !same_cells(s.painted[row], screen.cells[row])) {
+      paint_row(screen, row, fresh);
+      s.painted[row] = screen.cells[row];
+    }
   place_cursor(screen);
-  shown_->screen = screen;
+  s.showing_screen = true;
   return std::move(out_);
 }
 
 std::string Painter::paint_message(std::string_view message, int lines, int columns) {
   out_.clear();
-  if (shown_ && !shown_->screen && shown_->lines == lines && shown_->columns == columns) return {};
+  if (shown_ && !shown_->showing_screen && shown_->lines == lines && shown_->columns == columns) return {};
   out_ = start_afresh(lines, columns);
   // Word-wrapped to the width there is.
   const auto width = static_cast<std::size_t>(std::max(columns, 1));
@@ -143,15 +155,18 @@ Painter::ShownCell Painter::shown_cell(const Cell& cell) const {
 
 // A short run of unchanged cells between two changed ones is written again when that takes
 // fewer bytes than moving the cursor over it.
-void Painter::paint_row(const Screen& screen, int row) {
+void Painter::paint_row(const Screen& screen, int row, bool all) {
   const Shown& s = *shown_;
   std::array<ShownCell, screen_columns> wanted;
   std::array<bool, screen_columns> changed;
   const std::size_t first = static_cast<std::size_t>(s.top + row) * static_cast<std::size_t>(s.columns) +
                             static_cast<std::size_t>(s.left);
   for (int column = 0; column < screen_columns; ++column) {
-    wanted[column] = shown_cell(screen.cells[row][column]);
-    changed[column] = !(s.cells[first + static_cast<std::size_t>(column)] == wanted[column]);
+    const ShownCell& shown = s.cells[first + static_cast<std::size_t>(column)];
+    const Cell& cell = screen.cells[row][column];
+    // A cell as it was last painted is shown as it is.
+    wanted[column] = all || !(s.painted[row][column] == cell) ? shown_cell(cell) : shown;
+    changed[column] = !(shown == wanted[column]);
   }
   for (int column = 0; column < screen_columns; ++column) {
     if (changed[column]) {

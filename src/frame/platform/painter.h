@@ -67,7 +67,7 @@ class Painter {
 
   std::string start_afresh(int lines, int columns);
   void paint_surround(const Screen& screen);
-  void paint_row(const Screen& screen, int row);
+  void paint_row(const Screen& screen, int row, bool all);
   void put(int row, int column, const ShownCell& cell);
   void rewrite_cell(int row, int column, const ShownCell& cell);
   void move_to(int row, int column);
@@ -82,7 +82,9 @@ class Painter {
   struct Shown {
     int lines = 0, columns = 0, top = 0, left = 0;
     std::vector<ShownCell> cells;
-    std::optional<Screen> screen;  // none while a message is shown
+    bool showing_screen = false;  // false while a message is shown
+    // The cells of the screen last painted: rows that equal them need no look.
+    std::array<std::array<Cell, screen_columns>, screen_rows> painted{};
     int border = -1;
   };
   std::optional<Shown> shown_;

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <cwchar>
 #include <exception>
+#include <map>
+#include <memory>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -121,7 +123,13 @@ TerminalCodes codes_of_this_terminal(bool utf8) {
   codes.alternate_off = capability("rmacs");
   codes.cursor_hidden = capability("civis");
   codes.cursor_shown = capability("cnorm");
-  codes.move = [cup = capability("cup")](int row, int column) { return with_parameters(cup, row, column); };
+  // Cursor moves are many and always the same few: each is worked out once.
+  codes.move = [cup = capability("cup"), known = std::make_shared<std::map<std::pair<int, int>, std::string>>()](
+                   int row, int column) {
+    auto [place, added] = known->try_emplace({row, column});
+    if (added) place->second = with_parameters(cup, row, column);
+    return place->second;
+  };
   codes.foreground = [setaf = capability("setaf")](short colour) { return with_parameters(setaf, colour); };
   codes.background = [setab = capability("setab")](short colour) { return with_parameters(setab, colour); };
   codes.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
@@ -151,7 +159,9 @@ void send(std::string_view bytes) {
 
 // Sleeps until input, a signal or the deadline. Returns the exit status when the
 // run must end: the terminal hung up, the input ended, or a signal asked for it.
-std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const signals::HeldWhileLooking& held) {
+// `input_came` tells whether anything came to read (or a signal) before the deadline.
+std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const signals::HeldWhileLooking& held,
+                                   bool& input_came) {
   timespec wait{};
   if (deadline) {
     using std::chrono::nanoseconds;
@@ -162,6 +172,7 @@ std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sig
   }
   pollfd input{STDIN_FILENO, POLLIN, 0};
   int ready = ppoll(&input, 1, deadline ? &wait : nullptr, &held.while_sleeping());
+  input_came = ready != 0;
   held.let_pending_in();
   if (auto status = signals::exit_status_pending()) return status;
   if (ready < 0 && errno == EINTR) return std::nullopt;  // a resize: the next read reports it
@@ -211,7 +222,7 @@ bool input_within_escape_delay() {
 // ---- life -----------------------------------------------------------------
 
 TerminalBackend::TerminalBackend() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");  // the character set is all the terminal needs of the locale
   refuse_unusable_terminal();
   termios modes{};
   tcgetattr(STDIN_FILENO, &modes);
@@ -287,7 +298,9 @@ std::optional<Key> TerminalBackend::wait_key(std::optional<SteadyTime> deadline)
   for (;;) {
     if (auto key = take_input()) return key;
     if (deadline && std::chrono::steady_clock::now() >= *deadline) return std::nullopt;
-    if (auto exit_status = sleep_for_input(deadline, held)) interrupt(*exit_status);
+    bool input_came = true;
+    if (auto exit_status = sleep_for_input(deadline, held, input_came)) interrupt(*exit_status);
+    if (!input_came) return std::nullopt;  // the deadline passed with nothing to read
   }
 }
 
@@ -298,7 +311,8 @@ std::optional<Key> TerminalBackend::typed_key() {
 
 void TerminalBackend::take_input_meanwhile() {
   signals::HeldWhileLooking held;
-  if (auto exit_status = sleep_for_input(std::chrono::steady_clock::now(), held)) interrupt(*exit_status);
+  bool input_came = false;
+  if (auto exit_status = sleep_for_input(std::chrono::steady_clock::now(), held, input_came)) interrupt(*exit_status);
   while (std::optional<Key> key = read_terminal_input()) {
     if (kept_.size() < static_cast<std::size_t>(keyboard_buffer_size))
       kept_.push_back(*key);

@@ -1,0 +1,274 @@
+// Benchmarks of the real program in a pseudo-terminal, each a ratio against its
+// comparison taken in the same run (the median of alternating runs):
+//   1  start-up to the first complete screen, against dialog --msgbox of the same size;
+//   2  a hand-over, from the key that ends ZQSTART to ZQMETEO's first screen, against a
+//      bare atomic write with the same two fsyncs of a file the size of the saved run;
+//   4  processor time per second during an animation at time scale 1 and while waiting
+//      for a key, against dialog --pause;
+//   5  the whole scripted run at time scale 0: processor time, terminal bytes (against
+//      the least over all its screens) and peak memory (against one dialog process
+//      showing as many screens).
+//
+//   bench_run            every figure, one line each
+//   bench_run --check    benchmark 5 only; fails (exit 1) when a budget is missed by half again
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/scripted_run.h"
+#include "bench/scripted_screens.h"
+#include "frame/platform/files.h"
+#include "pty_session.h"
+
+namespace zq::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using e2e::PtySession;
+using std::chrono::milliseconds;
+
+const std::string zqstart = ZQ_BIN_DIR "/zqstart";
+const std::string dialog = "/usr/bin/dialog";
+constexpr int rounds = 7;
+constexpr milliseconds long_wait{20000};
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Seconds from `start` until the text is on the screen.
+double time_until_text(PtySession& session, Clock::time_point start, std::string_view text) {
+  double seen = -1;
+  session.wait_until(
+      [&] {
+        if (seen < 0 && session.screen_contains(text)) seen = seconds_since(start);
+        return seen >= 0;
+      },
+      long_wait);
+  return seen;
+}
+
+// The process's peak resident memory in KiB (its own, not what it shared with its parent before exec).
+long peak_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  return 0;
+}
+
+// Processor time the process has used so far, in seconds (the scheduler's own count).
+double cpu_seconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  double nanoseconds = 0;
+  stat >> nanoseconds;
+  return nanoseconds / 1e9;
+}
+
+double cpu_of(const rusage& used) {
+  return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+         static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+}
+
+void answer(PtySession& session, const Step& step) {
+  if (!session.wait_for_text(step.prompt, long_wait))
+    throw std::runtime_error("no \"" + std::string(step.prompt) + "\" on the screen:\n" + session.screen_dump());
+  session.send(step.keys);
+}
+
+void report(const char* figure, double ratio, double budget, const char* detail) {
+  std::printf("%-58s %7.3f  (budget %g)  %s\n", figure, ratio, budget, detail);
+}
+
+// ---- 1 -------------------------------------------------------------------------
+
+void start_up() {
+  std::vector<double> ours, theirs;
+  for (int round = 0; round < rounds; ++round) {
+    {
+      auto start = Clock::now();
+      PtySession session(zqstart, {}, {}, {}, 1.0);
+      ours.push_back(time_until_text(session, start, "***  PRESS SPACE BAR TO CONTINUE  ***"));
+    }
+    {
+      auto start = Clock::now();
+      PtySession session(dialog, {"--msgbox", "W E L C O M E", "25", "80"}, {}, {}, 1.0);
+      theirs.push_back(time_until_text(session, start, "W E L C O M E"));  // its last text
+    }
+  }
+  char detail[96];
+  std::snprintf(detail, sizeof detail, "zqstart %.1f ms, dialog %.1f ms", median(ours) * 1e3, median(theirs) * 1e3);
+  report("1 start-up to the first complete screen / dialog", median(ours) / median(theirs), 1.0, detail);
+}
+
+// ---- 2 -------------------------------------------------------------------------
+
+void hand_over() {
+  std::vector<double> ours, theirs;
+  for (int round = 0; round < rounds; ++round) {
+    PtySession session(zqstart);
+    for (int i = 0; i < 6; ++i) answer(session, scripted_run[i]);
+    // The title's prompt has stopped blinking: the key ends the program at once.
+    if (!session.wait_for_text(scripted_run[6].prompt, long_wait)) throw std::runtime_error("no title screen");
+    auto start = Clock::now();
+    session.send(scripted_run[6].keys);
+    double written = -1, first_byte = -1;
+    const std::size_t bytes_before = session.bytes_received();
+    session.wait_until(
+        [&] {
+          if (first_byte < 0 && session.bytes_received() != bytes_before) first_byte = seconds_since(start);
+          if (written < 0 && !session.screen_contains(scripted_run[6].prompt)) written = seconds_since(start);
+          return written >= 0;
+        },
+        long_wait);
+    ours.push_back(written);
+    if (std::getenv("ZQ_BENCH_DEBUG")) std::fprintf(stderr, "first byte %.2f ms, prompt gone %.2f ms\n", first_byte * 1e3, written * 1e3);
+    const auto state = session.state_directory() / "run.state";
+    const std::string content(std::filesystem::file_size(state), 'x');
+    const auto bare = session.state_directory() / "bare.state";
+    start = Clock::now();
+    replace_file_atomically(bare, content);
+    theirs.push_back(seconds_since(start));
+  }
+  char detail[96];
+  std::snprintf(detail, sizeof detail, "hand-over %.2f ms, atomic write %.2f ms", median(ours) * 1e3,
+                median(theirs) * 1e3);
+  report("2 hand-over to the next program's first screen / atomic write", median(ours) / median(theirs), 1.3,
+         detail);
+}
+
+// ---- 4 -------------------------------------------------------------------------
+
+void processor_time() {
+  std::vector<double> animation, idle, lengths, theirs;
+  for (int round = 0; round < 3; ++round) {
+    PtySession session(zqstart, {}, {}, {}, 1.0);
+    answer(session, scripted_run[0]);
+    for (int i = 1; i < 4; ++i) answer(session, scripted_run[i]);
+    // Waiting for a key: the printer question.
+    session.wait_for_text(scripted_run[4].prompt, long_wait);
+    double before = cpu_seconds(session.pid());
+    auto start = Clock::now();
+    session.wait_until([&] { return seconds_since(start) > 1.0; }, long_wait);
+    idle.push_back((cpu_seconds(session.pid()) - before) / seconds_since(start));
+    // The inputs-box animation that follows the answer "no printer" at once.
+    before = cpu_seconds(session.pid());
+    start = Clock::now();
+    session.send("n");
+    const double length = time_until_text(session, start, scripted_run[5].prompt);
+    lengths.push_back(length);
+    animation.push_back((cpu_seconds(session.pid()) - before) / length);
+
+    PtySession paused(dialog, {"--pause", "W E L C O M E", "25", "80", "2"}, {}, {}, 1.0);
+    auto started = Clock::now();
+    paused.wait_for_exit(long_wait);
+    theirs.push_back(paused.usage() ? cpu_of(*paused.usage()) / seconds_since(started) : 0);
+  }
+  char detail[128];
+  std::snprintf(detail, sizeof detail, "%.2f ms/s against %.2f ms/s; the animation lasted %.3f s (nominal 2.2 s)",
+                median(animation) * 1e3, median(theirs) * 1e3, median(lengths));
+  report("4 processor time per second, animation / dialog --pause", median(animation) / median(theirs), 10,
+         detail);
+  std::snprintf(detail, sizeof detail, "%.3f ms/s", median(idle) * 1e3);
+  report("4 processor time per second while waiting for a key", median(idle) * 1e3, 0, detail);
+}
+
+// ---- 5 -------------------------------------------------------------------------
+
+struct RunFigures {
+  double cpu_seconds;
+  std::size_t bytes;
+  long peak_kib;
+};
+
+RunFigures scripted_run_at_time_scale_zero() {
+  PtySession session(zqstart);
+  const std::size_t steps = std::size(scripted_run);
+  for (std::size_t i = 0; i + 1 < steps; ++i) answer(session, scripted_run[i]);
+  if (!session.wait_for_text(scripted_run[steps - 1].prompt, long_wait)) throw std::runtime_error("no last question");
+  const long peak = peak_kib(session.pid());
+  session.send(scripted_run[steps - 1].keys);
+  if (session.wait_for_exit(long_wait) != 0 || !session.usage()) throw std::runtime_error("the run did not end");
+  return {cpu_of(*session.usage()), session.bytes_received(), peak};
+}
+
+// One dialog process through as many screens, the last one waiting for a key.
+long dialog_peak_kib(std::size_t screens) {
+  std::vector<std::string> arguments;
+  for (std::size_t i = 0; i + 1 < screens; ++i)
+    for (const char* argument : {"--infobox", "W E L C O M E", "25", "80", "--and-widget"})
+      arguments.emplace_back(argument);
+  for (const char* argument : {"--msgbox", "FINISHED", "25", "80"}) arguments.emplace_back(argument);
+  PtySession session(dialog, arguments);
+  if (!session.wait_for_text("FINISHED", std::chrono::minutes(3))) throw std::runtime_error("dialog did not get through");
+  const long peak = peak_kib(session.pid());
+  session.send("\r");
+  session.wait_for_exit(long_wait);
+  return peak;
+}
+
+bool whole_run(bool check) {
+  const std::vector<Screen> screens = screens_of_the_scripted_run();
+  const std::size_t least = least_bytes_of(screens);
+  std::vector<RunFigures> runs;
+  std::vector<long> theirs;
+  for (int round = 0; round < 3; ++round) {
+    runs.push_back(scripted_run_at_time_scale_zero());
+    theirs.push_back(dialog_peak_kib(screens.size()));
+  }
+  std::vector<double> cpu, bytes, memory;
+  for (const RunFigures& run : runs) {
+    cpu.push_back(run.cpu_seconds);
+    bytes.push_back(static_cast<double>(run.bytes));
+    memory.push_back(static_cast<double>(run.peak_kib));
+  }
+  const double their_memory = median({theirs.begin(), theirs.end()});
+  const double bytes_ratio = median(bytes) / static_cast<double>(least);
+  const double memory_ratio = median(memory) / their_memory;
+  char detail[128];
+  std::snprintf(detail, sizeof detail, "%zu screens", screens.size());
+  report("5 scripted run at time scale 0: processor time (s)", median(cpu), 0, detail);
+  std::snprintf(detail, sizeof detail, "%.0f bytes, least %zu", median(bytes), least);
+  report("5 scripted run: terminal bytes / least over its screens", bytes_ratio, 1.3, detail);
+  std::snprintf(detail, sizeof detail, "%.0f KiB, dialog %.0f KiB", median(memory), their_memory);
+  report("5 scripted run: peak memory / dialog's", memory_ratio, 2.0, detail);
+  const bool missed = bytes_ratio > 1.3 * 1.5 || memory_ratio > 2.0 * 1.5;
+  if (check && missed) std::printf("FAILED: the scripted run misses a budget by more than half again\n");
+  return !(check && missed);
+}
+
+}  // namespace
+}  // namespace zq::bench
+
+int main(int argc, char** argv) {
+  using namespace zq::bench;
+  const bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
+  try {
+    if (!check) {
+      start_up();
+      hand_over();
+      processor_time();
+    }
+    return whole_run(check) ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_run: %s\n", e.what());
+    return 2;
+  }
+}
