@@ -3,8 +3,8 @@
 // key, a function key, another key, or the passing of a timer's deadline). The run
 // follows its hand-overs until the keys run out or a bound on its steps is reached;
 // no key may crash it or hang it, the screen never holds its cursor off the screen
-// nor, at the end, a colour outside the palette, and the run as it stands at each hand-over is one
-// the state file holds and reads back.
+// nor, at the end, a colour outside the palette, and the run as it stands at each
+// hand-over is one the state file holds and reads back, and a resume would not refuse.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "frame/state_file.h"
 #include "launcher/launcher.h"
 #include "launcher/programs.h"
+#include "launcher/record_check.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       auto loaded = state_format::decode(saved);
       require(std::holds_alternative<SavedRun>(loaded));
       require(state_format::encode(std::get<SavedRun>(loaded)) == saved);
+      require(!implausible_value(record));
     });
   } catch (const Spent&) {
   }
