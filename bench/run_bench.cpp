@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -122,24 +121,21 @@ void start_up() {
 
 void hand_over() {
   std::vector<double> ours, theirs;
-  for (int round = 0; round < rounds; ++round) {
+  for (int round = 0; round < 3 * rounds; ++round) {  // the disk's own times vary most
     PtySession session(zqstart);
     for (int i = 0; i < 6; ++i) answer(session, scripted_run[i]);
     // The title's prompt has stopped blinking: the key ends the program at once.
     if (!session.wait_for_text(scripted_run[6].prompt, long_wait)) throw std::runtime_error("no title screen");
     auto start = Clock::now();
     session.send(scripted_run[6].keys);
-    double written = -1, first_byte = -1;
-    const std::size_t bytes_before = session.bytes_received();
+    double written = -1;
     session.wait_until(
         [&] {
-          if (first_byte < 0 && session.bytes_received() != bytes_before) first_byte = seconds_since(start);
           if (written < 0 && !session.screen_contains(scripted_run[6].prompt)) written = seconds_since(start);
           return written >= 0;
         },
         long_wait);
     ours.push_back(written);
-    if (std::getenv("ZQ_BENCH_DEBUG")) std::fprintf(stderr, "first byte %.2f ms, prompt gone %.2f ms\n", first_byte * 1e3, written * 1e3);
     const auto state = session.state_directory() / "run.state";
     const std::string content(std::filesystem::file_size(state), 'x');
     const auto bare = session.state_directory() / "bare.state";

@@ -296,16 +296,23 @@ std::optional<Key> TerminalBackend::wait_key(std::optional<SteadyTime> deadline)
   if (!active_) throw RunInterrupted{exit_on_hang_up};
   signals::HeldWhileLooking held;
   for (;;) {
-    if (auto key = take_input()) return key;
+    // Once everything read has been taken, only the terminal itself can have more: the sleep
+    // below looks there, so the library is not asked again first.
+    if (!drained_ || !kept_.empty()) {
+      if (auto key = take_input()) return key;
+      drained_ = true;
+    }
     if (deadline && std::chrono::steady_clock::now() >= *deadline) return std::nullopt;
     bool input_came = true;
     if (auto exit_status = sleep_for_input(deadline, held, input_came)) interrupt(*exit_status);
     if (!input_came) return std::nullopt;  // the deadline passed with nothing to read
+    drained_ = false;
   }
 }
 
 std::optional<Key> TerminalBackend::typed_key() {
   if (!active_) return std::nullopt;
+  drained_ = false;  // keys typed since the last look are still in the terminal
   return take_input();
 }
 

@@ -47,6 +47,7 @@ class TerminalBackend : public Backend {
   std::optional<Painter> painter_;
   std::optional<Screen> shown_;
   std::pair<int, int> drawn_size_{-1, -1};  // lines and columns of the last drawing
+  bool drained_ = false;  // everything the library had read has been taken
   KeyDecoder decoder_;
   std::deque<Key> kept_;  // keys read by take_input_meanwhile, for the next wait
 };
