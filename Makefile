@@ -29,11 +29,11 @@ test: deps
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it),
-# but for the package check, which is about release binaries.
+# but for the package check and the time budgets, which are about release binaries.
 test-sanitized: deps
 	cmake -S . -B $(SANITIZED) -DZEPHRAX_SANITIZE=ON
 	cmake --build $(SANITIZED) -j $(JOBS)
-	cd $(SANITIZED) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^system\.package$$'
+	cd $(SANITIZED) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^(system\.package|bench\..*)$$'
 
 # Every benchmark, one line per figure (BENCHMARKS.md says what each compares).
 bench: deps

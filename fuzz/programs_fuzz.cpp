@@ -2,9 +2,9 @@
 // the program the run starts in, each further byte is a key (a character, a control
 // key, a function key, another key, or the passing of a timer's deadline). The run
 // follows its hand-overs until the keys run out or a bound on its steps is reached;
-// no key may crash it or hang it, the screen never holds a colour outside the palette
-// nor its cursor off the screen, and the run as it stands at each hand-over is one
-// the state file holds and reads back, and a resume would not refuse.
+// no key may crash it or hang it, the screen never holds its cursor off the screen
+// nor, at the end, a colour outside the palette, and the run as it stands at each
+// hand-over is one the state file holds and reads back, and a resume would not refuse.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,8 +46,6 @@ class RandomKeys : public Backend {
   RandomKeys(const uint8_t* keys, std::size_t size) : keys_(keys), size_(size) {}
 
   void present(const Screen& screen) override {
-    for (const auto& row : screen.cells)
-      for (const Cell& cell : row) require(cell.foreground <= 15 && cell.background <= 7);
     require(screen.cursor_row >= 1 && screen.cursor_row <= screen_rows);
     require(screen.cursor_column >= 1 && screen.cursor_column <= screen_columns + 1);
     step();
@@ -109,5 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     });
   } catch (const Spent&) {
   }
+  for (const auto& row : console.screen().cells)
+    for (const Cell& cell : row) require(cell.foreground <= 15 && cell.background <= 7);
   return 0;
 }

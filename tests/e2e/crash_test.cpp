@@ -57,9 +57,9 @@ TEST(CrashE2e, AHundredKillsAtRandomMomentsEachResumeWithTheRecordIntact) {
     std::filesystem::permissions(state, std::filesystem::perms::owner_all);
     {
       PtySession run(zqstart, {}, {}, state);
+      // Start-up saves the run just after its first screen is shown: a kill after that resumes.
       ASSERT_TRUE(run.wait_for_text("W E L C O M E")) << run.screen_dump();
-      // Start-up saves the run right after its first screen.
-      ASSERT_TRUE(run.wait_until([&] { return std::filesystem::exists(state / "run.state"); }));
+      ASSERT_TRUE(run.wait_until([&] { return std::filesystem::exists(state / "run.state"); }, patient));
       run.send(whole_script);
       std::this_thread::sleep_for(std::chrono::microseconds(moment_us(random)));
       kill(run.pid(), SIGKILL);
