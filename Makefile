@@ -29,12 +29,12 @@ test: deps
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it),
-# but for the package check, which is about release binaries.
+# but for the package check and the time budgets, which are about release binaries.
 test-sanitized: deps
 	@# Lighter optimisation and line tables only: a third less compile time, stacks still named.
 	cmake -S . -B $(SANITIZED) -DZEPHRAX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 	cmake --build $(SANITIZED) -j $(JOBS)
-	cd $(SANITIZED) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^system\.package$$'
+	cd $(SANITIZED) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^(system\.package|bench\..*)$$'
 
 # Every benchmark, one line per figure (BENCHMARKS.md says what each compares).
 bench: deps
