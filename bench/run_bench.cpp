@@ -126,7 +126,13 @@ void hand_over() {
     for (int i = 0; i < 6; ++i) answer(session, scripted_run[i]);
     // The title's prompt has stopped blinking: the key ends the program at once.
     if (!session.wait_for_text(scripted_run[6].prompt, long_wait)) throw std::runtime_error("no title screen");
+    // The comparison is written just before and just after, so that neither has the disk to itself.
+    const auto bare = session.state_directory() / "bare.state";
+    const std::string content(std::filesystem::file_size(session.state_directory() / "run.state"), 'x');
     auto start = Clock::now();
+    replace_file_atomically(bare, content);
+    double bare_seconds = seconds_since(start);
+    start = Clock::now();
     session.send(scripted_run[6].keys);
     double written = -1;
     session.wait_until(
@@ -136,18 +142,25 @@ void hand_over() {
         },
         long_wait);
     ours.push_back(written);
-    const auto state = session.state_directory() / "run.state";
-    const std::string content(std::filesystem::file_size(state), 'x');
-    const auto bare = session.state_directory() / "bare.state";
     start = Clock::now();
     replace_file_atomically(bare, content);
-    theirs.push_back(seconds_since(start));
+    theirs.push_back((bare_seconds + seconds_since(start)) / 2);
   }
-  char detail[96];
-  std::snprintf(detail, sizeof detail, "hand-over %.2f ms, atomic write %.2f ms", median(ours) * 1e3,
-                median(theirs) * 1e3);
+  // What the measuring itself takes: a key to a program that only echoes it, and back.
+  std::vector<double> round_trips;
+  PtySession echo("/bin/cat");
+  for (int round = 0; round < 3 * rounds; ++round) {
+    const std::string key(1, static_cast<char>('a' + round));
+    auto start = Clock::now();
+    echo.send(key);
+    round_trips.push_back(time_until_text(echo, start, key));
+  }
+  char detail[128];
+  std::snprintf(detail, sizeof detail, "hand-over %.2f ms, atomic write %.2f ms, the terminal's round trip %.2f ms",
+                median(ours) * 1e3, median(theirs) * 1e3, median(round_trips) * 1e3);
   report("2 hand-over to the next program's first screen / atomic write", median(ours) / median(theirs), 1.3,
          detail);
+
 }
 
 // ---- 4 -------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "launcher/launcher.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -132,9 +133,11 @@ int launch(int argc, const char* const* argv) {
     Console console(terminal, timing);
     if (run.console) console.restore(*run.console);
     Context context{run.record, console, printer, clock, sound, program_installed, assessments};
+    std::optional<std::filesystem::path> state_file;  // found (and its directory made) once
     auto save_state = [&](const SavedRun& saved) {
       try {
-        save_run(state_file_path(), saved);
+        if (!state_file) state_file = state_file_path();
+        save_run(*state_file, saved);
         save_failure.clear();  // only the last save counts: that is what a resume would find
       } catch (const std::exception& e) {
         // The run goes on: an emergency calculation matters more than its saved copy. The next

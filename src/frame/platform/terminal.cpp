@@ -160,7 +160,9 @@ void send(std::string_view bytes) {
 // Sleeps until input, a signal or the deadline. Returns the exit status when the
 // run must end: the terminal hung up, the input ended, or a signal asked for it.
 // `input_came` tells whether anything came to read (or a signal) before the deadline.
-std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const signals::HeldWhileLooking& held,
+// Without `held` (a short wait), the signals were never held back: one that came just before
+// the sleep is acted on when it ends.
+std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const signals::HeldWhileLooking* held,
                                    bool& input_came) {
   timespec wait{};
   if (deadline) {
@@ -171,9 +173,9 @@ std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const sig
     wait.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
   }
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  int ready = ppoll(&input, 1, deadline ? &wait : nullptr, &held.while_sleeping());
+  int ready = ppoll(&input, 1, deadline ? &wait : nullptr, held ? &held->while_sleeping() : nullptr);
   input_came = ready != 0;
-  held.let_pending_in();
+  if (held) held->let_pending_in();
   if (auto status = signals::exit_status_pending()) return status;
   if (ready < 0 && errno == EINTR) return std::nullopt;  // a resize: the next read reports it
   if (ready < 0) return exit_on_hang_up;
@@ -294,7 +296,11 @@ void TerminalBackend::draw() {
 
 std::optional<Key> TerminalBackend::wait_key(std::optional<SteadyTime> deadline) {
   if (!active_) throw RunInterrupted{exit_on_hang_up};
-  signals::HeldWhileLooking held;
+  // Holding the signals back costs three system calls, as much as an animation frame's drawing;
+  // a wait shorter than this goes without, and a signal is then acted on a frame later at most.
+  constexpr auto short_wait = std::chrono::milliseconds(20);
+  std::optional<signals::HeldWhileLooking> held;
+  if (!deadline || *deadline - std::chrono::steady_clock::now() >= short_wait) held.emplace();
   for (;;) {
     // Once everything read has been taken, only the terminal itself can have more: the sleep
     // below looks there, so the library is not asked again first.
@@ -304,7 +310,7 @@ std::optional<Key> TerminalBackend::wait_key(std::optional<SteadyTime> deadline)
     }
     if (deadline && std::chrono::steady_clock::now() >= *deadline) return std::nullopt;
     bool input_came = true;
-    if (auto exit_status = sleep_for_input(deadline, held, input_came)) interrupt(*exit_status);
+    if (auto exit_status = sleep_for_input(deadline, held ? &*held : nullptr, input_came)) interrupt(*exit_status);
     if (!input_came) return std::nullopt;  // the deadline passed with nothing to read
     drained_ = false;
   }
@@ -319,7 +325,8 @@ std::optional<Key> TerminalBackend::typed_key() {
 void TerminalBackend::take_input_meanwhile() {
   signals::HeldWhileLooking held;
   bool input_came = false;
-  if (auto exit_status = sleep_for_input(std::chrono::steady_clock::now(), held, input_came)) interrupt(*exit_status);
+  if (auto exit_status = sleep_for_input(std::chrono::steady_clock::now(), &held, input_came))
+    interrupt(*exit_status);
   while (std::optional<Key> key = read_terminal_input()) {
     if (kept_.size() < static_cast<std::size_t>(keyboard_buffer_size))
       kept_.push_back(*key);
