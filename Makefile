@@ -31,7 +31,8 @@ test: deps
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it),
 # but for the package check and the time budgets, which are about release binaries.
 test-sanitized: deps
-	cmake -S . -B $(SANITIZED) -DZEPHRAX_SANITIZE=ON
+	@# Lighter optimisation and line tables only: a third less compile time, stacks still named.
+	cmake -S . -B $(SANITIZED) -DZEPHRAX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 	cmake --build $(SANITIZED) -j $(JOBS)
 	cd $(SANITIZED) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^(system\.package|bench\..*)$$'
 

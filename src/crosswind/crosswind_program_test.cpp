@@ -6,6 +6,7 @@
 
 #include "frame/colours.h"
 #include "testing/harness.h"
+#include "testing/records.h"
 
 namespace zq::crosswind {
 namespace {
@@ -19,17 +20,8 @@ constexpr std::string_view plume = "Do you want to display plume location and tr
 
 // As ZQPROJ hands over after a result: 50, 100, 0, 20 and 10 ppm; the hard disk, no printer.
 void after_a_result(SharedRecord& r) {
-  r.conc_0_3mi = 50;
-  r.conc_1mi = 100;
-  r.conc_2mi = 0;
-  r.conc_5mi = 20;
-  r.conc_10mi = 10;
-  r.chemical_abbrev = "AHF";
-  r.disk_arrangement = "3";
+  testing::crosswind_after_result(r);
   r.printer_flag = "OK";
-  r.help_return_flag = "N";
-  r.recalc_start = "0";
-  r.pass_flag = "1";
 }
 
 TEST(CrosswindProgram, IntroductionUnlessBackFromHelpOrRecalculating) {

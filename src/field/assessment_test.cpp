@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "field/field_program.h"
-#include "field/test_support.h"
+#include "testing/records.h"
 #include "testing/harness.h"
 
 namespace zq::field {
@@ -46,7 +46,7 @@ TEST(AssessmentOfABackCalculation, TheLineHoldsTheReadingTheSourceAndTheRecomput
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
     Harness h;
-    field_sampling_source(h.record);
+    testing::field_sampling_source(h.record);
     h.keys.type(c.answers).press(' ');
     h.run<FieldProgram>();
     const std::vector<json> lines = log_lines(h);
@@ -68,7 +68,7 @@ TEST(AssessmentOfABackCalculation, TheLineHoldsTheReadingTheSourceAndTheRecomput
 
 TEST(AssessmentOfABackCalculation, TheRecomputeOnlyEntryLogsNothing) {
   Harness h;
-  field_sampling_source(h.record);
+  testing::field_sampling_source(h.record);
   h.record.source_method = "2";
   h.run<FieldProgram>();
   EXPECT_TRUE(log_lines(h).empty());

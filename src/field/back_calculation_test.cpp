@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dispersion/concentration_tables.h"
 #include "field/field_table.h"
 #include "frame/device_error.h"
 #include "frame/format.h"
+#include "testing/records.h"
 
 namespace zq::field {
 namespace {
@@ -15,13 +15,8 @@ constexpr int one_mile_band = 1;
 // 10 ppm of a chemical of molecular weight 20 sampled 1 mile out, class D at 3 m, 2 m/s.
 SharedRecord sampled_record() {
   SharedRecord r;
-  dispersion::load_tables(r);
+  testing::field_sampling_meteorology(r);
   load_field_table(r);
-  r.stability_ground = "            D/NEUTRAL";
-  r.stability_elevated = "  C/SLIGHTLY UNSTABLE";
-  r.wind_speed_3m_ms = 2.0f;
-  r.wind_speed_20m_ms = 1.788f;
-  r.molecular_weight = 20.0f;
   return r;
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "field/field_table.h"
-#include "field/test_support.h"
+#include "testing/records.h"
 #include "frame/cp437.h"
 #include "testing/harness.h"
 
@@ -23,7 +23,7 @@ constexpr std::string_view air_sample_answers =
 
 TEST(FieldProgram, AirSampleBackCalculatesAndHandsBackTheGroundRecomputation) {
   Harness h;
-  field_sampling_source(h.record);
+  testing::field_sampling_source(h.record);
   h.keys.type(air_sample_answers).press(' ');
   const auto outcome = h.run<FieldProgram>();
   EXPECT_EQ(outcome.ending, Ending::hand_over);
@@ -42,7 +42,7 @@ TEST(FieldProgram, AirSampleBackCalculatesAndHandsBackTheGroundRecomputation) {
 
 TEST(FieldProgram, AirSampleScreensRefuseOutOfRangeValuesAtTheirPlaces) {
   Harness h;
-  field_sampling_source(h.record);
+  testing::field_sampling_source(h.record);
   h.keys.type("x").press(key_f1).type("1");             // a wrong key; F1 does nothing
   h.keys.type("0\r").type("-3\r").type("10\r");         // readings: 0 and below refused
   h.keys.type("10.01\r").type("-0.1\r").type("1\r");    // distances: outside 0 to 10 refused
@@ -75,7 +75,7 @@ TEST(FieldProgram, AirSampleScreensRefuseOutOfRangeValuesAtTheirPlaces) {
 
 TEST(FieldProgram, AirSampleResultScreen) {
   Harness h;
-  field_sampling_source(h.record);
+  testing::field_sampling_source(h.record);
   h.keys.type(air_sample_answers);  // stops at the continue prompt
   EXPECT_EQ(h.run<FieldProgram>().ending, Ending::script_ran_out);
   struct Text {
@@ -108,7 +108,7 @@ TEST(FieldProgram, AirSampleResultScreen) {
 
 TEST(FieldProgram, DetectorTubePathAndItsResultScreen) {
   Harness h;
-  field_sampling_source(h.record);
+  testing::field_sampling_source(h.record);
   h.keys.type("2").type("11\r").type("10\r");  // 11 miles refused; 10 accepted (band 7)
   h.keys.type("0\r").type("5\r");              // a reading of 0 refused
   h.keys.type("n").type("1\r");
@@ -159,7 +159,7 @@ TEST(FieldProgram, DurationQuestion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
     Harness h;
-    field_sampling_source(h.record);
+    testing::field_sampling_source(h.record);
     h.keys
         .type(
             "1"
@@ -173,7 +173,7 @@ TEST(FieldProgram, DurationQuestion) {
     EXPECT_EQ(h.keys.beeps(), c.refusals);
   }
   Harness h;
-  field_sampling_source(h.record);
+  testing::field_sampling_source(h.record);
   h.keys.type(
       "1"
       "10\r"
@@ -193,7 +193,7 @@ TEST(FieldProgram, DurationQuestion) {
 
 TEST(FieldProgram, WithAPrinterTheResultScreenIsCopiedWithoutItsPrompt) {
   Harness h;
-  field_sampling_source(h.record);
+  testing::field_sampling_source(h.record);
   h.record.printer_flag = "";
   h.keys.type(air_sample_answers).press('x');
   EXPECT_EQ(h.run<FieldProgram>().ending, Ending::hand_over);
@@ -209,7 +209,7 @@ TEST(FieldProgram, ReleaseTypeInTheRecordOnlyRecomputes) {
   for (std::string_view method : {"1", "2"}) {
     SCOPED_TRACE(method);
     Harness h;
-    field_sampling_source(h.record);
+    testing::field_sampling_source(h.record);
     h.record.source_method = std::string(method);
     h.record.recalc_start = "2";
     h.record.release_rate_gps = 233.24f;
@@ -226,7 +226,7 @@ TEST(FieldProgram, ReleaseTypeInTheRecordOnlyRecomputes) {
 
 TEST(FieldProgram, AZeroWindSpeedEndsTheProgramThroughTheRestartScreen) {
   Harness h;
-  field_sampling_source(h.record);
+  testing::field_sampling_source(h.record);
   h.record.source_method = "1";
   h.record.wind_speed_20m_ms = 0;
   h.keys.press(' ');

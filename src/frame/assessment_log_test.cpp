@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "testing/harness.h"
+#include "testing/records.h"
 
 namespace zq {
 namespace {
@@ -22,15 +23,8 @@ using testing::Harness;
 // 4 mph, class C; the ground level at 2 mph, class D.
 SharedRecord ahf_transfer_break() {
   SharedRecord r;
-  r.wind_from_20m = r.wind_from_3m = 22.5f;
-  r.wind_to_20m = r.wind_to_3m = 202.5f;
-  r.wind_speed_20m = 4;
-  r.wind_speed_3m = 2;
-  r.stability_elevated = "  C/SLIGHTLY UNSTABLE";
-  r.stability_ground = "            D/NEUTRAL";
-  r.sector_elevated = "SSW";
+  testing::first_assessment_weather(r);
   r.sector_ground = "SW";
-  r.ambient_temp_f = 62;
   r.accident_id = "1";
   r.user_source_flag = "NO";
   r.air_sample_mark = "2";

@@ -9,6 +9,7 @@
 #include "meteo/wind.h"
 #include "projection/projection_program.h"
 #include "testing/harness.h"
+#include "testing/records.h"
 
 namespace zq {
 namespace {
@@ -19,10 +20,8 @@ using testing::Harness;
 // accident's result computed.
 SharedRecord assessed_record() {
   Harness h;
-  h.record.pass_flag = "1";
-  h.record.monitor_flag = "GOOD";
+  testing::first_pass(h.record);
   h.record.printer_flag = "OK";
-  h.record.disk_arrangement = "3";
   h.keys.press(' ').type("y");
   h.run<meteo::MeteoProgram>();
   h.keys.press(' ').type("11").press(' ');

@@ -8,6 +8,7 @@
 #include "frame/cp437.h"
 #include "meteo/meteo_program.h"
 #include "testing/harness.h"
+#include "testing/records.h"
 
 namespace zq::meteo {
 namespace {
@@ -333,9 +334,7 @@ const std::string sigma_theta_not_in_use = spaces(2) + black + "Standard Deviati
 
 // A first assessment on a colour monitor with a printer, on the hard disk.
 Harness& first_assessment(Harness& h) {
-  h.record.pass_flag = "1";
-  h.record.monitor_flag = "GOOD";
-  h.record.disk_arrangement = "3";
+  testing::first_pass(h.record);
   h.keys.press(' ');  // past the introduction
   return h;
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "projection/projection_program.h"
-#include "projection/test_support.h"
+#include "testing/records.h"
 #include "testing/harness.h"
 
 namespace zq::projection {
@@ -19,7 +19,7 @@ constexpr std::string_view plume = "Do you want to display plume location and tr
 
 // At a plain elevated result with the default values, the result's key already pressed.
 void after_a_result(Harness& h) {
-  set_up_result(h.record, ReleaseLevel::elevated, TitleVariant::default_values);
+  testing::projected_result(h.record, ReleaseLevel::elevated, TitleVariant::default_values);
   h.keys.press(' ');
 }
 

@@ -7,7 +7,7 @@
 
 #include "frame/format.h"
 #include "projection/projection_program.h"
-#include "projection/test_support.h"
+#include "testing/records.h"
 #include "testing/harness.h"
 
 namespace zq::projection {
@@ -32,7 +32,7 @@ TEST(AssessmentOfAResult, TheLineMatchesTheScreen) {
       SCOPED_TRACE(::testing::Message() << "elevated " << (height == ReleaseLevel::elevated) << ", variant "
                                       << variant_name);
       Harness h;
-      set_up_result(h.record, height, variant);
+      testing::projected_result(h.record, height, variant);
       h.run<ProjectionProgram>();
       std::ifstream log(h.directory / "assessments.jsonl");
       std::string line, more;

@@ -32,6 +32,9 @@ inline constexpr std::array<DesignBasisAccident, 4> design_basis_accidents{{
 // The accident of a design-basis menu key; nullptr for any other key.
 const DesignBasisAccident* accident_for_menu_key(char key);
 
+// The accident a record's accident_id names; nullptr for "0" (none chosen) or any other text.
+const DesignBasisAccident* accident_for_id(std::string_view accident_id);
+
 // The tank-rupture accident whose defaults a reported tank rupture takes: the AHF one for AHF and
 // HF acid, the NH3 one for ammonia. Not for the manual chemical.
 const DesignBasisAccident& tank_rupture_for(ChemicalChoice chemical);

@@ -47,6 +47,14 @@ TEST(DesignBasis, OnlyTheFourMenuKeysChooseAnAccident) {
   for (char key : {'0', '5', 'a', ' '}) EXPECT_EQ(accident_for_menu_key(key), nullptr) << key;
 }
 
+// The stored id is not the menu key: "3" names no accident, "4" and "5" are keys 3 and 4.
+TEST(DesignBasis, AStoredIdNamesItsAccident) {
+  for (std::string_view id : {"0", "3", "", "6"}) EXPECT_EQ(accident_for_id(id), nullptr) << id;
+  for (const DesignBasisAccident& accident : design_basis_accidents)
+    EXPECT_EQ(accident_for_id(accident.accident_id), &accident) << accident.accident_id;
+  EXPECT_EQ(accident_for_id("4")->menu_key, '3');
+}
+
 TEST(DesignBasis, ATankRuptureTakesTheDefaultsOfItsChemical) {
   EXPECT_EQ(tank_rupture_for(ChemicalChoice::ahf).accident_id, "4");
   EXPECT_EQ(tank_rupture_for(ChemicalChoice::hf_acid).accident_id, "4");

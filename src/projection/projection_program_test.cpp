@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "projection/test_support.h"
+#include "testing/records.h"
 #include "testing/harness.h"
 
 namespace zq::projection {
@@ -91,7 +91,7 @@ TEST(ProjectionProgram, EveryEntryLandsOnItsScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Harness h;
-    set_default_meteorology(h.record);
+    testing::first_assessment_meteorology(h.record);
     c.set_up(h.record);
     EXPECT_EQ(h.run<ProjectionProgram>().ending, Ending::script_ran_out);
     EXPECT_EQ(h.text_at(c.row, c.column, static_cast<int>(c.text.size())), c.text);
@@ -100,14 +100,14 @@ TEST(ProjectionProgram, EveryEntryLandsOnItsScreen) {
 
 TEST(ProjectionProgram, SameSourceIsRecomputedWithTheNewMeteorology) {
   Harness h;
-  set_default_meteorology(h.record);
+  testing::first_assessment_meteorology(h.record);
   apply_default_values(h.record, *accident_for_menu_key('3'));  // the AHF tank rupture of the last run
   h.record.accident_id = "4";
   h.record.user_source_flag = "NO";
   h.record.recalc_start = "2";
   h.record.stability_ground = "  F/MODERATELY STABLE";  // new meteorology: class F at 5 mph
   h.record.wind_speed_3m = 5;
-  h.record.wind_speed_3m_ms = 5 * default_ms_per_mph;
+  h.record.wind_speed_3m_ms = 5 * testing::default_ms_per_mph;
   h.run<ProjectionProgram>();
   EXPECT_NEAR(h.record.conc_0_3mi, 20852.40f, 0.01f);
   EXPECT_NEAR(h.record.conc_10mi, 1645.023f, 0.001f);
@@ -118,7 +118,7 @@ TEST(ProjectionProgram, SameSourceIsRecomputedWithTheNewMeteorology) {
 
 TEST(ProjectionProgram, ACalmWindEndsTheProgramThroughTheRestartScreen) {
   Harness h;
-  set_default_meteorology(h.record);
+  testing::first_assessment_meteorology(h.record);
   apply_default_values(h.record, *accident_for_menu_key('1'));
   h.record.accident_id = "1";
   h.record.recalc_start = "2";
@@ -130,7 +130,7 @@ TEST(ProjectionProgram, ACalmWindEndsTheProgramThroughTheRestartScreen) {
 
 TEST(ProjectionProgram, TheIntroductionIsShownOnlyOnTheFirstPass) {
   Harness h;
-  set_default_meteorology(h.record);
+  testing::first_assessment_meteorology(h.record);
   h.keys.press(key_enter);  // any key continues
   h.run<ProjectionProgram>();
   EXPECT_TRUE(h.keys.ever_showed(18, 10, "KEY `F1' NOW.  OTHERWISE, PRESS THE SPACE BAR TO CONTINUE."));
@@ -138,7 +138,7 @@ TEST(ProjectionProgram, TheIntroductionIsShownOnlyOnTheFirstPass) {
 
   for (const char* recalc_start : {"1", "4"}) {
     Harness again;
-    set_default_meteorology(again.record);
+    testing::first_assessment_meteorology(again.record);
     again.record.recalc_start = recalc_start;
     again.run<ProjectionProgram>();
     EXPECT_FALSE(again.keys.ever_showed(4, 10, introduction_first_line)) << recalc_start;
@@ -148,7 +148,7 @@ TEST(ProjectionProgram, TheIntroductionIsShownOnlyOnTheFirstPass) {
 TEST(ProjectionProgram, FieldSourceWithNewMeteorologyGoesStraightBackToFieldSampling) {
   for (const char* arrangement : {"1", "2", "3"}) {
     Harness h;
-    set_default_meteorology(h.record);
+    testing::first_assessment_meteorology(h.record);
     h.record.disk_arrangement = arrangement;
     h.record.field_data_flag = "YES";
     h.record.recalc_start = "2";
@@ -161,7 +161,7 @@ TEST(ProjectionProgram, FieldSourceWithNewMeteorologyGoesStraightBackToFieldSamp
 
 TEST(ProjectionProgram, TheMethodMenuMarksTheSourceAsTheUsersOwn) {
   Harness h;
-  set_default_meteorology(h.record);
+  testing::first_assessment_meteorology(h.record);
   h.record.recalc_start = "4";
   h.record.user_source_flag = "NO";
   h.record.accident_id = "5";
@@ -190,7 +190,7 @@ TEST(ProjectionProgram, MethodChoicesSetTheReleaseLevel) {
   const Case cases[] = {{'2', "NES", "NO", "NO"}, {'3', "NO", "YES", "NO"}};
   for (const Case& c : cases) {
     Harness h;
-    set_default_meteorology(h.record);
+    testing::first_assessment_meteorology(h.record);
     h.record.recalc_start = "4";
     h.record.field_data_flag = "YES";
     h.keys.press(c.key);
@@ -204,7 +204,7 @@ TEST(ProjectionProgram, MethodChoicesSetTheReleaseLevel) {
 
 TEST(ProjectionProgram, AWrongMethodKeyIsRefused) {
   Harness h;
-  set_default_meteorology(h.record);
+  testing::first_assessment_meteorology(h.record);
   h.record.recalc_start = "1";
   h.keys.type("5");
   h.run<ProjectionProgram>();
@@ -217,7 +217,7 @@ TEST(ProjectionProgram, AWrongMethodKeyIsRefused) {
 TEST(ProjectionProgram, WithoutFieldDataTheMethodMenuReturns) {
   for (Key no : {'N', 'n'}) {
     Harness h;
-    set_default_meteorology(h.record);
+    testing::first_assessment_meteorology(h.record);
     h.record.recalc_start = "4";
     h.keys.press('4').press('x').press(no).press(' ');
     h.run<ProjectionProgram>();
@@ -235,7 +235,7 @@ TEST(ProjectionProgram, WithoutFieldDataTheMethodMenuReturns) {
 
 TEST(ProjectionProgram, WithFieldDataTheChosenChemicalGoesToFieldSampling) {
   Harness h;
-  set_default_meteorology(h.record);
+  testing::first_assessment_meteorology(h.record);
   h.record.recalc_start = "4";
   h.keys.press('4').press('y').press('3');
   const auto outcome = h.run<ProjectionProgram>();
@@ -251,7 +251,7 @@ TEST(ProjectionProgram, WithFieldDataTheChosenChemicalGoesToFieldSampling) {
 
 TEST(ProjectionProgram, F1HandsOverToHelpFromAnyQuestion) {
   Harness h;
-  set_default_meteorology(h.record);
+  testing::first_assessment_meteorology(h.record);
   h.record.disk_arrangement = "1";
   h.record.recalc_start = "4";
   h.keys.press('2').press(key_f1).press('x').press(' ');

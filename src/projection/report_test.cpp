@@ -9,7 +9,7 @@
 
 #include "frame/cp437.h"
 #include "projection/projection_program.h"
-#include "projection/test_support.h"
+#include "testing/records.h"
 #include "testing/harness.h"
 
 namespace zq::projection {
@@ -153,7 +153,7 @@ TEST(Report, EmergencyDirectorReportByteForByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     Harness h;
-    set_up_result(h.record, c.height, c.variant);
+    testing::projected_result(h.record, c.height, c.variant);
     h.record.printer_flag = "";
     h.keys.press(' ');
     h.run<ProjectionProgram>();

@@ -4,7 +4,7 @@
 
 #include "frame/cp437.h"
 #include "projection/projection_program.h"
-#include "projection/test_support.h"
+#include "testing/records.h"
 #include "testing/harness.h"
 
 // The plain layout of rows 4 to 21 is compared cell for cell in the printed screen copy (report_test).
@@ -68,7 +68,7 @@ TEST(ResultScreens, SixTitlesInBothStyles) {
     for (bool colour : {false, true}) {
       SCOPED_TRACE(::testing::Message() << c.title << (colour ? " colour" : " plain"));
       Harness h;
-      set_up_result(h.record, c.height, c.variant);
+      testing::projected_result(h.record, c.height, c.variant);
       if (colour) h.record.monitor_flag = "GOOD";
       EXPECT_EQ(h.run<ProjectionProgram>().ending, Ending::script_ran_out);
       const int column = colour ? c.colour_column : c.plain_column;
@@ -87,7 +87,7 @@ TEST(ResultScreens, SixTitlesInBothStyles) {
 
 TEST(ResultScreens, PlainHeaderTableAndContinueLine) {
   Harness h;
-  set_up_result(h.record, ReleaseLevel::elevated, TitleVariant::default_values);
+  testing::projected_result(h.record, ReleaseLevel::elevated, TitleVariant::default_values);
   h.run<ProjectionProgram>();
   EXPECT_EQ(h.text_at(1, 1, 18), "Date:  06-15-1994 ");
   EXPECT_EQ(h.text_at(1, 64, 13), " Time:  14:15");
@@ -107,7 +107,7 @@ TEST(ResultScreens, ColourStyle) {
     const bool elevated = height == ReleaseLevel::elevated;
     SCOPED_TRACE(elevated ? "elevated" : "ground");
     Harness h;
-    set_up_result(h.record, height, TitleVariant::default_values);
+    testing::projected_result(h.record, height, TitleVariant::default_values);
     h.record.monitor_flag = "GOOD";
     h.run<ProjectionProgram>();
     EXPECT_EQ(h.text_at(1, 1, 17), " Date: 06-15-1994");
@@ -176,7 +176,7 @@ TEST(ResultScreens, ConcentrationFormatsAndActions) {
                         {0, " 0.00E+00", "   None   "}};
   for (float duration_h : {0.283f, 2.5f}) {
     Harness h;
-    set_up_result(h.record, ReleaseLevel::elevated, TitleVariant::field_data);
+    testing::projected_result(h.record, ReleaseLevel::elevated, TitleVariant::field_data);
     h.record.release_duration_h = duration_h;
     float* slots[] = {&h.record.conc_0_3mi, &h.record.conc_1mi, &h.record.conc_2mi, &h.record.conc_5mi,
                       &h.record.conc_10mi};
@@ -197,7 +197,7 @@ TEST(ResultScreens, ConcentrationFormatsAndActions) {
 
 TEST(ResultScreens, AmmoniaPanel) {
   Harness h;
-  set_up_result(h.record, ReleaseLevel::ground, TitleVariant::plain);
+  testing::projected_result(h.record, ReleaseLevel::ground, TitleVariant::plain);
   h.run<ProjectionProgram>();
   EXPECT_EQ(h.text_at(8, 38, 40), "│ IDLH for NH3 is 500 ppm in 30 minutes.");
   EXPECT_EQ(h.text_at(9, 38, 38), "│ Its STEL is  50  ppm for 15 minutes.");
@@ -215,7 +215,7 @@ TEST(ResultScreens, HeadsAndLabelsWrittenAfterALongTextStandWhole) {
   for (bool colour : {false, true}) {
     SCOPED_TRACE(colour ? "colour" : "plain");
     Harness h;
-    set_up_result(h.record, ReleaseLevel::elevated, TitleVariant::field_data);
+    testing::projected_result(h.record, ReleaseLevel::elevated, TitleVariant::field_data);
     if (colour) h.record.monitor_flag = "GOOD";
     h.record.chemical_abbrev = "CHLORINE";
     h.record.wind_from_20m = 123.4567f;
@@ -234,7 +234,7 @@ TEST(ResultScreens, HeadsAndLabelsWrittenAfterALongTextStandWhole) {
 
 TEST(ResultScreens, WithoutAPrinterNothingIsPrinted) {
   Harness h;
-  set_up_result(h.record, ReleaseLevel::elevated, TitleVariant::plain);
+  testing::projected_result(h.record, ReleaseLevel::elevated, TitleVariant::plain);
   h.keys.press(' ');
   h.run<ProjectionProgram>();
   EXPECT_EQ(h.printed(), "");

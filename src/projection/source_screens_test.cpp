@@ -7,7 +7,7 @@
 
 #include "frame/cp437.h"
 #include "projection/projection_program.h"
-#include "projection/test_support.h"
+#include "testing/records.h"
 #include "testing/harness.h"
 
 namespace zq::projection {
@@ -20,7 +20,7 @@ constexpr std::string_view recalculate_line = "Press `R' to recalculate, `S' to 
 
 // Starts at the method menu with the default meteorology and the ambient temperature given.
 void start_at_method_menu(Harness& h, float ambient_f = 80) {
-  set_default_meteorology(h.record);
+  testing::first_assessment_meteorology(h.record);
   h.record.ambient_temp_f = ambient_f;
   h.record.recalc_start = "4";
 }

@@ -6,6 +6,7 @@
 #include "dispersion/stability.h"
 #include "frame/flags.h"
 #include "frame/number_reading.h"
+#include "projection/design_basis.h"
 
 namespace zq::track {
 
@@ -45,10 +46,12 @@ std::string_view last_characters(std::string_view utf8, std::size_t n) {
 }  // namespace
 
 ReleaseLevel display_kind_of(const SharedRecord& r) {
-  if (ground_mode(r) || r.source_method == source_method::ground || r.accident_id == "4" || r.accident_id == "5")
+  const projection::DesignBasisAccident* accident = projection::accident_for_id(r.accident_id);
+  if (ground_mode(r) || r.source_method == source_method::ground ||
+      (accident && accident->height == ReleaseLevel::ground))
     return ReleaseLevel::ground;
-  if (elevated_mode(r) || r.source_method == source_method::elevated || r.accident_id == "1" ||
-      r.accident_id == "2")
+  if (elevated_mode(r) || r.source_method == source_method::elevated ||
+      (accident && accident->height == ReleaseLevel::elevated))
     return ReleaseLevel::elevated;
   return ReleaseLevel::ground;
 }

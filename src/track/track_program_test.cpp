@@ -4,6 +4,7 @@
 
 #include "frame/cp437.h"
 #include "testing/harness.h"
+#include "testing/records.h"
 #include "track/printing.h"
 
 namespace zq::track {
@@ -11,6 +12,7 @@ namespace {
 
 using testing::Ending;
 using testing::Harness;
+using testing::plume_display_source;
 
 const std::string dots(int n) {
   std::string s;
@@ -18,33 +20,12 @@ const std::string dots(int n) {
   return s;
 }
 
-// A ground release (the NH3 tank rupture) or an elevated one (the AHF transfer break), half an hour
-// long; the ground wind blows at 4 mph from the SSW, the 20 m wind at 8 mph from the S, in class F.
-// The clock reads 14:15; the hard-disk arrangement.
-void set_up(Harness& h, ReleaseLevel kind, Style style, bool printer = false) {
-  SharedRecord& r = h.record;
-  r.accident_id = kind == ReleaseLevel::ground ? "5" : "1";
-  r.ground_mode_flag = "NO";
-  r.elevated_mode_flag = "NO";
-  r.wind_speed_3m = 4;
-  r.wind_speed_20m = 8;
-  r.sector_ground = "SSW";
-  r.sector_elevated = "S";
-  r.stability_elevated = "  F/MODERATELY STABLE";
-  r.release_duration_h = 0.5f;
-  r.monitor_flag = style == Style::colour ? "GOOD" : "BAD";
-  r.printer_flag = printer ? "YES" : "OK";
-  r.disk_arrangement = "3";
-  r.recalc_start = "";
-  r.help_return_flag = "N";
-}
-
 // Past the introduction with a start time of 14:00: the display is drawn next.
 void to_display(Harness& h, std::string_view start = "14:00") { h.keys.press(' ').type(start).enter(); }
 
 TEST(TrackProgram, IntroductionThenTheStartTimeQuestionWithItsRefusal) {
   Harness h;
-  set_up(h, ReleaseLevel::ground, Style::plain);
+  plume_display_source(h.record, ReleaseLevel::ground, Style::plain);
   h.keys.press(' ').type("0:00").enter();
   EXPECT_EQ(h.run<TrackProgram>().ending, Ending::script_ran_out);
   EXPECT_TRUE(h.keys.ever_showed(6, 15, "THIS PROGRAM INDICATES PLUME LOCATION AND TRAVEL."));
@@ -66,7 +47,7 @@ TEST(TrackProgram, IntroductionThenTheStartTimeQuestionWithItsRefusal) {
 
 TEST(TrackProgram, HelpKeyOnlyDuringTheIntroduction) {
   Harness h;
-  set_up(h, ReleaseLevel::ground, Style::plain);
+  plume_display_source(h.record, ReleaseLevel::ground, Style::plain);
   h.keys.press(key_f1);
   const auto outcome = h.run<TrackProgram>();
   EXPECT_EQ(outcome.next, ProgramId::guide);
@@ -74,7 +55,7 @@ TEST(TrackProgram, HelpKeyOnlyDuringTheIntroduction) {
 
   for (const char* recalc_start : {"1", "4"}) {
     Harness later;
-    set_up(later, ReleaseLevel::ground, Style::plain);
+    plume_display_source(later.record, ReleaseLevel::ground, Style::plain);
     later.record.recalc_start = recalc_start;  // no introduction
     later.keys.press(key_f1).type("14:00").press(key_f1).enter().press(key_f1);
     EXPECT_EQ(later.run<TrackProgram>().ending, Ending::script_ran_out);
@@ -84,7 +65,7 @@ TEST(TrackProgram, HelpKeyOnlyDuringTheIntroduction) {
 
 TEST(TrackProgram, GroundDisplay) {
   Harness h;
-  set_up(h, ReleaseLevel::ground, Style::plain);
+  plume_display_source(h.record, ReleaseLevel::ground, Style::plain);
   to_display(h);
   h.run<TrackProgram>();
   EXPECT_EQ(h.text_at(1, 10, 43), "GROUND LEVEL RELEASE PLUME LOCATION DISPLAY");
@@ -112,7 +93,7 @@ TEST(TrackProgram, GroundDisplay) {
 
 TEST(TrackProgram, ElevatedDisplay) {
   Harness h;
-  set_up(h, ReleaseLevel::elevated, Style::plain);
+  plume_display_source(h.record, ReleaseLevel::elevated, Style::plain);
   to_display(h);
   h.run<TrackProgram>();
   EXPECT_EQ(h.text_at(1, 13, 39), "ELEVATED RELEASE PLUME LOCATION DISPLAY");
@@ -133,7 +114,7 @@ TEST(TrackProgram, ElevatedDisplay) {
 
 TEST(TrackProgram, ColoursOfBothDisplays) {
   Harness ground;
-  set_up(ground, ReleaseLevel::ground, Style::colour);
+  plume_display_source(ground.record, ReleaseLevel::ground, Style::colour);
   to_display(ground);
   ground.run<TrackProgram>();
   struct Place {
@@ -150,7 +131,7 @@ TEST(TrackProgram, ColoursOfBothDisplays) {
   EXPECT_EQ(ground.text_at(18, 75, 2), "- ");
 
   Harness elevated;
-  set_up(elevated, ReleaseLevel::elevated, Style::colour);
+  plume_display_source(elevated.record, ReleaseLevel::elevated, Style::colour);
   to_display(elevated);
   elevated.run<TrackProgram>();
   for (const Place& p : {Place{1, 13, 14}, Place{6, 1, 12}, Place{7, 1, 12}, Place{8, 2, 12}, Place{9, 1, 5},
@@ -160,7 +141,7 @@ TEST(TrackProgram, ColoursOfBothDisplays) {
 
   // The plain displays keep the colour in force.
   Harness plain;
-  set_up(plain, ReleaseLevel::elevated, Style::plain);
+  plume_display_source(plain.record, ReleaseLevel::elevated, Style::plain);
   plain.console.set_colour(3);
   to_display(plain);
   plain.run<TrackProgram>();
@@ -169,7 +150,7 @@ TEST(TrackProgram, ColoursOfBothDisplays) {
 
 TEST(TrackProgram, FiveF2PressesAdvanceTwentyFiveMinutes) {
   Harness h;
-  set_up(h, ReleaseLevel::ground, Style::plain);
+  plume_display_source(h.record, ReleaseLevel::ground, Style::plain);
   to_display(h);
   for (int i = 0; i < 5; ++i) h.keys.press(key_f2);
   h.run<TrackProgram>();
@@ -181,7 +162,7 @@ TEST(TrackProgram, FiveF2PressesAdvanceTwentyFiveMinutes) {
 
 TEST(TrackProgram, TimerAdvancesWithoutAKey) {
   Harness h;
-  set_up(h, ReleaseLevel::ground, Style::plain);
+  plume_display_source(h.record, ReleaseLevel::ground, Style::plain);
   to_display(h);
   h.keys.press(key_tick).press(key_tick);
   h.run<TrackProgram>();
@@ -191,7 +172,7 @@ TEST(TrackProgram, TimerAdvancesWithoutAKey) {
 
 TEST(TrackProgram, PlumeLeavesTheScaleWithoutADotBehind) {
   Harness h;
-  set_up(h, ReleaseLevel::elevated, Style::plain);
+  plume_display_source(h.record, ReleaseLevel::elevated, Style::plain);
   h.record.release_duration_h = 1;
   h.record.wind_speed_20m = 20;
   to_display(h, "13:00");
@@ -205,7 +186,7 @@ TEST(TrackProgram, PlumeLeavesTheScaleWithoutADotBehind) {
 
 TEST(TrackProgram, DisplayTimeCarriesIntoTheHourWithBlanksBeforeSingleDigits) {
   Harness h;
-  set_up(h, ReleaseLevel::ground, Style::plain);
+  plume_display_source(h.record, ReleaseLevel::ground, Style::plain);
   h.clock = RunClock(43 * 60, testing::fixed_now);  // 14:58
   to_display(h);
   h.keys.press(key_f2).press(key_f2);
@@ -217,7 +198,7 @@ TEST(TrackProgram, DisplayTimeCarriesIntoTheHourWithBlanksBeforeSingleDigits) {
 
 TEST(TrackProgram, SpaceBarTwiceLeavesTheDisplay) {
   Harness h;
-  set_up(h, ReleaseLevel::elevated, Style::colour);
+  plume_display_source(h.record, ReleaseLevel::elevated, Style::colour);
   to_display(h);
   h.keys.press('x').press('y');
   h.run<TrackProgram>();
@@ -227,7 +208,7 @@ TEST(TrackProgram, SpaceBarTwiceLeavesTheDisplay) {
 
   // After a refusal two presses are needed again; the first may be any key.
   Harness again;
-  set_up(again, ReleaseLevel::ground, Style::plain);
+  plume_display_source(again.record, ReleaseLevel::ground, Style::plain);
   to_display(again);
   again.keys.press(' ').press('n').press('a').press(' ');
   const auto outcome = again.run<TrackProgram>();
@@ -238,7 +219,7 @@ TEST(TrackProgram, SpaceBarTwiceLeavesTheDisplay) {
 
 TEST(TrackProgram, ClosingQuestionAndScreen) {
   Harness plain;
-  set_up(plain, ReleaseLevel::ground, Style::plain);
+  plume_display_source(plain.record, ReleaseLevel::ground, Style::plain);
   to_display(plain);
   plain.keys.type("  ");
   plain.console.set_colour(3);
@@ -253,7 +234,7 @@ TEST(TrackProgram, ClosingQuestionAndScreen) {
   EXPECT_EQ(plain.row(10), std::string(80, ' '));  // cleared at the end
 
   Harness colour;
-  set_up(colour, ReleaseLevel::ground, Style::colour);
+  plume_display_source(colour.record, ReleaseLevel::ground, Style::colour);
   to_display(colour);
   colour.keys.type("  ").press(key_enter);
   EXPECT_EQ(colour.run<TrackProgram>().ending, Ending::program_ended);
@@ -267,7 +248,7 @@ TEST(TrackProgram, ClosingQuestionAndScreen) {
 
   for (Key r : {'R', 'r'}) {
     Harness recalculate;
-    set_up(recalculate, ReleaseLevel::elevated, Style::plain);
+    plume_display_source(recalculate.record, ReleaseLevel::elevated, Style::plain);
     to_display(recalculate);
     recalculate.keys.type("  ").press(r);
     const auto outcome = recalculate.run<TrackProgram>();
@@ -278,7 +259,7 @@ TEST(TrackProgram, ClosingQuestionAndScreen) {
 
 TEST(TrackProgram, NoPrinterNoPaper) {
   Harness h;
-  set_up(h, ReleaseLevel::ground, Style::plain);
+  plume_display_source(h.record, ReleaseLevel::ground, Style::plain);
   to_display(h);
   h.keys.press(key_f3).type("  ");
   h.run<TrackProgram>();
@@ -305,7 +286,7 @@ std::string heading_bytes(ReleaseLevel kind) {
 
 TEST(TrackProgram, PaperHoldsTheHeadingTheCopiesAndTheFinalCopy) {
   Harness h;
-  set_up(h, ReleaseLevel::ground, Style::plain, true);
+  plume_display_source(h.record, ReleaseLevel::ground, Style::plain, true);
   to_display(h);
   h.keys.press(key_f3).press(key_f2).press(key_f3).type("  ");
   h.run<TrackProgram>();
@@ -351,7 +332,7 @@ TEST(TrackProgram, PaperHoldsTheHeadingTheCopiesAndTheFinalCopy) {
 
 TEST(TrackProgram, ElevatedHeadingAndFinalCopyBlanks) {
   Harness h;
-  set_up(h, ReleaseLevel::elevated, Style::colour, true);
+  plume_display_source(h.record, ReleaseLevel::elevated, Style::colour, true);
   to_display(h);
   h.keys.type("  ");
   h.run<TrackProgram>();

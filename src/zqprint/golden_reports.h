@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "crosswind/crosswind_program.h"
-#include "dispersion/concentration_tables.h"
 #include "field/field_program.h"
 #include "meteo/meteo_program.h"
 #include "projection/projection_program.h"
-#include "projection/test_support.h"
+#include "testing/records.h"
 #include "testing/harness.h"
 #include "track/track_program.h"
 
@@ -23,9 +22,7 @@ namespace zq::zqprint::golden {
 // The meteorological report of a first assessment with the default meteorology.
 inline std::string meteorological_report() {
   testing::Harness h;
-  h.record.pass_flag = "1";
-  h.record.monitor_flag = "GOOD";
-  h.record.disk_arrangement = "3";
+  testing::first_pass(h.record);
   h.keys.press(' ').press('y');
   h.run<meteo::MeteoProgram>();
   return h.printed();
@@ -35,7 +32,7 @@ inline std::string meteorological_report() {
 // the copy of the result screen and the closing rule.
 inline std::string emergency_director_report() {
   testing::Harness h;
-  projection::set_up_result(h.record, dispersion::ReleaseLevel::elevated,
+  testing::projected_result(h.record, dispersion::ReleaseLevel::elevated,
                             projection::TitleVariant::default_values);
   h.record.printer_flag = "";
   h.keys.press(' ');
@@ -47,16 +44,7 @@ inline std::string emergency_director_report() {
 // feed.
 inline std::string field_sampling_copy() {
   testing::Harness h;
-  SharedRecord& r = h.record;
-  dispersion::load_tables(r);
-  r.stability_ground = "            D/NEUTRAL";
-  r.stability_elevated = "  C/SLIGHTLY UNSTABLE";
-  r.wind_speed_3m_ms = 2.0f;
-  r.wind_speed_20m_ms = 1.788f;
-  r.molecular_weight = 20.0f;
-  r.disk_arrangement = "3";
-  r.field_data_flag = "YES";
-  r.recalc_start = "4";
+  testing::field_sampling_hand_over(h.record);
   h.keys.type("1").type("10\r").type("1\r").type("n").type("2\r").press(' ');
   h.run<field::FieldProgram>();
   return h.printed();
@@ -65,17 +53,7 @@ inline std::string field_sampling_copy() {
 // The crosswind grid of AHF at 50, 100, 0, 20 and 10 ppm on the centreline.
 inline std::string crosswind_printout() {
   testing::Harness h;
-  SharedRecord& r = h.record;
-  r.conc_0_3mi = 50;
-  r.conc_1mi = 100;
-  r.conc_2mi = 0;
-  r.conc_5mi = 20;
-  r.conc_10mi = 10;
-  r.chemical_abbrev = "AHF";
-  r.disk_arrangement = "3";
-  r.help_return_flag = "N";
-  r.recalc_start = "0";
-  r.pass_flag = "1";
+  testing::crosswind_after_result(h.record);
   h.keys.type("  ");  // past the introduction and the grid
   h.run<crosswind::CrosswindProgram>();
   return h.printed();
@@ -85,20 +63,7 @@ inline std::string crosswind_printout() {
 // one F3 copy and the final copy.
 inline std::string plume_display_copies() {
   testing::Harness h;
-  SharedRecord& r = h.record;
-  r.accident_id = "5";
-  r.ground_mode_flag = "NO";
-  r.elevated_mode_flag = "NO";
-  r.wind_speed_3m = 4;
-  r.wind_speed_20m = 8;
-  r.sector_ground = "SSW";
-  r.sector_elevated = "S";
-  r.stability_elevated = "  F/MODERATELY STABLE";
-  r.release_duration_h = 0.5f;
-  r.monitor_flag = "GOOD";
-  r.printer_flag = "YES";
-  r.disk_arrangement = "3";
-  r.help_return_flag = "N";
+  testing::plume_display_source(h.record, dispersion::ReleaseLevel::ground, Style::colour, true);
   h.keys.press(' ').type("14:00").enter().press(key_f3).type("  ");
   h.run<track::TrackProgram>();
   return h.printed();
