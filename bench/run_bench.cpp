@@ -12,6 +12,7 @@
 //   bench_run            every figure, one line each
 //   bench_run --check    benchmark 5 only; fails (exit 1) when a budget is missed by half again
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -92,8 +93,13 @@ void answer(PtySession& session, const Step& step) {
   session.send(step.keys);
 }
 
+constexpr double no_budget = -1;
+
 void report(const char* figure, double ratio, double budget, const char* detail) {
-  std::printf("%-58s %7.3f  (budget %g)  %s\n", figure, ratio, budget, detail);
+  if (budget == no_budget)
+    std::printf("%-62s %7.3f  (reported)  %s\n", figure, ratio, detail);
+  else
+    std::printf("%-62s %7.3f  (budget %g)  %s\n", figure, ratio, budget, detail);
 }
 
 // ---- 1 -------------------------------------------------------------------------
@@ -165,6 +171,34 @@ void hand_over() {
 
 // ---- 4 -------------------------------------------------------------------------
 
+// The floor of an animation: as many frames as the inputs box, each one write of the same 18
+// bytes and one wait until the next frame's absolute deadline, and nothing else.
+int frames_only() {
+  const char frame[] = "\x1b[17;48H+\x1b[17;71H+";
+  auto deadline = Clock::now();
+  for (int n = 0; n < 2196; ++n) {
+    if (::write(STDOUT_FILENO, frame, sizeof frame - 1) < 0) return 1;
+    deadline += std::chrono::milliseconds(1);
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
+    timespec wait{0, left > 0 ? static_cast<long>(left) : 0};
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    ::ppoll(&input, 1, &wait, nullptr);
+  }
+  return 0;
+}
+
+double floor_of_an_animation() {
+  std::vector<double> per_second;
+  for (int round = 0; round < 3; ++round) {
+    PtySession frames(std::filesystem::read_symlink("/proc/self/exe").string(), {"--frames-only"});
+    auto start = Clock::now();
+    frames.wait_for_exit(long_wait);
+    per_second.push_back(frames.usage() ? cpu_of(*frames.usage()) / seconds_since(start) : 0);
+  }
+  return median(per_second);
+}
+
+
 void processor_time() {
   std::vector<double> animation, idle, lengths, theirs;
   for (int round = 0; round < 3; ++round) {
@@ -195,8 +229,11 @@ void processor_time() {
                 median(animation) * 1e3, median(theirs) * 1e3, median(lengths));
   report("4 processor time per second, animation / dialog --pause", median(animation) / median(theirs), 10,
          detail);
-  std::snprintf(detail, sizeof detail, "%.3f ms/s", median(idle) * 1e3);
-  report("4 processor time per second while waiting for a key", median(idle) * 1e3, 0, detail);
+  const double floor = floor_of_an_animation();
+  std::snprintf(detail, sizeof detail, "%.2f ms/s for the frames' writes and waits alone", floor * 1e3);
+  report("4 the same animation / its floor", median(animation) / floor, no_budget, detail);
+  std::snprintf(detail, sizeof detail, "over one second at the printer question");
+  report("4 processor time while waiting for a key (ms per second)", median(idle) * 1e3, 0, detail);
 }
 
 // ---- 5 -------------------------------------------------------------------------
@@ -253,7 +290,7 @@ bool whole_run(bool check) {
   const double memory_ratio = median(memory) / their_memory;
   char detail[128];
   std::snprintf(detail, sizeof detail, "%zu screens", screens.size());
-  report("5 scripted run at time scale 0: processor time (s)", median(cpu), 0, detail);
+  report("5 scripted run at time scale 0: processor time (s)", median(cpu), no_budget, detail);
   std::snprintf(detail, sizeof detail, "%.0f bytes, least %zu", median(bytes), least);
   report("5 scripted run: terminal bytes / least over its screens", bytes_ratio, 1.3, detail);
   std::snprintf(detail, sizeof detail, "%.0f KiB, dialog %.0f KiB", median(memory), their_memory);
@@ -269,6 +306,7 @@ bool whole_run(bool check) {
 int main(int argc, char** argv) {
   using namespace zq::bench;
   const bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
+  if (argc > 1 && std::strcmp(argv[1], "--frames-only") == 0) return frames_only();
   try {
     if (!check) {
       start_up();
