@@ -54,9 +54,7 @@ void CrosswindProgram::print_grid(const Grid& grid) {
 }
 
 void CrosswindProgram::plume_question() {
-  console.clear_and_frame();
-  write_text(console, plume_question_text);
-  if (is_yes(ask_key(console, crosswind::plume_question))) {
+  if (ask_yes_no(console, plume_display_question, crosswind::plume_question)) {
     handover_target = track_target;
     hand_over(handover_target);
   }

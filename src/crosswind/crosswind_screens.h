@@ -98,7 +98,6 @@ inline constexpr GridLayout colour_grid{
 
 // ---- closing questions ----
 
-inline constexpr PlacedText plume_question_text{11, 15, "Do you want to display plume location and travel?"};
 inline constexpr KeyQuestion plume_question{
     {13, 17, "                    (Y/N) ?"}, yes_no_keys, {15, 27, incorrect_input_text, 19200, 26}};
 

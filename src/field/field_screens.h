@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "field/sample.h"
+#include "frame/box.h"
 #include "frame/date_time_header.h"
 #include "frame/duration.h"
 #include "frame/placed_text.h"
@@ -15,8 +16,6 @@
 namespace zq::field {
 
 inline constexpr std::string_view reading_refused = "INPUT EXCEEDS RANGE, TRY AGAIN";
-// A refused answer is blanked up to the column inside the screen frame.
-inline constexpr int inside_frame_column = 77;
 
 // ---- method menu ----
 inline constexpr PlacedText method_menu_texts[] = {
@@ -33,7 +32,7 @@ inline constexpr KeyQuestion method_menu_question{
 inline constexpr PlacedText air_sample_question[] = {{9, 21, "What was the air sample analysis reading?"}};
 inline constexpr NumberQuestion air_sample_reading{
     air_sample_question, 12, 15, "                       PPM ", true, {20, 24, reading_refused, 19899, 33},
-    inside_frame_column};
+    inside_frame_right};
 inline constexpr PlacedText air_sample_distance_texts[] = {
     {10, 13, "What is the Field Sampling Team's distance from the plant?"},
     {12, 10, "                          (In miles.)"},
@@ -42,7 +41,7 @@ inline constexpr PlacedText air_sample_distance_texts[] = {
 inline constexpr Refusal distance_refusal{18, 20, range_message, 19700, 38};
 inline constexpr NumberQuestion air_sample_distance{
     air_sample_distance_texts, 15, 10, "                          DISTANCE ", true, distance_refusal,
-    inside_frame_column};
+    inside_frame_right};
 
 // ---- detector tube ----
 inline constexpr PlacedText tube_distance_texts[] = {
@@ -50,11 +49,11 @@ inline constexpr PlacedText tube_distance_texts[] = {
     {10, 20, "           (In miles < 10.)"},
 };
 inline constexpr NumberQuestion tube_distance{
-    tube_distance_texts, 15, 20, "            DISTANCE ", true, distance_refusal, inside_frame_column};
+    tube_distance_texts, 15, 20, "            DISTANCE ", true, distance_refusal, inside_frame_right};
 inline constexpr PlacedText tube_question[] = {{10, 21, "Input the Draeger gas tube survey reading."}};
 inline constexpr NumberQuestion tube_reading{
     tube_question,      13, 20, "                   PPM ", true, {20, 23, reading_refused, 19899, 33},
-    inside_frame_column};
+    inside_frame_right};
 
 // ---- duration ----
 inline constexpr DurationQuestion field_duration_question{

@@ -24,6 +24,8 @@ struct Box {
 // The frame of most question screens, rows 2 to 21, and the correction menu's, two rows taller.
 inline constexpr Box standard_frame{2, 2, 21, 78};
 inline constexpr Box tall_frame{2, 2, 23, 78};
+// The last column inside the standard frame: a refused entry is blanked up to it.
+inline constexpr int inside_frame_right = standard_frame.right - 1;
 
 // The top line, the two sides row by row, then the bottom line. Empty corners leave the corner
 // cells alone: the lines then cover the inside columns only.

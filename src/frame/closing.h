@@ -5,11 +5,15 @@
 
 #include <string_view>
 
+#include "frame/placed_text.h"
 #include "frame/style.h"
 
 namespace zq {
 
 class Console;
+
+// Asked before it by both programs that can hand over to the plume display.
+inline constexpr PlacedText plume_display_question{11, 15, "Do you want to display plume location and travel?"};
 
 struct RecalculateOrStop {
   std::string_view plain_opening;  // the plain style's first words, "Press `" or "Print `"

@@ -34,9 +34,7 @@ float read_hours_and_minutes(Console& console, const DurationQuestion& q) {
 }  // namespace
 
 float ask_duration(Console& console, const DurationQuestion& question) {
-  console.clear_and_frame();
-  write_text(console, question.question);
-  if (!is_yes(ask_key(console, question.known))) return unknown_duration_h;
+  if (!ask_yes_no(console, question.question, question.known)) return unknown_duration_h;
   return read_hours_and_minutes(console, question);
 }
 

@@ -31,6 +31,9 @@ struct KeyQuestion {
 Key ask_key(Console& console, Style style, const KeyQuestion& question);
 Key ask_key(Console& console, const KeyQuestion& question);
 
+// A yes-or-no question alone on a cleared and framed screen: true for Y or y.
+bool ask_yes_no(Console& console, const PlacedText& question, const KeyQuestion& answer);
+
 struct NumberQuestion {
   std::span<const PlacedText> lines;  // written once, before the first answer
   int row;                            // where the prompt is written

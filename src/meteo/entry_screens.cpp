@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dispersion/stability.h"
+#include "frame/box.h"
 #include "frame/placed_text.h"
 #include "frame/questions.h"
 
@@ -12,16 +13,13 @@ namespace zq::meteo {
 
 namespace {
 
-// The last column inside the screen frame: a refused entry is blanked up to it.
-constexpr int frame_inner_right = 77;
-
 // A screen that asks for one number: its question lines, the entry with "? " after its prompt, and
 // where and how long the message of a refused entry is shown.
 constexpr NumberQuestion number_screen(std::span<const PlacedText> question, int entry_row, int entry_column,
                                        std::string_view prompt, int message_row, int message_column,
                                        long message_pause, std::string_view message = range_message) {
   return {question, entry_row, entry_column, prompt, true,
-          refusal_of_message(message_row, message_column, message, message_pause), frame_inner_right};
+          refusal_of_message(message_row, message_column, message, message_pause), inside_frame_right};
 }
 
 constexpr PlacedText wind_direction_20m_question[] = {

@@ -12,16 +12,10 @@ constexpr int16_t crosswind_target = 3;
 constexpr int16_t track_target = 4;
 }  // namespace
 
-bool ask_follow_up(Console& console, const PlacedText& question) {
-  console.clear_and_frame();
-  write_text(console, question);
-  return is_yes(ask_key(console, after_result_answer));
-}
-
 void ProjectionProgram::after_result_questions() {
   for (const auto& [question, target] :
-       {std::pair{off_centerline_question, crosswind_target}, std::pair{plume_question, track_target}}) {
-    if (ask_follow_up(console, question)) {
+       {std::pair{off_centerline_question, crosswind_target}, std::pair{plume_display_question, track_target}}) {
+    if (ask_yes_no(console, question, after_result_answer)) {
       handover_target = target;
       record.help_return_flag = flag::not_back_from_help;
       hand_over(handover_target);

@@ -129,9 +129,7 @@ Key ask_source_method(Console& console) {
 }
 
 bool ask_field_sampling_data(Console& console) {
-  console.clear_and_frame();
-  write_text(console, field_sampling_question_text);
-  return is_yes(ask_key(console, field_sampling_answer));
+  return ask_yes_no(console, field_sampling_question_text, field_sampling_answer);
 }
 
 void show_no_field_data(Console& console) {
@@ -169,9 +167,7 @@ ChemicalChoice ask_chemical(Console& console) {
 }
 
 bool ask_tank_rupture(Console& console) {
-  console.clear_and_frame();
-  write_text(console, tank_rupture_question_text);
-  return is_yes(ask_key(console, tank_rupture_answer));
+  return ask_yes_no(console, tank_rupture_question_text, tank_rupture_answer);
 }
 
 LineState ask_hf_line_state(Console& console) {
