@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -89,12 +88,11 @@ int write_out(const char* command, const std::string& text) {
 }  // namespace
 
 std::function<void(ProgramId)> saving_each_start(Context& context, std::function<void(const SavedRun&)> save) {
-  auto first = std::make_shared<bool>(true);
-  return [&context, save = std::move(save), first](ProgramId program) {
+  return [&context, save = std::move(save), first = true](ProgramId program) mutable {
     SavedRun run{context.record, context.console.state(), std::string(program_name(program)),
                  context.clock.offset_seconds()};
-    if (*first) {
-      *first = false;
+    if (first) {
+      first = false;
       context.console.after_next_present([save, run] { save(run); });
       return;
     }
