@@ -7,6 +7,7 @@
 
 #include "frame/cp437.h"
 #include "testing/harness.h"
+#include "testing/records.h"
 
 namespace zq::meteo {
 namespace {
@@ -16,11 +17,9 @@ using testing::Harness;
 
 // As the start-up program hands over: a first assessment, colour, no printer, hard disk.
 void first_assessment(Harness& h) {
-  h.record.pass_flag = "1";
+  testing::first_pass(h.record);
   h.record.help_return_flag = "N";
-  h.record.monitor_flag = "GOOD";
   h.record.printer_flag = "OK";
-  h.record.disk_arrangement = "3";
   h.console.show_key_labels(true);  // switched on by the start-up program
 }
 
