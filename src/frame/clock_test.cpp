@@ -2,19 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/harness.h"
+
 namespace zq {
 namespace {
 
 // 10:00:00 on 01-15-1994 in the local time zone.
-std::time_t fixed_now() {
-  std::tm local{};
-  local.tm_year = 94;
-  local.tm_mon = 0;
-  local.tm_mday = 15;
-  local.tm_hour = 10;
-  local.tm_isdst = -1;
-  return std::mktime(&local);
-}
+std::time_t fixed_now() { return testing::local_time(1994, 1, 15, 10, 0); }
 
 // Whether the text is the shape character for character: "9" a digit, anything else itself.
 bool has_shape(std::string_view text, std::string_view shape) {

@@ -14,16 +14,18 @@ std::filesystem::path make_private_directory() {
 }
 }  // namespace
 
-std::time_t fixed_now() {
+std::time_t local_time(int year, int month, int day, int hour, int minute) {
   std::tm t{};
-  t.tm_year = 94;
-  t.tm_mon = 5;
-  t.tm_mday = 15;
-  t.tm_hour = 14;
-  t.tm_min = 15;
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
   t.tm_isdst = -1;
   return std::mktime(&t);
 }
+
+std::time_t fixed_now() { return local_time(1994, 6, 15, 14, 15); }
 
 Harness::Harness() : directory(make_private_directory()), printer(directory / "printer.prn") {}
 

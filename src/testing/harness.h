@@ -21,6 +21,9 @@ struct Outcome {
   std::optional<ProgramId> next;  // the program handed over to
 };
 
+// The moment a date and time stand for in the local time zone.
+std::time_t local_time(int year, int month, int day, int hour, int minute);
+
 // 06-15-1994 14:15:00 in the local time zone, whatever the real clock says.
 std::time_t fixed_now();
 
