@@ -22,10 +22,10 @@ struct AccidentName {
   std::string_view name;
 };
 constexpr AccidentName accident_names[] = {
-    {"1", "AHF Transfer Break"},
-    {"2", "NH3 Transfer Break"},
-    {"4", "AHF Tank Rupture"},
-    {"5", "NH3 Tank Rupture"},
+    {accident_id::ahf_transfer_break, "AHF Transfer Break"},
+    {accident_id::nh3_transfer_break, "NH3 Transfer Break"},
+    {accident_id::ahf_tank_rupture, "AHF Tank Rupture"},
+    {accident_id::nh3_tank_rupture, "NH3 Tank Rupture"},
 };
 
 // A single by its shortest decimal digits (0.283), not as the widened double would print it

@@ -37,6 +37,15 @@ inline constexpr std::string_view no_accident = "0";
 
 }  // namespace flag
 
+// accident_id: the design-basis accident chosen on ZQPROJ's menu ("3" is never used), or
+// flag::no_accident.
+namespace accident_id {
+inline constexpr std::string_view ahf_transfer_break = "1";
+inline constexpr std::string_view nh3_transfer_break = "2";
+inline constexpr std::string_view ahf_tank_rupture = "4";
+inline constexpr std::string_view nh3_tank_rupture = "5";
+}  // namespace accident_id
+
 // recalc_start: where a recalculation begins again, chosen on the recalculation menu;
 // `recomputed` is left by the field-sampling program when it hands a result back.
 namespace recalc {

@@ -1,7 +1,5 @@
 #include "projection/concentrations.h"
 
-#include <algorithm>
-
 #include "frame/flags.h"
 
 namespace zq::projection {
@@ -15,9 +13,7 @@ constexpr float evacuation_duration_h = 2.5f;
 Computation choose_computation(const SharedRecord& record) {
   if (ground_mode(record)) return Computation::ground;
   if (elevated_mode(record)) return Computation::elevated;
-  const auto* accident =
-      std::ranges::find(design_basis_accidents, record.accident_id, &DesignBasisAccident::accident_id);
-  if (accident != design_basis_accidents.end()) {
+  if (const DesignBasisAccident* accident = accident_for_id(record.accident_id)) {
     return accident->height == ReleaseLevel::ground ? Computation::ground : Computation::elevated;
   }
   if (field_data(record)) return Computation::field_sampling;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dispersion/release_level.h"
+#include "frame/flags.h"
 #include "frame/record.h"
 #include "projection/chemicals.h"
 
@@ -15,7 +16,7 @@ using dispersion::ReleaseLevel;
 
 struct DesignBasisAccident {
   char menu_key;
-  std::string_view accident_id;  // "3" is never used: menu key "3" is accident "4", key "4" is "5"
+  std::string_view accident_id;  // menu key "3" is accident "4", key "4" is "5"
   ReleaseLevel height;
   ChemicalChoice chemical;
   float release_rate_gps;    // the lb/sec of the default screen times 454.54, as stored
@@ -23,10 +24,10 @@ struct DesignBasisAccident {
 };
 
 inline constexpr std::array<DesignBasisAccident, 4> design_basis_accidents{{
-    {'1', "1", ReleaseLevel::elevated, ChemicalChoice::ahf, 42272.22f, 0.283f},     // 93 lb/s, 17 min
-    {'2', "2", ReleaseLevel::elevated, ChemicalChoice::ammonia, 68181.0f, 0.083f},  // 150 lb/s, 5 min
-    {'3', "4", ReleaseLevel::ground, ChemicalChoice::ahf, 42272.22f, 0.283f},       // 93 lb/s, 17 min
-    {'4', "5", ReleaseLevel::ground, ChemicalChoice::ammonia, 340905.0f, 0.017f},   // 750 lb/s, 1 min
+    {'1', accident_id::ahf_transfer_break, ReleaseLevel::elevated, ChemicalChoice::ahf, 42272.22f, 0.283f},     // 93 lb/s, 17 min
+    {'2', accident_id::nh3_transfer_break, ReleaseLevel::elevated, ChemicalChoice::ammonia, 68181.0f, 0.083f},  // 150 lb/s, 5 min
+    {'3', accident_id::ahf_tank_rupture, ReleaseLevel::ground, ChemicalChoice::ahf, 42272.22f, 0.283f},         // 93 lb/s, 17 min
+    {'4', accident_id::nh3_tank_rupture, ReleaseLevel::ground, ChemicalChoice::ammonia, 340905.0f, 0.017f},     // 750 lb/s, 1 min
 }};
 
 // The accident of a design-basis menu key; nullptr for any other key.

@@ -77,10 +77,10 @@ struct DefaultScreen {
 };
 
 constexpr DefaultScreen default_screens[] = {
-    {"1", ahf_transfer_break_texts},
-    {"2", nh3_transfer_break_texts},
-    {"4", ahf_tank_rupture_texts},
-    {"5", nh3_tank_rupture_texts},
+    {accident_id::ahf_transfer_break, ahf_transfer_break_texts},
+    {accident_id::nh3_transfer_break, nh3_transfer_break_texts},
+    {accident_id::ahf_tank_rupture, ahf_tank_rupture_texts},
+    {accident_id::nh3_tank_rupture, nh3_tank_rupture_texts},
 };
 
 // The menu keys "1", "2", ... of a menu of `count` items.

@@ -7,6 +7,7 @@
 
 #include "dispersion/concentration_tables.h"
 #include "dispersion/release_level.h"
+#include "frame/flags.h"
 #include "frame/record.h"
 #include "frame/style.h"
 #include "projection/design_basis.h"
@@ -72,14 +73,14 @@ inline void projected_result(SharedRecord& r, ReleaseLevel height, projection::T
   projection::apply_default_values(r, *projection::accident_for_menu_key(elevated ? '1' : '4'));
   r.elevated_mode_flag = "NO";
   r.ground_mode_flag = "NO";
-  r.accident_id = "0";
+  r.accident_id = flag::no_accident;
   r.user_source_flag = "YES";
   r.air_sample_mark = "2";
   r.draeger_mark = "1";
   switch (variant) {
     case TitleVariant::default_values:
       r.recalc_start = "2";
-      r.accident_id = elevated ? "1" : "5";
+      r.accident_id = elevated ? accident_id::ahf_transfer_break : accident_id::nh3_tank_rupture;
       r.user_source_flag = "NO";
       break;
     case TitleVariant::plain:
@@ -147,7 +148,7 @@ inline void crosswind_after_result(SharedRecord& r) {
 // 4 mph from the SSW, the 20 m wind at 8 mph from the S, in class F; the hard disk; the printer
 // ("YES") or none ("OK").
 inline void plume_display_source(SharedRecord& r, ReleaseLevel kind, Style style, bool printer = false) {
-  r.accident_id = kind == ReleaseLevel::ground ? "5" : "1";
+  r.accident_id = kind == ReleaseLevel::ground ? accident_id::nh3_tank_rupture : accident_id::ahf_transfer_break;
   r.ground_mode_flag = "NO";
   r.elevated_mode_flag = "NO";
   r.wind_speed_3m = 4;
