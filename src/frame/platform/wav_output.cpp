@@ -62,25 +62,20 @@ bool write_all(int fd, const std::string& bytes, off_t at) {
 
 WavOutput::WavOutput(const std::filesystem::path& path)
     : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644)) {
-  if (fd_ < 0) throw failure("create");
-  if (!write_all(fd_, header(0), 0)) {
-    ::close(fd_);
-    throw failure("write");
-  }
+  if (fd_.get() < 0) throw failure("create");
+  if (!write_all(fd_.get(), header(0), 0)) throw failure("write");
 }
-
-WavOutput::~WavOutput() { ::close(fd_); }
 
 // A file that cannot take more (a full disk) simply stops growing: the run goes on.
 void WavOutput::emit(const Tone& tone) {
   std::string bytes;
   for (int16_t s : wave_.samples(tone)) put16(bytes, static_cast<uint16_t>(s));
   if (bytes.size() > UINT32_MAX - 36 - data_bytes_) return;  // a WAV file holds at most 4 GB
-  if (!write_all(fd_, bytes, 44 + static_cast<off_t>(data_bytes_))) return;
+  if (!write_all(fd_.get(), bytes, 44 + static_cast<off_t>(data_bytes_))) return;
   data_bytes_ += static_cast<uint32_t>(bytes.size());
   write_header();
 }
 
-void WavOutput::write_header() { write_all(fd_, header(data_bytes_), 0); }
+void WavOutput::write_header() { write_all(fd_.get(), header(data_bytes_), 0); }
 
 }  // namespace zq

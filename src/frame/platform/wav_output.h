@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "frame/platform/file_descriptor.h"
 #include "frame/platform/square_wave.h"
 #include "frame/sound.h"
 
@@ -14,7 +15,6 @@ class WavOutput : public ToneOutput {
  public:
   // Creates or empties the file; throws std::runtime_error when it cannot.
   explicit WavOutput(const std::filesystem::path& path);
-  ~WavOutput() override;
   WavOutput(const WavOutput&) = delete;
   WavOutput& operator=(const WavOutput&) = delete;
 
@@ -23,7 +23,7 @@ class WavOutput : public ToneOutput {
  private:
   void write_header();
 
-  int fd_;
+  FileDescriptor fd_;
   uint32_t data_bytes_ = 0;
   SquareWave wave_;
 };
