@@ -9,7 +9,6 @@ namespace zq::crosswind {
 
 namespace {
 
-constexpr int16_t meteorology_target = 2;
 constexpr int16_t track_target = 3;
 
 bool skips_introduction(const SharedRecord& r) { return returned_from_help(r) || recalculation_started(r); }
@@ -23,9 +22,10 @@ void CrosswindProgram::run() {
   show_grid(console, style, grid, record.chemical_abbrev, context.clock);
   console.wait_any_key();
   if (!printer_absent(record)) print_grid(grid);
+  // Still "N" when R hands over to the meteorology program: a help key in between leaves this run.
   record.help_return_flag = flag::not_back_from_help;
   plume_question();
-  recalculate_or_stop();
+  recalculate_or_stop(style, crosswind_closing);
 }
 
 void CrosswindProgram::show_introduction() {
@@ -58,17 +58,6 @@ void CrosswindProgram::plume_question() {
     handover_target = track_target;
     hand_over(handover_target);
   }
-}
-
-void CrosswindProgram::recalculate_or_stop() {
-  if (asks_recalculation(console, style, crosswind_closing)) {
-    record.pass_flag = flag::recalculation;
-    record.help_return_flag = flag::not_back_from_help;
-    handover_target = meteorology_target;
-    hand_over(handover_target);
-  }
-  show_closing(console, style, crosswind_closing);
-  end_program();
 }
 
 // Behind the disk-swap prompt.

@@ -19,7 +19,6 @@ class CrosswindProgram : public Program {
   Grid calculate();
   void print_grid(const Grid& grid);
   void plume_question();
-  [[noreturn]] void recalculate_or_stop();
 
   void draw_handover_frame() override;
 

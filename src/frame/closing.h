@@ -3,6 +3,7 @@
 // operator stops, the closing screen with its twinkling line. The programs
 // that offer it differ only in the twinkle's length and the plain wording.
 
+#include <cstdint>
 #include <string_view>
 
 #include "frame/placed_text.h"
@@ -14,6 +15,10 @@ class Console;
 
 // Asked before it by both programs that can hand over to the plume display.
 inline constexpr PlacedText plume_display_question{11, 15, "Do you want to display plume location and travel?"};
+
+// The meteorology program, by the same target in the rule list of every program that offers a
+// recalculation.
+inline constexpr int16_t recalculation_target = 2;
 
 struct RecalculateOrStop {
   std::string_view plain_opening;  // the plain style's first words, "Press `" or "Print `"

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/flags.h"
+
 namespace zq {
 
 Program::Program(Context& ctx, ProgramId program)
@@ -46,6 +48,16 @@ void Program::run_rules(const RuleList& rules, std::string_view selector) {
 }
 
 void Program::end_program() { throw ProgramEnded{}; }
+
+void Program::recalculate_or_stop(Style style, const RecalculateOrStop& screen) {
+  if (asks_recalculation(console, style, screen)) {
+    record.pass_flag = flag::recalculation;
+    handover_target = recalculation_target;
+    hand_over(handover_target);
+  }
+  show_closing(console, style, screen);
+  end_program();
+}
 
 void Program::clear_screen() { console.clear_screen(); }
 

@@ -11,6 +11,7 @@
 
 #include "frame/assessment_log.h"
 #include "frame/clock.h"
+#include "frame/closing.h"
 #include "frame/console.h"
 #include "frame/device_error.h"
 #include "frame/handover.h"
@@ -59,6 +60,9 @@ class Program : private HandOverActions {
   [[noreturn]] void run_rules(const RuleList& rules, std::string_view selector);
   // Ends the program, back to the operating system: the run is over.
   [[noreturn]] void end_program();
+  // The recalculate-or-stop screen: R or r marks a recalculation and hands over to the
+  // meteorology program; any other key shows the closing screen and ends the run.
+  [[noreturn]] void recalculate_or_stop(Style style, const RecalculateOrStop& screen);
 
   // Printing, with the device-error screens and the retry of the failed line.
   void print_line(const PrintLine& line);

@@ -7,7 +7,6 @@
 namespace zq::projection {
 
 namespace {
-constexpr int16_t meteorology_target = 2;
 constexpr int16_t crosswind_target = 3;
 constexpr int16_t track_target = 4;
 }  // namespace
@@ -21,21 +20,7 @@ void ProjectionProgram::after_result_questions() {
       hand_over(handover_target);
     }
   }
-  recalculate_or_stop();
-}
-
-void ProjectionProgram::recalculate_or_stop() {
-  if (asks_recalculation(console, style_, projection_closing)) {
-    record.pass_flag = flag::recalculation;
-    handover_target = meteorology_target;
-    hand_over(handover_target);
-  }
-  stop();
-}
-
-void ProjectionProgram::stop() {
-  show_closing(console, style_, projection_closing);
-  end_program();
+  recalculate_or_stop(style_, projection_closing);
 }
 
 }  // namespace zq::projection

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/flags.h"
+#include "projection/after_result.h"
 #include "projection/assessment.h"
 #include "projection/result_screens.h"
 #include "projection/concentrations.h"
@@ -160,7 +161,7 @@ void ProjectionProgram::chemical_menu() {
 
 void ProjectionProgram::liquid_spill_note() {
   show_liquid_spill_note(console);
-  recalculate_or_stop();
+  recalculate_or_stop(style_, projection_closing);
 }
 
 void ProjectionProgram::tank_rupture_question() {

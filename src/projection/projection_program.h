@@ -59,8 +59,6 @@ class ProjectionProgram : public Program {
 
   // What comes after (after_result.cpp)
   [[noreturn]] void after_result_questions();
-  [[noreturn]] void recalculate_or_stop();
-  [[noreturn]] void stop();
 
   const Style style_;
   ChemicalChoice chemical_choice_{};  // set by the chemical menu

@@ -12,7 +12,6 @@ namespace zq::track {
 
 namespace {
 
-constexpr int16_t meteorology_target = 2;
 constexpr double advance_period_seconds = 5;
 
 constexpr PlacedText introduction_texts[] = {
@@ -156,13 +155,7 @@ void TrackProgram::print_final_copy() {
 
 void TrackProgram::closing_question() {
   console.discard_typed_ahead();
-  if (asks_recalculation(console, style_, closing)) {
-    record.pass_flag = std::string(flag::recalculation);
-    handover_target = meteorology_target;
-    hand_over(handover_target);
-  }
-  show_closing(console, style_, closing);
-  end_program();
+  recalculate_or_stop(style_, closing);
 }
 
 }  // namespace zq::track
