@@ -11,13 +11,11 @@ namespace {
 
 constexpr int16_t track_target = 3;
 
-bool skips_introduction(const SharedRecord& r) { return returned_from_help(r) || recalculation_started(r); }
-
 }  // namespace
 
 void CrosswindProgram::run() {
   install_help_key();
-  if (!skips_introduction(record)) show_introduction();
+  if (!skips_follow_up_introduction(record)) show_introduction();
   const Grid grid = calculate();
   show_grid(console, style, grid, record.chemical_abbrev, context.clock);
   console.wait_any_key();

@@ -66,10 +66,15 @@ inline constexpr std::string_view ask = "3";
 inline bool is_colour(const SharedRecord& r) { return r.monitor_flag == flag::colour_monitor; }
 inline bool printer_absent(const SharedRecord& r) { return r.printer_flag == flag::no_printer; }
 inline bool returned_from_help(const SharedRecord& r) { return r.help_return_flag == flag::back_from_help; }
-// A start point was chosen on the recalculation menu: the follow-up displays skip their introductions.
+// A start point was chosen on the recalculation menu.
 inline bool recalculation_started(const SharedRecord& r) {
   return r.recalc_start == recalc::all_parameters || r.recalc_start == recalc::meteorology_only ||
          r.recalc_start == recalc::design_basis || r.recalc_start == recalc::source_method;
+}
+// The follow-up displays (off-centerline grid, plume display) skip their introductions on a return
+// from help and during a recalculation.
+inline bool skips_follow_up_introduction(const SharedRecord& r) {
+  return returned_from_help(r) || recalculation_started(r);
 }
 inline bool is_first_assessment(const SharedRecord& r) { return r.pass_flag == flag::first_assessment; }
 inline bool ground_mode(const SharedRecord& r) { return r.ground_mode_flag == flag::yes; }

@@ -39,15 +39,11 @@ constexpr int refused_key_row = 22;
 constexpr int refused_key_column = 28;
 constexpr int refused_key_blank = 28;
 
-bool skips_introduction(const SharedRecord& r) {
-  return returned_from_help(r) || recalculation_started(r);
-}
-
 }  // namespace
 
 void TrackProgram::run() {
   install_keys();
-  if (!skips_introduction(record)) show_introduction();
+  if (!skips_follow_up_introduction(record)) show_introduction();
   // From the start-time question on, F1 is taken and does nothing.
   console.trap_key(key_f1, [] {});
   view_.start_text = ask_start_time();
