@@ -15,7 +15,7 @@ constexpr int16_t track_target = 3;
 
 void CrosswindProgram::run() {
   install_help_key();
-  if (!skips_follow_up_introduction(record)) show_introduction();
+  if (!skips_follow_up_introduction(record)) show_framed_page(console, introduction_texts);
   const Grid grid = calculate();
   show_grid(console, style, grid, record.chemical_abbrev, context.clock);
   console.wait_any_key();
@@ -24,12 +24,6 @@ void CrosswindProgram::run() {
   record.help_return_flag = flag::not_back_from_help;
   plume_question();
   recalculate_or_stop(style, crosswind_closing);
-}
-
-void CrosswindProgram::show_introduction() {
-  console.clear_and_frame();
-  write_texts(console, introduction_texts);
-  console.wait_any_key();
 }
 
 Grid CrosswindProgram::calculate() {

@@ -15,7 +15,6 @@ class CrosswindProgram : public Program {
   [[noreturn]] void run() override;
 
  private:
-  void show_introduction();
   Grid calculate();
   void print_grid(const Grid& grid);
   void plume_question();

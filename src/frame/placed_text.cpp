@@ -1,5 +1,6 @@
 #include "frame/placed_text.h"
 
+#include "frame/console.h"
 #include "frame/style.h"
 
 namespace zq {
@@ -9,5 +10,11 @@ void write_texts(Console& console, std::span<const PlacedText> texts) {
 }
 
 void write_text(Console& console, const PlacedText& text) { write_texts(console, Style::plain, {&text, 1}); }
+
+void show_framed_page(Console& console, std::span<const PlacedText> texts) {
+  console.clear_and_frame();
+  write_texts(console, texts);
+  console.wait_any_key();
+}
 
 }  // namespace zq

@@ -23,4 +23,8 @@ struct PlacedText {
 void write_texts(Console& console, std::span<const PlacedText> texts);
 void write_text(Console& console, const PlacedText& text);
 
+// A page of fixed texts on a cleared and framed screen, left at any key (F1 and the other
+// trapped keys act through their handlers).
+void show_framed_page(Console& console, std::span<const PlacedText> texts);
+
 }  // namespace zq

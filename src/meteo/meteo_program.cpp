@@ -135,16 +135,10 @@ void MeteoProgram::run() {
 }
 
 void MeteoProgram::first_assessment() {
-  if (!returned_from_help(record)) show_intro();
+  if (!returned_from_help(record)) show_framed_page(console, intro);
   dispersion::load_tables(record);
   showing_defaults_ = true;
   set_default_meteorology();
-}
-
-void MeteoProgram::show_intro() {
-  console.clear_and_frame();
-  write_texts(console, intro);
-  console.wait_any_key();  // F1 goes to help through its trap; any other key goes on
 }
 
 void MeteoProgram::set_default_meteorology() {

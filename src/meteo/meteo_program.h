@@ -16,7 +16,6 @@ class MeteoProgram : public Program {
 
  private:
   void first_assessment();
-  void show_intro();
   void set_default_meteorology();
   // Returns when the chosen start point leads through the summary.
   void recalculation_menu();

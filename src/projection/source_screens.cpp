@@ -116,11 +116,7 @@ std::string form_text(std::string_view typed_utf8) {
 
 // ---- the screens ----------------------------------------------------------------
 
-void show_introduction(Console& console) {
-  console.clear_and_frame();
-  write_texts(console, introduction_texts);
-  console.wait_any_key();
-}
+void show_introduction(Console& console) { show_framed_page(console, introduction_texts); }
 
 Key ask_source_method(Console& console) {
   console.clear_and_frame();
@@ -197,11 +193,7 @@ int ask_line_size(Console& console, LineState state) {
   return ask_key(console, {prompt, keys, line_size_refusal}) - '0';
 }
 
-void show_liquid_spill_note(Console& console) {
-  console.clear_and_frame();
-  write_texts(console, liquid_spill_texts);
-  console.wait_any_key();
-}
+void show_liquid_spill_note(Console& console) { show_framed_page(console, liquid_spill_texts); }
 
 void fill_manual_input_form(Console& console, const RunClock& clock, SharedRecord& record) {
   console.clear_screen();

@@ -43,7 +43,7 @@ constexpr int refused_key_blank = 28;
 
 void TrackProgram::run() {
   install_keys();
-  if (!skips_follow_up_introduction(record)) show_introduction();
+  if (!skips_follow_up_introduction(record)) show_framed_page(console, introduction_texts);
   // From the start-time question on, F1 is taken and does nothing.
   console.trap_key(key_f1, [] {});
   view_.start_text = ask_start_time();
@@ -65,12 +65,6 @@ void TrackProgram::install_keys() {
   console.trap_key(key_f3, [this] {
     if (display_shown_ && printer_present()) print_display_copy();
   });
-}
-
-void TrackProgram::show_introduction() {
-  console.clear_and_frame();
-  write_texts(console, introduction_texts);
-  console.wait_any_key();
 }
 
 std::string TrackProgram::ask_start_time() {

@@ -20,7 +20,6 @@ class TrackProgram : public Program {
 
  private:
   void install_keys();
-  void show_introduction();
   std::string ask_start_time();  // the accepted text
   void show_display();
   void advance();              // the timer's and F2's
