@@ -5,6 +5,7 @@
 #include "field/field_table.h"
 #include "frame/flags.h"
 #include "frame/format.h"
+#include "frame/text.h"
 
 namespace zq::field {
 
@@ -16,12 +17,6 @@ constexpr float largest_reading_ppm = 1e20f;
 constexpr int16_t projection_target = 1;
 
 bool reading_acceptable(float ppm) { return ppm > 0 && ppm < largest_reading_ppm; }
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 
@@ -123,7 +118,7 @@ void FieldProgram::read_release_type() {
   const int answer_column = prompt.column + static_cast<int>(prompt.text.size()) + 2;
   for (;;) {
     console.move_to(prompt.row, prompt.column);
-    const std::string typed{trimmed(console.read_line(prompt.text, true))};
+    const std::string typed{trim_blanks(console.read_line(prompt.text, true))};
     if (typed == source_method::elevated || typed == source_method::ground) {
       record.source_method = typed;
       return;

@@ -6,6 +6,7 @@
 #include "frame/flags.h"
 #include "frame/platform/files.h"
 #include "frame/state_file.h"
+#include "frame/text.h"
 
 namespace zq {
 
@@ -38,12 +39,6 @@ double shortest(float value) {
   return error == std::errc{} ? widened : static_cast<double>(value);
 }
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 json text_or_null(std::string_view text) { return text.empty() ? json(nullptr) : json(std::string(text)); }
 
 json accident(const SharedRecord& r) {
@@ -64,14 +59,14 @@ json meteorology(const SharedRecord& r, bool elevated) {
                          {"wind_from_deg", shortest(r.wind_from_20m)},
                          {"wind_to_deg", shortest(r.wind_to_20m)},
                          {"wind_speed_mph", shortest(r.wind_speed_20m)},
-                         {"stability_class", std::string(trimmed(r.stability_elevated))},
+                         {"stability_class", std::string(trim_blanks(r.stability_elevated))},
                          {"sector", r.sector_elevated},
                          {"ambient_temp_f", shortest(r.ambient_temp_f)}}
                   : json{{"level", "3 m"},
                          {"wind_from_deg", shortest(r.wind_from_3m)},
                          {"wind_to_deg", shortest(r.wind_to_3m)},
                          {"wind_speed_mph", shortest(r.wind_speed_3m)},
-                         {"stability_class", std::string(trimmed(r.stability_ground))},
+                         {"stability_class", std::string(trim_blanks(r.stability_ground))},
                          {"sector", r.sector_ground},
                          {"ambient_temp_f", shortest(r.ambient_temp_f)}};
 }
@@ -101,7 +96,7 @@ json results(const SharedRecord& r, const std::array<std::string_view, 5>& actio
   for (std::size_t d = 0; d < actions.size(); ++d)
     rows.push_back({{"distance_miles", shortest(report_distances_miles[d])},
                     {"concentration_ppm", shortest(concentrations[d])},
-                    {"action", text_or_null(trimmed(actions[d]))}});
+                    {"action", text_or_null(trim_blanks(actions[d]))}});
   return rows;
 }
 
@@ -117,7 +112,7 @@ std::string assessment_line(const SharedRecord& record, const RunClock& clock, c
   line["source"] = source(record, shown.field_reading);
   line["results"] = results(record, shown.actions);
   line["title_variant"] = std::string(shown.title_variant);
-  line["title"] = std::string(trimmed(shown.title));
+  line["title"] = std::string(trim_blanks(shown.title));
   // Texts typed by the operator may hold bytes that are not UTF-8: replace them rather than fail.
   return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }

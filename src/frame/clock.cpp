@@ -3,6 +3,8 @@
 #include <optional>
 #include <utility>
 
+#include "frame/text.h"
+
 namespace zq {
 
 namespace {
@@ -14,12 +16,6 @@ struct Date {
 struct TimeOfDay {
   int hour, minute, second;
 };
-
-std::string_view trim_blanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 // A run of min_digits to max_digits decimal digits and nothing else.
 std::optional<int> parse_digits(std::string_view s, std::size_t min_digits, std::size_t max_digits) {
