@@ -23,6 +23,15 @@ struct PlacedText {
 void write_texts(Console& console, std::span<const PlacedText> texts);
 void write_text(Console& console, const PlacedText& text);
 
+// A run of spaces that blanks a text.
+struct Blank {
+  int row;
+  int column;
+  int length;
+};
+void write_blank(Console& console, const Blank& blank);
+void write_blanks(Console& console, std::span<const Blank> blanks);
+
 // A page of fixed texts on a cleared and framed screen, left at any key (F1 and the other
 // trapped keys act through their handlers).
 void show_framed_page(Console& console, std::span<const PlacedText> texts);

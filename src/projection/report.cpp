@@ -64,7 +64,7 @@ std::vector<PrintLine> report_footer() {
   return lines;
 }
 
-std::vector<ScreenBlank> report_screen_blanks(ReleaseLevel height) {
+std::vector<Blank> report_screen_blanks(ReleaseLevel height) {
   return {{1, 1, 27}, {1, 65, 13}, {3, 2, height == ReleaseLevel::elevated ? 71 : 69}};
 }
 
@@ -72,8 +72,7 @@ void ProjectionProgram::print_report(ReleaseLevel height) {
   for (const PrintLine& line :
        report_header(height, title_variant(record), context.clock.date_text(), context.clock.time_text()))
     print_line(line);
-  for (const ScreenBlank& blank : report_screen_blanks(height))
-    console.write_blank(blank.row, blank.column, blank.length);
+  write_blanks(console, report_screen_blanks(height));
   print_screen();
   for (const PrintLine& line : report_footer()) print_line(line);
 }

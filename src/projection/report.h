@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/placed_text.h"
 #include "frame/printer.h"
 #include "projection/design_basis.h"
 #include "projection/result_screens.h"
@@ -19,11 +20,6 @@ std::vector<PrintLine> report_footer();
 
 // What is blanked on the screen before it is copied: the date and the time on row 1 and the title
 // on row 3 (its underline stays).
-struct ScreenBlank {
-  int row;
-  int column;
-  int length;
-};
-std::vector<ScreenBlank> report_screen_blanks(ReleaseLevel height);
+std::vector<Blank> report_screen_blanks(ReleaseLevel height);
 
 }  // namespace zq::projection

@@ -14,8 +14,6 @@ namespace {
 constexpr int illegal_function_call = 5;
 constexpr int16_t to_meteorology = 2;
 
-void blank(Console& console, const Blank& b) { console.write_blank(b.row, b.column, b.length); }
-
 void wait_at(Console& console, const ContinueLine& line) {
   write_text(console, line.text);
   console.wait_any_key();
@@ -52,7 +50,7 @@ void StartProgram::confirm_date_and_time() {
   console.write_at(current_date_row, 1, std::string(current_date_label) + context.clock.date_text());
   console.write_at(current_time_row, 1, std::string(current_time_label) + context.clock.time_text());
   if (is_yes(ask_key(console, date_and_time_confirmation))) return;
-  for (const Blank& b : confirmation_blanks) blank(console, b);
+  write_blanks(console, confirmation_blanks);
   enter_date_and_time();
 }
 
@@ -80,12 +78,12 @@ void StartProgram::enter_date() {
     console.beep();
     write_text(console, date_refused);
     console.pause(date_refused_pause);
-    blank(console, typed_date_blank);
+    write_blank(console, typed_date_blank);
     console.pause(date_refused_pause);
-    blank(console, date_refused_blank);
+    write_blank(console, date_refused_blank);
     write_text(console, date_example_hint);
     console.pause(date_hint_pause);
-    blank(console, date_entry_blank);
+    write_blank(console, date_entry_blank);
   }
 }
 
@@ -97,7 +95,7 @@ bool StartProgram::enter_time() {
 }
 
 void StartProgram::show_notes() {
-  for (const Blank& b : notes_blanks) blank(console, b);
+  write_blanks(console, notes_blanks);
   console.write_at(notes_clock_row, 1, "       " + context.clock.date_text() + "     " + context.clock.time_text());
   write_texts(console, notes_box);
   wait_at(console, notes_continue);
@@ -170,7 +168,7 @@ void StartProgram::blink_title_prompt(Style style) {
   for (int blink = 0; blink < title_prompt_blinks; ++blink) {
     write_prompt();
     console.pause(title_prompt_shown_pause);
-    blank(console, title_prompt_blank);
+    write_blank(console, title_prompt_blank);
     console.pause(title_prompt_hidden_pause);
   }
   write_prompt();

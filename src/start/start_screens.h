@@ -12,12 +12,6 @@ struct Place {
   int column;
 };
 
-// A run of spaces that blanks a text.
-struct Blank {
-  int row;
-  int column;
-  int length;
-};
 
 // A line that asks for any key and is blanked once it comes.
 struct ContinueLine {

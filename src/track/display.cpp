@@ -6,6 +6,7 @@
 #include "frame/colours.h"
 #include "frame/console.h"
 #include "frame/format.h"
+#include "frame/placed_text.h"
 
 namespace zq::track {
 
@@ -62,11 +63,6 @@ constexpr PlacedText instructions[] = {
 };
 constexpr PlacedText space_bar_prompt{23, 15, "***  Press The Space Bar Twice To Continue.  ***"};
 
-struct Blank {
-  int row;
-  int column;
-  int length;
-};
 constexpr Blank copy_blanks[] = {
     {21, 4, 77}, {23, 15, 50}, {1, 7, 49}, {2, 7, 46},
     {2, 55, 26}, {3, 55, 26},  {4, 55, 26}, {5, 55, 26}, {22, 4, 68},
@@ -79,10 +75,6 @@ constexpr Blank elevated_final_blanks[] = {
     {21, 4, 77}, {23, 15, 50}, {1, 13, 46}, {2, 13, 40}, {20, 4, 64},
     {22, 4, 68}, {2, 55, 26},  {3, 55, 26}, {4, 55, 26}, {5, 55, 26},
 };
-
-void write_blanks(Console& console, std::span<const Blank> blanks) {
-  for (const Blank& b : blanks) console.write_blank(b.row, b.column, b.length);
-}
 
 // "##" of the display time: a blank before a single digit.
 std::string two_digits(int v) { return format_using("##", static_cast<float>(v)); }
