@@ -37,8 +37,4 @@ void compute_concentrations(SharedRecord& record, ReleaseLevel level) {
   }
 }
 
-std::array<float, 5> stored_concentrations(const SharedRecord& record) {
-  return {record.conc_0_3mi, record.conc_1mi, record.conc_2mi, record.conc_5mi, record.conc_10mi};
-}
-
 }  // namespace zq::dispersion

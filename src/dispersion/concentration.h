@@ -23,7 +23,4 @@ float concentration_ppm(const ConcentrationTable& table, int class_index, int st
 // subscript_out_of_range.
 void compute_concentrations(SharedRecord& record, ReleaseLevel level);
 
-// conc_0_3mi..conc_10mi, nearest first.
-std::array<float, 5> stored_concentrations(const SharedRecord& record);
-
 }  // namespace zq::dispersion

@@ -91,7 +91,7 @@ json source(const SharedRecord& r, const std::optional<FieldReading>& reading) {
 }
 
 json results(const SharedRecord& r, const std::array<std::string_view, 5>& actions) {
-  const float concentrations[] = {r.conc_0_3mi, r.conc_1mi, r.conc_2mi, r.conc_5mi, r.conc_10mi};
+  const std::array<float, 5> concentrations = stored_concentrations(r);
   json rows = json::array();
   for (std::size_t d = 0; d < actions.size(); ++d)
     rows.push_back({{"distance_miles", shortest(report_distances_miles[d])},

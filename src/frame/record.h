@@ -79,6 +79,11 @@ struct SharedRecord {
   bool operator==(const SharedRecord&) const = default;
 };
 
+// conc_0_3mi..conc_10mi, nearest first.
+inline std::array<float, 5> stored_concentrations(const SharedRecord& r) {
+  return {r.conc_0_3mi, r.conc_1mi, r.conc_2mi, r.conc_5mi, r.conc_10mi};
+}
+
 // Longest text any field may hold, counted in characters as the screen holds
 // them (one code page 437 character each, however long its UTF-8 form); longer
 // texts are refused when a record is saved or read back.

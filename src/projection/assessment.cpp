@@ -20,7 +20,7 @@ ShownResult shown_result(const SharedRecord& record, ReleaseLevel height) {
   const TitleVariant variant = title_variant(record);
   ShownResult shown{ProgramId::projection, height == ReleaseLevel::elevated, variant_name(variant),
                     result_title(height, variant).text, {}, std::nullopt};
-  const std::array<float, 5> concentrations = dispersion::stored_concentrations(record);
+  const std::array<float, 5> concentrations = stored_concentrations(record);
   for (std::size_t d = 0; d < concentrations.size(); ++d)
     shown.actions[d] =
         action_text(protective_action(concentrations[d], record.idlh_ppm, record.release_duration_h));
