@@ -4,6 +4,7 @@
 // closing questions.
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "frame/closing.h"
@@ -51,7 +52,16 @@ inline constexpr std::string_view first_row_border = "(ppm) │";
 inline constexpr std::string_view row_border = "      │";
 inline constexpr std::string_view grid_scale =
     "  0     .5          1          2          5          10    (miles)";
+// Every value of the grid, on the screen and on paper.
 inline constexpr std::string_view grid_value_format = "##.##^^^^  ";
+
+// The rule above and below the values, on the screen and on paper, after its indent.
+inline std::string grid_edge(std::string_view indent) {
+  std::string edge(indent);
+  edge += "├";
+  for (int i = 0; i < 67; ++i) edge += "─";
+  return edge + "┤";
+}
 
 // Rows 2 to 4: the title, in yellow and its rule in brown in the colour layout (brown stays for the grid).
 inline constexpr PlacedText grid_title{2, 20, "      OFF-CENTERLINE", pc::yellow};

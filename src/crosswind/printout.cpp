@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "crosswind/crosswind_screens.h"
 #include "frame/date_time_header.h"
 #include "frame/format.h"
 
@@ -12,14 +13,6 @@ namespace {
 using ribbon::black;
 using ribbon::cyan;
 using ribbon::magenta;
-
-constexpr std::string_view value_format = "##.##^^^^  ";
-
-std::string grid_edge() {
-  std::string edge = "    ├";
-  for (int i = 0; i < 67; ++i) edge += "─";
-  return edge + "┤";
-}
 
 // Whole miles are labelled; every other quarter-mile row carries the quarter mark.
 std::string_view offset_label(int quarter_miles) {
@@ -36,7 +29,7 @@ std::string_view offset_label(int quarter_miles) {
 }
 
 PrintLine& add_values(PrintLine& line, const GridRow& values) {
-  for (float v : values) line.text(format_using(value_format, v));
+  for (float v : values) line.text(format_using(grid_value_format, v));
   return line;
 }
 
@@ -59,7 +52,7 @@ std::vector<PrintLine> grid_printout(const Grid& grid, std::string_view chemical
   add_empty_lines(lines, 2);
   lines.push_back(
       PrintLine().text("    0      .5          1           2           5          10      (miles)"));
-  lines.push_back(PrintLine().text(grid_edge()));
+  lines.push_back(PrintLine().text(grid_edge("    ")));
   for (int q = offset_count - 1; q >= 1; --q)
     lines.push_back(add_values(PrintLine().text(offset_label(q)), grid[q]));
   lines.push_back(add_values(PrintLine().text(" CL ┤ ").colour(magenta), grid[0]));
@@ -68,7 +61,7 @@ std::vector<PrintLine> grid_printout(const Grid& grid, std::string_view chemical
     if (q == 1) line.colour(black);
     lines.push_back(add_values(line.text(offset_label(q)), grid[q]));
   }
-  lines.push_back(PrintLine().text(grid_edge()));
+  lines.push_back(PrintLine().text(grid_edge("    ")));
   add_empty_lines(lines, 1);
   lines.push_back(PrintLine().text("      `CL' indicates plume centerline."));
   lines.push_back(PrintLine().text("      `¼' indicates quarter mile intervals."));
