@@ -33,10 +33,6 @@ PrintLine& add_values(PrintLine& line, const GridRow& values) {
   return line;
 }
 
-void add_empty_lines(std::vector<PrintLine>& lines, int count) {
-  lines.insert(lines.end(), count, PrintLine());
-}
-
 }  // namespace
 
 std::vector<PrintLine> grid_printout(const Grid& grid, std::string_view chemical_abbrev,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/platform/printer_device.h"
 
@@ -39,6 +40,9 @@ class PrintLine {
   std::string bytes_;
   int column_ = 1;
 };
+
+// Adds `count` lines with nothing on them.
+inline void add_empty_lines(std::vector<PrintLine>& lines, int count) { lines.insert(lines.end(), count, PrintLine()); }
 
 // Every failure throws DeviceError: 27 out of paper (no space), 24 device
 // timeout (the device takes nothing for the timeout, nobody listens on it, or it

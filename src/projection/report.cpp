@@ -30,10 +30,6 @@ constexpr ReportTitle report_titles[] = {
     {ReleaseLevel::ground, TitleVariant::plain, 25, "FOR A GROUND RELEASE"},
 };
 
-void add_empty_lines(std::vector<PrintLine>& lines, int count) {
-  lines.insert(lines.end(), count, PrintLine());
-}
-
 PrintLine report_rule() { return PrintLine().tab(3).wide().colour(black).text(std::string(39, '-')); }
 
 }  // namespace
