@@ -106,7 +106,7 @@ void write_instructions(Console& console) {
   write_space_bar_prompt(console);
 }
 
-void write_space_bar_prompt(Console& console) { write_texts(console, {&space_bar_prompt, 1}); }
+void write_space_bar_prompt(Console& console) { write_text(console, space_bar_prompt); }
 
 void write_current_time(Console& console, std::string_view time_text) {
   console.write_at(16, time_column, time_text.substr(0, 5));
