@@ -86,6 +86,10 @@ TEST(AssessmentLogE2e, AStateDirectoryThatCannotBeWrittenLeavesTheRunGoing) {
   StateDirectory state;
   const std::filesystem::path blocked = state.path() / "blocked";
   PtySession session(zqstart, {}, {}, blocked);
+  // The start-up saves the run just after its first screen; once that save is made, nothing
+  // touches the directory before the next hand-over, so it can be taken away without a race.
+  ASSERT_TRUE(session.wait_until([&] { return std::filesystem::exists(blocked / "run.state"); }))
+      << session.screen_dump();
   // A file where the state directory should be: no saved run, no log line, whoever runs the test.
   std::filesystem::remove_all(blocked);
   std::ofstream(blocked) << "not a directory\n";
