@@ -29,11 +29,7 @@ std::vector<json> log_lines(const std::filesystem::path& state_directory) {
 
 // From start-up with the default meteorology to the AHF transfer break's result screen.
 void first_assessment_to_the_result(PtySession& session) {
-  go_to_title(session, "2", "n");
-  session.send(" ");
-  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
-  answer(session, "** DEFAULT VALUES **", "y");
-  answer(session, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+  go_to_method_menu(session, "2", "n");
   answer(session, "1.  Design Basis Accidents", "1");
   answer(session, "1.  AHF Transfer Break", "1");
   answer(session, "RELEASE RATE:  93 lb/sec", " ");

@@ -119,11 +119,7 @@ class CrashRun {
   // untouched, to learn how each screen looks.
   void begin() {
     session_ = std::make_unique<PtySession>(zqstart, std::vector<std::string>{}, TerminalSize{}, state_.path());
-    go_to_title(*session_);
-    session_->send(" ");
-    answer(*session_, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
-    answer(*session_, "** DEFAULT VALUES **", "y");
-    answer(*session_, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+    go_to_method_menu(*session_);
     answer(*session_, "1.  Design Basis Accidents", "1");
     answer(*session_, "1.  AHF Transfer Break", "1");
     answer(*session_, "AHF TRANSFER BREAK (ELEVATED RELEASE)", " ");

@@ -10,11 +10,7 @@ namespace {
 
 TEST(FieldE2e, AirSampleToTheFieldDataResultTheGridAndARecalculation) {
   PtySession session(zqstart);
-  go_to_title(session, "2", "y");
-  session.send(" ");
-  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
-  answer(session, "** DEFAULT VALUES **", "y");
-  answer(session, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+  go_to_method_menu(session, "2", "y");
   answer(session, "4.  Field Sampling", "4");
   answer(session, "Do you have Field Sampling Team data?", "y");
   answer(session, "TYPE  ?", "1");  // AHF

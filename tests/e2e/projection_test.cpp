@@ -9,11 +9,7 @@ namespace {
 
 TEST(ProjectionE2e, AhfTransferBreakFromStartUpToThePrintedResultAndTheStop) {
   PtySession session(zqstart);
-  go_to_title(session, "2", "y");
-  session.send(" ");
-  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
-  answer(session, "** DEFAULT VALUES **", "y");
-  answer(session, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+  go_to_method_menu(session, "2", "y");
   answer(session, "1.  Design Basis Accidents", "1");
   answer(session, "1.  AHF Transfer Break", "1");
   ASSERT_TRUE(session.wait_for_text("AHF TRANSFER BREAK (ELEVATED RELEASE)")) << session.screen_dump();

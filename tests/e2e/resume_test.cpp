@@ -59,11 +59,7 @@ TEST(ResumeE2e, ALongAccentedChemicalNameIsSavedAtTheHandOverAndResumed) {
   const std::filesystem::path state_file = state.path() / "run.state";
   {
     PtySession first(zqstart, {}, {}, state.path());
-    go_to_title(first);
-    first.send(" ");
-    answer(first, meteo_intro, " ");
-    answer(first, "** DEFAULT VALUES **", "y");
-    answer(first, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+    go_to_method_menu(first);
     answer(first, "CHOICE ?", "2");
     answer(first, "TYPE  ?", "4");
     answer(first, "CHEMICAL NAME:", name + "\r");

@@ -52,4 +52,13 @@ inline void go_to_title(PtySession& session, std::string_view monitor = "2", std
   ASSERT_TRUE(session.wait_for_text("Press any key to continue.")) << session.screen_dump();
 }
 
+// From start-up through the default meteorology, confirmed, to the dose projection's method menu.
+inline void go_to_method_menu(PtySession& session, std::string_view monitor = "2", std::string_view printer = "n") {
+  go_to_title(session, monitor, printer);
+  session.send(" ");
+  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
+  answer(session, "** DEFAULT VALUES **", "y");
+  answer(session, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+}
+
 }  // namespace zq::e2e

@@ -22,11 +22,7 @@ std::string later_by(const std::string& shown, int minutes) {
 
 TEST(TrackE2e, FromAResultThroughThePlumeDisplayToTheClosingScreen) {
   PtySession session(zqstart);
-  go_to_title(session, "2", "y");
-  session.send(" ");
-  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
-  answer(session, "** DEFAULT VALUES **", "y");
-  answer(session, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+  go_to_method_menu(session, "2", "y");
   answer(session, "1.  Design Basis Accidents", "1");
   answer(session, "1.  AHF Transfer Break", "1");
   answer(session, "AHF TRANSFER BREAK (ELEVATED RELEASE)", " ");
