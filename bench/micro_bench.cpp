@@ -14,8 +14,8 @@
 
 #include "dispersion/concentration.h"
 #include "dispersion/concentration_tables.h"
-#include "frame/format.h"
-#include "frame/platform/painter.h"
+#include "text/format.h"
+#include "platform/terminal/painter.h"
 
 namespace zq::bench {
 namespace {

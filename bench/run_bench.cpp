@@ -29,7 +29,7 @@
 
 #include "bench/scripted_run.h"
 #include "bench/scripted_screens.h"
-#include "frame/platform/files.h"
+#include "platform/files/files.h"
 #include "pty_session.h"
 
 namespace zq::bench {

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "frame/platform/painter.h"
-#include "frame/screen.h"
+#include "platform/terminal/painter.h"
+#include "screen/screen.h"
 
 namespace zq::bench {
 

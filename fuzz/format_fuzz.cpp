@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/format.h"
-#include "frame/number_reading.h"
+#include "text/format.h"
+#include "text/number_reading.h"
 
 namespace {
 

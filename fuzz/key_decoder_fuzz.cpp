@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "frame/keys.h"
-#include "frame/platform/key_decoder.h"
+#include "screen/keys.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/printer.h"
+#include "dialogue/printer.h"
 #include "zqprint/stream_reader.h"
 
 namespace {

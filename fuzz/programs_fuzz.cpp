@@ -12,10 +12,10 @@
 #include <string>
 #include <variant>
 
-#include "frame/backend.h"
-#include "frame/platform/silent_output.h"
-#include "frame/program.h"
-#include "frame/state_file.h"
+#include "screen/backend.h"
+#include "platform/sound/silent_output.h"
+#include "dialogue/program.h"
+#include "launcher/state_file.h"
 #include "launcher/launcher.h"
 #include "launcher/programs.h"
 #include "launcher/record_check.h"

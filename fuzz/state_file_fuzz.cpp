@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "frame/state_file.h"
+#include "launcher/state_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "crosswind/crosswind_screens.h"
 #include "crosswind/grid_screen.h"
 #include "crosswind/printout.h"
-#include "frame/flags.h"
+#include "record/flags.h"
 
 namespace zq::crosswind {
 

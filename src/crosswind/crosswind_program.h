@@ -4,8 +4,8 @@
 // plume display, a recalculation or the end of the run.
 
 #include "crosswind/grid.h"
-#include "frame/program.h"
-#include "frame/style.h"
+#include "dialogue/program.h"
+#include "dialogue/style.h"
 
 namespace zq::crosswind {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "frame/colours.h"
+#include "screen/colours.h"
 #include "testing/harness.h"
 #include "testing/records.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "frame/closing.h"
-#include "frame/colours.h"
-#include "frame/date_time_header.h"
-#include "frame/placed_text.h"
-#include "frame/questions.h"
-#include "frame/refusal.h"
+#include "dialogue/closing.h"
+#include "screen/colours.h"
+#include "dialogue/date_time_header.h"
+#include "dialogue/placed_text.h"
+#include "dialogue/questions.h"
+#include "dialogue/refusal.h"
 
 namespace zq::crosswind {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "frame/console.h"
-#include "frame/format.h"
+#include "screen/console.h"
+#include "text/format.h"
 
 namespace zq::crosswind {
 

@@ -6,8 +6,8 @@
 
 #include "crosswind/crosswind_screens.h"
 #include "crosswind/grid.h"
-#include "frame/clock.h"
-#include "frame/style.h"
+#include "record/clock.h"
+#include "dialogue/style.h"
 
 namespace zq::crosswind {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "crosswind/crosswind_screens.h"
-#include "frame/date_time_header.h"
-#include "frame/format.h"
+#include "dialogue/date_time_header.h"
+#include "text/format.h"
 
 namespace zq::crosswind {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "crosswind/grid.h"
-#include "frame/printer.h"
+#include "dialogue/printer.h"
 
 namespace zq::crosswind {
 

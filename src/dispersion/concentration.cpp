@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "dispersion/stability.h"
-#include "frame/device_error.h"
+#include "dialogue/device_error.h"
 
 namespace zq::dispersion {
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "dispersion/release_level.h"
-#include "frame/record.h"
+#include "record/record.h"
 
 namespace zq::dispersion {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "frame/record.h"
+#include "record/record.h"
 
 namespace zq::dispersion {
 

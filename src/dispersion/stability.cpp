@@ -1,6 +1,6 @@
 #include "dispersion/stability.h"
 
-#include "frame/device_error.h"
+#include "dialogue/device_error.h"
 
 namespace zq::dispersion {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/device_error.h"
+#include "dialogue/device_error.h"
 
 namespace zq::dispersion {
 namespace {

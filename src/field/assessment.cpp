@@ -1,7 +1,7 @@
 #include "field/assessment.h"
 
 #include "field/field_screens.h"
-#include "frame/flags.h"
+#include "record/flags.h"
 
 namespace zq::field {
 

@@ -3,8 +3,8 @@
 // reading it came from and the five concentrations recomputed from it.
 
 #include "field/sample.h"
-#include "frame/assessment_log.h"
-#include "frame/record.h"
+#include "log/assessment_log.h"
+#include "record/record.h"
 
 namespace zq::field {
 

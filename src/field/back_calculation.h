@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "frame/record.h"
+#include "record/record.h"
 
 namespace zq::field {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "field/field_table.h"
-#include "frame/device_error.h"
-#include "frame/format.h"
+#include "dialogue/device_error.h"
+#include "text/format.h"
 #include "testing/records.h"
 
 namespace zq::field {

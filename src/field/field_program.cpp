@@ -3,9 +3,9 @@
 #include "field/assessment.h"
 #include "field/back_calculation.h"
 #include "field/field_table.h"
-#include "frame/flags.h"
-#include "frame/format.h"
-#include "frame/text.h"
+#include "record/flags.h"
+#include "text/format.h"
+#include "text/text.h"
 
 namespace zq::field {
 

@@ -5,7 +5,7 @@
 // With the release type already in the record it only recomputes.
 
 #include "field/field_screens.h"
-#include "frame/program.h"
+#include "dialogue/program.h"
 
 namespace zq::field {
 

@@ -4,7 +4,7 @@
 
 #include "field/field_table.h"
 #include "testing/records.h"
-#include "frame/cp437.h"
+#include "text/cp437.h"
 #include "testing/harness.h"
 
 namespace zq::field {

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "field/sample.h"
-#include "frame/box.h"
-#include "frame/date_time_header.h"
-#include "frame/duration.h"
-#include "frame/placed_text.h"
-#include "frame/questions.h"
-#include "frame/refusal.h"
+#include "dialogue/box.h"
+#include "dialogue/date_time_header.h"
+#include "dialogue/duration.h"
+#include "dialogue/placed_text.h"
+#include "dialogue/questions.h"
+#include "dialogue/refusal.h"
 
 namespace zq::field {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "frame/record.h"
+#include "record/record.h"
 
 namespace zq::field {
 

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "frame/colours.h"
-#include "frame/cp437.h"
-#include "frame/flags.h"
-#include "frame/placed_text.h"
+#include "screen/colours.h"
+#include "text/cp437.h"
+#include "record/flags.h"
+#include "dialogue/placed_text.h"
 
 namespace zq::guide {
 

@@ -4,9 +4,9 @@
 // stack smokes and the processing building churns and bursts, the siren, the
 // release, and the plume drifting downwind on a two-second timer.
 
-#include "frame/console.h"
-#include "frame/record.h"
-#include "frame/sound.h"
+#include "screen/console.h"
+#include "record/record.h"
+#include "sound/sound.h"
 
 namespace zq::guide {
 

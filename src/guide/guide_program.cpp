@@ -1,9 +1,9 @@
 #include "guide/guide_program.h"
 
-#include "frame/box.h"
-#include "frame/flags.h"
-#include "frame/placed_text.h"
-#include "frame/refusal.h"
+#include "dialogue/box.h"
+#include "record/flags.h"
+#include "dialogue/placed_text.h"
+#include "dialogue/refusal.h"
 #include "guide/demonstration.h"
 
 namespace zq::guide {

@@ -3,7 +3,7 @@
 // to 6 and the accident-sequence demonstration of topic 7. The space bar at
 // the menu hands back to the program that called for help.
 
-#include "frame/program.h"
+#include "dialogue/program.h"
 #include "guide/topics.h"
 
 namespace zq::guide {

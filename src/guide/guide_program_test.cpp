@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "frame/flags.h"
+#include "record/flags.h"
 #include "testing/harness.h"
 
 namespace zq::guide {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/keys.h"
+#include "screen/keys.h"
 
 namespace zq::guide {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/program_id.h"
+#include "record/program_id.h"
 
 namespace zq {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <variant>
 
-#include "frame/platform/sound_setting.h"
-#include "frame/platform/files.h"
-#include "frame/state_file.h"
-#include "frame/platform/terminal.h"
+#include "platform/sound/sound_setting.h"
+#include "platform/files/files.h"
+#include "launcher/state_file.h"
+#include "platform/terminal/terminal.h"
 #include "launcher/command_line.h"
 #include "launcher/programs.h"
 #include "launcher/record_check.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "frame/program.h"
-#include "frame/state_file.h"
+#include "dialogue/program.h"
+#include "launcher/state_file.h"
 
 namespace zq {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "frame/platform/files.h"
-#include "frame/state_file.h"
+#include "platform/files/files.h"
+#include "launcher/state_file.h"
 #include "testing/harness.h"
 
 namespace zq {

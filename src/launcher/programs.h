@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "frame/program.h"
+#include "dialogue/program.h"
 
 namespace zq {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string_view>
 
-#include "frame/cp437.h"
+#include "text/cp437.h"
 #include "meteo/wind.h"
 #include "projection/chemicals.h"
 #include "projection/source_screens.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/record.h"
+#include "record/record.h"
 
 namespace zq {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "dispersion/stability.h"
-#include "frame/box.h"
-#include "frame/placed_text.h"
-#include "frame/questions.h"
+#include "dialogue/box.h"
+#include "dialogue/placed_text.h"
+#include "dialogue/questions.h"
 
 namespace zq::meteo {
 

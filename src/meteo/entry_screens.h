@@ -5,8 +5,8 @@
 // Each asks until the entry is acceptable, stores it in the shared record and
 // returns; F1 is the only other way out.
 
-#include "frame/console.h"
-#include "frame/record.h"
+#include "screen/console.h"
+#include "record/record.h"
 #include "meteo/wind.h"
 
 namespace zq::meteo {

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "dispersion/concentration_tables.h"
-#include "frame/colours.h"
-#include "frame/flags.h"
-#include "frame/style.h"
-#include "frame/box.h"
-#include "frame/questions.h"
+#include "screen/colours.h"
+#include "record/flags.h"
+#include "dialogue/style.h"
+#include "dialogue/box.h"
+#include "dialogue/questions.h"
 #include "meteo/entry_screens.h"
 #include "meteo/wind.h"
 

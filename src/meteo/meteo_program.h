@@ -4,7 +4,7 @@
 // recalculation the menu of where to begin again. It hands over to the dose
 // projection, or to help on F1.
 
-#include "frame/program.h"
+#include "dialogue/program.h"
 #include "meteo/summary.h"
 
 namespace zq::meteo {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "frame/cp437.h"
+#include "text/cp437.h"
 #include "testing/harness.h"
 #include "testing/records.h"
 

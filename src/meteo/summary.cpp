@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "dispersion/release_level.h"
-#include "frame/colours.h"
-#include "frame/flags.h"
-#include "frame/format.h"
-#include "frame/date_time_header.h"
-#include "frame/questions.h"
+#include "screen/colours.h"
+#include "record/flags.h"
+#include "text/format.h"
+#include "dialogue/date_time_header.h"
+#include "dialogue/questions.h"
 
 namespace zq::meteo {
 

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "frame/clock.h"
-#include "frame/console.h"
-#include "frame/printer.h"
-#include "frame/record.h"
+#include "record/clock.h"
+#include "screen/console.h"
+#include "dialogue/printer.h"
+#include "record/record.h"
 
 namespace zq::meteo {
 

@@ -1,7 +1,7 @@
 #include "projection/after_result.h"
 
-#include "frame/console.h"
-#include "frame/flags.h"
+#include "screen/console.h"
+#include "record/flags.h"
 #include "projection/projection_program.h"
 
 namespace zq::projection {

@@ -1,8 +1,8 @@
 #pragma once
 // What a result screen shows, as the assessment log records it.
 
-#include "frame/assessment_log.h"
-#include "frame/record.h"
+#include "log/assessment_log.h"
+#include "record/record.h"
 #include "projection/design_basis.h"
 
 namespace zq::projection {

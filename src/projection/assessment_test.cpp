@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "frame/format.h"
+#include "text/format.h"
 #include "projection/projection_program.h"
 #include "testing/records.h"
 #include "testing/harness.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame/record.h"
+#include "record/record.h"
 
 namespace zq::projection {
 

@@ -1,6 +1,6 @@
 #include "projection/concentrations.h"
 
-#include "frame/flags.h"
+#include "record/flags.h"
 
 namespace zq::projection {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "dispersion/concentration.h"
-#include "frame/record.h"
+#include "record/record.h"
 #include "projection/design_basis.h"
 
 namespace zq::projection {

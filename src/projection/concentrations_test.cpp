@@ -4,7 +4,7 @@
 
 #include "dispersion/concentration_tables.h"
 #include "dispersion/stability.h"
-#include "frame/device_error.h"
+#include "dialogue/device_error.h"
 
 namespace zq::projection {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "dispersion/release_level.h"
-#include "frame/flags.h"
-#include "frame/record.h"
+#include "record/flags.h"
+#include "record/record.h"
 #include "projection/chemicals.h"
 
 namespace zq::projection {

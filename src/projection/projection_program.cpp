@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/flags.h"
+#include "record/flags.h"
 #include "projection/after_result.h"
 #include "projection/assessment.h"
 #include "projection/result_screens.h"

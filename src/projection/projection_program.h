@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-#include "frame/placed_text.h"
-#include "frame/program.h"
-#include "frame/style.h"
+#include "dialogue/placed_text.h"
+#include "dialogue/program.h"
+#include "dialogue/style.h"
 #include "projection/chemicals.h"
 #include "projection/design_basis.h"
 #include "projection/release_rates.h"

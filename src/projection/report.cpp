@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "frame/date_time_header.h"
+#include "dialogue/date_time_header.h"
 #include "projection/projection_program.h"
 
 namespace zq::projection {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/placed_text.h"
-#include "frame/printer.h"
+#include "dialogue/placed_text.h"
+#include "dialogue/printer.h"
 #include "projection/design_basis.h"
 #include "projection/result_screens.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "frame/cp437.h"
+#include "text/cp437.h"
 #include "projection/projection_program.h"
 #include "testing/records.h"
 #include "testing/harness.h"

@@ -4,14 +4,14 @@
 #include <array>
 #include <stdexcept>
 
-#include "frame/date_time_header.h"
-#include "frame/format.h"
-#include "frame/placed_text.h"
+#include "dialogue/date_time_header.h"
+#include "text/format.h"
+#include "dialogue/placed_text.h"
 #include "projection/concentrations.h"
-#include "frame/colours.h"
-#include "frame/flags.h"
-#include "frame/console.h"
-#include "frame/style.h"
+#include "screen/colours.h"
+#include "record/flags.h"
+#include "screen/console.h"
+#include "dialogue/style.h"
 #include "projection/source_screens.h"
 
 namespace zq::projection {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "frame/clock.h"
-#include "frame/record.h"
-#include "frame/style.h"
+#include "record/clock.h"
+#include "record/record.h"
+#include "dialogue/style.h"
 #include "projection/design_basis.h"
 
 namespace zq {

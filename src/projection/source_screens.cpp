@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "frame/cp437.h"
-#include "frame/flags.h"
-#include "frame/keys.h"
-#include "frame/console.h"
+#include "text/cp437.h"
+#include "record/flags.h"
+#include "screen/keys.h"
+#include "screen/console.h"
 #include "projection/chemicals.h"
 #include "projection/release_rates.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "frame/clock.h"
-#include "frame/date_time_header.h"
-#include "frame/duration.h"
-#include "frame/placed_text.h"
-#include "frame/questions.h"
-#include "frame/record.h"
-#include "frame/screen.h"
+#include "record/clock.h"
+#include "dialogue/date_time_header.h"
+#include "dialogue/duration.h"
+#include "dialogue/placed_text.h"
+#include "dialogue/questions.h"
+#include "record/record.h"
+#include "screen/screen.h"
 #include "projection/chemicals.h"
 #include "projection/design_basis.h"
 #include "projection/release_rates.h"

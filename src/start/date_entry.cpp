@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/cp437.h"
+#include "text/cp437.h"
 
 namespace zq::start {
 

@@ -1,7 +1,7 @@
 #include "start/start.h"
 
-#include "frame/flags.h"
-#include "frame/questions.h"
+#include "record/flags.h"
+#include "dialogue/questions.h"
 #include "start/date_entry.h"
 #include "start/drive_file.h"
 #include "start/start_screens.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "frame/program.h"
-#include "frame/style.h"
+#include "dialogue/program.h"
+#include "dialogue/style.h"
 
 namespace zq::start {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The fixed texts of the start-up dialogue, with their blankings and pauses.
 
-#include "frame/colours.h"
-#include "frame/placed_text.h"
-#include "frame/questions.h"
+#include "screen/colours.h"
+#include "dialogue/placed_text.h"
+#include "dialogue/questions.h"
 
 namespace zq::start {
 

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "frame/placed_text.h"
+#include "dialogue/placed_text.h"
 #include "start/date_entry.h"
 #include "start/drive_file.h"
 #include "testing/harness.h"

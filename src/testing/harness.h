@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "frame/platform/headless.h"
-#include "frame/platform/silent_output.h"
-#include "frame/program.h"
+#include "platform/headless/headless.h"
+#include "platform/sound/silent_output.h"
+#include "dialogue/program.h"
 
 namespace zq::testing {
 

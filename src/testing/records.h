@@ -7,9 +7,9 @@
 
 #include "dispersion/concentration_tables.h"
 #include "dispersion/release_level.h"
-#include "frame/flags.h"
-#include "frame/record.h"
-#include "frame/style.h"
+#include "record/flags.h"
+#include "record/record.h"
+#include "dialogue/style.h"
 #include "projection/design_basis.h"
 #include "projection/result_screens.h"
 

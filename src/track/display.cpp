@@ -2,11 +2,11 @@
 
 #include <span>
 
-#include "frame/box.h"
-#include "frame/colours.h"
-#include "frame/console.h"
-#include "frame/format.h"
-#include "frame/placed_text.h"
+#include "dialogue/box.h"
+#include "screen/colours.h"
+#include "screen/console.h"
+#include "text/format.h"
+#include "dialogue/placed_text.h"
 
 namespace zq::track {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/style.h"
+#include "dialogue/style.h"
 #include "track/plume.h"
 
 namespace zq {

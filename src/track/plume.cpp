@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "dispersion/stability.h"
-#include "frame/flags.h"
-#include "frame/number_reading.h"
+#include "record/flags.h"
+#include "text/number_reading.h"
 #include "projection/design_basis.h"
 
 namespace zq::track {

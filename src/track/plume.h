@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "dispersion/release_level.h"
-#include "frame/record.h"
+#include "record/record.h"
 
 namespace zq::track {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/date_time_header.h"
+#include "dialogue/date_time_header.h"
 
 namespace zq::track {
 

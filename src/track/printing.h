@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/printer.h"
+#include "dialogue/printer.h"
 #include "track/plume.h"
 
 namespace zq::track {

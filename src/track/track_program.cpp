@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "frame/box.h"
-#include "frame/closing.h"
-#include "frame/flags.h"
-#include "frame/refusal.h"
+#include "dialogue/box.h"
+#include "dialogue/closing.h"
+#include "record/flags.h"
+#include "dialogue/refusal.h"
 #include "track/printing.h"
 
 namespace zq::track {

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "frame/program.h"
-#include "frame/style.h"
+#include "dialogue/program.h"
+#include "dialogue/style.h"
 #include "track/display.h"
 #include "track/plume.h"
 

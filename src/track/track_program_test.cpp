@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/cp437.h"
+#include "text/cp437.h"
 #include "testing/harness.h"
 #include "testing/records.h"
 #include "track/printing.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/cp437.h"
+#include "text/cp437.h"
 
 namespace zq::zqprint {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "zqprint/golden_reports.h"
+#include "testing/golden_reports.h"
 #include "zqprint/stream_reader.h"
 #include "zqprint/text_writer.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/cp437.h"
+#include "text/cp437.h"
 
 namespace zq::zqprint {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "zqprint/golden_reports.h"
+#include "testing/golden_reports.h"
 #include "zqprint/stream_reader.h"
 
 namespace zq::zqprint {

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "zqprint/golden_reports.h"
+#include "testing/golden_reports.h"
 
 namespace zq::zqprint {
 namespace {

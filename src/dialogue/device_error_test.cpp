@@ -1,0 +1,90 @@
+#include "dialogue/device_error.h"
+
+#include <gtest/gtest.h>
+
+#include "dialogue/placed_text.h"
+#include "record/program_id.h"
+#include "testing/harness.h"
+
+namespace zq {
+namespace {
+
+using testing::Harness;
+
+struct ErrorCase {
+  ProgramId program;
+  int number;
+  std::vector<PlacedText> lines;
+  bool ends_program;
+};
+
+const PlacedText restart{22, 23, "R E S T A R T  P R O G R A M"};
+const PlacedText not_found{16, 24, "F I L E  N O T  F O U N D"};
+const PlacedText unrecoverable_1{18, 22, "U N R E C O V E R A B L E  E R R O R"};
+const PlacedText unrecoverable_2{22, 19, "O B T A I N  N E W  P R O G R A M  D I S K."};
+
+TEST(DeviceErrorScreens, TextsAndWhatFollowsTheKey) {
+  using P = ProgramId;
+  const std::vector<ErrorCase> cases = {
+      {P::projection, 27, {{18, 2, "T U R N  O N  P R I N T E R  O R  R E S T A R T  P R O G R A M  &  S E L E C T"},
+                           {20, 22, "N O  P R I N T E R  O P T I O N"},
+                           {22, 10, "ONCE YOU TURN THE PRINTER ON, PRESS ANY KEY TO CONTINUE."}}, false},
+      {P::meteo, 24, {{20, 24, "C H E C K  P R I N T E R"},
+                      {22, 15, "T H E N  P R E S S  A N Y  K E Y  T O  C O N T I N U E."}}, false},
+      {P::track, 71, {{18, 24, "D I S K  N O T  R E A D Y"},
+                      {20, 2, "C H E C K  D I S C,  T H E N  P R E S S  A N Y  K E Y  T O  C O N T I N U E."}}, false},
+      {P::start, 53, {not_found, unrecoverable_1, unrecoverable_2}, false},
+      {P::projection, 53, {not_found}, false},
+      {P::projection, 11, {restart}, true},
+      {P::field, 4, {restart}, true},
+      {P::meteo, 11, {unrecoverable_1, unrecoverable_2}, false},
+      {P::crosswind, 7, {unrecoverable_1, unrecoverable_2}, true},
+      {P::meteo, 10, {restart}, true},
+      {P::start, 25, {unrecoverable_1, unrecoverable_2}, false},
+      {P::guide, 10, {{18, 23, "R E S T A R T   P R O G R A M"}}, true},
+      {P::guide, 24, {{18, 23, "C H E C K   P R I N T E R"}}, false},
+      {P::guide, 53, {{16, 23, "F I L E   N O T   F O U N D"}, {18, 24, "C H E C K   D I S K"}}, false},
+      {P::guide, 71, {{18, 23, "C H E C K   D I S K"}}, false},
+      {P::guide, 7, {{18, 22, "U N R E C O V E R A B L E   E R R O R"},
+                     {20, 19, "O B T A I N   N E W   P R O G R A M   D I S K"}}, true},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(std::string(program_name(c.program)) + " error " + std::to_string(c.number));
+    Harness h;
+    h.console.write_at(3, 3, "PAGE");
+    h.keys.press('x');
+    ErrorHandler handler(h.console, c.program);
+    bool ended = false;
+    try {
+      handler.on_error(c.number);
+    } catch (const ProgramEnded&) {
+      ended = true;
+    }
+    EXPECT_EQ(ended, c.ends_program);
+    // The screen as it stood while the handler waited for the key.
+    const Screen& shown = h.keys.screens().back();
+    int written_rows = 0;
+    for (const PlacedText& line : c.lines) {
+      EXPECT_EQ(shown.text_at(line.row, line.column, static_cast<int>(line.text.size())), line.text);
+    }
+    for (int row = 1; row <= 24; ++row)
+      if (shown.row_text(row) != std::string(80, ' ')) ++written_rows;
+    // The help program writes over its page; the others clear the screen first.
+    EXPECT_EQ(written_rows, static_cast<int>(c.lines.size()) + (c.program == P::guide ? 1 : 0));
+  }
+}
+
+TEST(DeviceErrorScreens, GuardRetriesUntilTheOperationSucceeds) {
+  Harness h;
+  h.keys.press(' ').press(' ');
+  ErrorHandler handler(h.console, ProgramId::meteo);
+  int attempts = 0;
+  handler.guard([&] {
+    if (++attempts < 3) throw DeviceError{error_number::out_of_paper};
+  });
+  EXPECT_EQ(attempts, 3);
+  EXPECT_TRUE(h.keys.script_done());
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,25 @@
+#include "dialogue/style.h"
+
+#include "screen/console.h"
+#include "record/flags.h"
+
+namespace zq {
+
+Style style_of(const SharedRecord& record) { return is_colour(record) ? Style::colour : Style::plain; }
+
+void set_colour(Console& console, Style style, int foreground) {
+  if (style == Style::colour && foreground != keep_colour) console.set_colour(foreground);
+}
+
+void write_texts(Console& console, Style style, std::span<const PlacedText> texts) {
+  for (const PlacedText& t : texts) {
+    set_colour(console, style, t.colour);
+    console.write_at(t.row, t.column, t.text);
+  }
+}
+
+void write_text(Console& console, Style style, const PlacedText& text) {
+  write_texts(console, style, std::span{&text, 1});
+}
+
+}  // namespace zq

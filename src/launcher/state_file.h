@@ -1,0 +1,50 @@
+#pragma once
+// The saved run: the shared record, the console and the run's clock, written
+// at every hand-over so that a run can be resumed after a crash or a lost
+// terminal. The file is versioned text, one named field per line, sealed by a
+// checksum line so that a truncated or altered file is refused as a whole.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "screen/console.h"
+#include "record/record.h"
+
+namespace zq {
+
+struct SavedRun {
+  SharedRecord record;
+  ConsoleState console;
+  std::string program;  // the program to start, e.g. "ZQMETEO"
+  int64_t clock_offset_seconds = 0;
+  bool operator==(const SavedRun&) const = default;
+};
+
+// $ZEPHRAX_STATE_DIR, else $XDG_STATE_HOME/zephrax, else ~/.local/state/zephrax;
+// created (mode 0700) when missing. Throws std::runtime_error when it cannot be.
+std::filesystem::path state_directory();
+std::filesystem::path state_file_path();  // state_directory() / "run.state"
+
+// Replaces the file atomically: a crash leaves either the old run or the new one.
+// Throws std::runtime_error on failure, also for a run that could not be read back
+// (a text longer than max_text_field_length, a screen value out of its range).
+void save_run(const std::filesystem::path& file, const SavedRun& run);
+
+// The run, or a one-line reason when the file is missing, truncated, foreign or damaged.
+std::variant<SavedRun, std::string> load_run(const std::filesystem::path& file);
+
+// The text of a state file, apart from the file.
+namespace state_format {
+// Throws std::runtime_error for a run that could not be read back (as save_run).
+std::string encode(const SavedRun& run);
+// The run, or why the text holds none ("is truncated", "is damaged: ...").
+std::variant<SavedRun, std::string> decode(std::string_view text);
+// The last line of a state file whose other lines are `body` (exposed so tests can
+// build files that pass the checksum yet hold bad values).
+std::string checksum_line(std::string_view body);
+}  // namespace state_format
+
+}  // namespace zq

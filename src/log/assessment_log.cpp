@@ -1,0 +1,138 @@
+#include "log/assessment_log.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "record/flags.h"
+#include "platform/files/files.h"
+#include "launcher/state_file.h"
+#include "text/text.h"
+
+namespace zq {
+
+namespace {
+
+// Keys stay in the order a reader takes them in.
+using json = nlohmann::ordered_json;
+
+constexpr std::string_view log_file_name = "assessments.jsonl";
+constexpr float report_distances_miles[] = {0.3f, 1, 2, 5, 10};
+
+struct AccidentName {
+  std::string_view accident_id;
+  std::string_view name;
+};
+constexpr AccidentName accident_names[] = {
+    {accident_id::ahf_transfer_break, "AHF Transfer Break"},
+    {accident_id::nh3_transfer_break, "NH3 Transfer Break"},
+    {accident_id::ahf_tank_rupture, "AHF Tank Rupture"},
+    {accident_id::nh3_tank_rupture, "NH3 Tank Rupture"},
+};
+
+// A single by its shortest decimal digits (0.283), not as the widened double would print it
+// (0.28299999237060547).
+double shortest(float value) {
+  char digits[32];
+  auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);
+  double widened = value;
+  std::from_chars(digits, end, widened);
+  return error == std::errc{} ? widened : static_cast<double>(value);
+}
+
+json text_or_null(std::string_view text) { return text.empty() ? json(nullptr) : json(std::string(text)); }
+
+json accident(const SharedRecord& r) {
+  for (const AccidentName& a : accident_names)
+    if (a.accident_id == r.accident_id) return std::string(a.name);
+  return nullptr;
+}
+
+std::string_view source_method(const SharedRecord& r) {
+  if (r.air_sample_mark == flag::air_sample_used) return "air sample";
+  if (r.draeger_mark == flag::detector_tube_used) return "detector tube";
+  if (default_source(r)) return "design-basis default values";
+  return "release questions";
+}
+
+json meteorology(const SharedRecord& r, bool elevated) {
+  return elevated ? json{{"level", "20 m"},
+                         {"wind_from_deg", shortest(r.wind_from_20m)},
+                         {"wind_to_deg", shortest(r.wind_to_20m)},
+                         {"wind_speed_mph", shortest(r.wind_speed_20m)},
+                         {"stability_class", std::string(trim_blanks(r.stability_elevated))},
+                         {"sector", r.sector_elevated},
+                         {"ambient_temp_f", shortest(r.ambient_temp_f)}}
+                  : json{{"level", "3 m"},
+                         {"wind_from_deg", shortest(r.wind_from_3m)},
+                         {"wind_to_deg", shortest(r.wind_to_3m)},
+                         {"wind_speed_mph", shortest(r.wind_speed_3m)},
+                         {"stability_class", std::string(trim_blanks(r.stability_ground))},
+                         {"sector", r.sector_ground},
+                         {"ambient_temp_f", shortest(r.ambient_temp_f)}};
+}
+
+json source(const SharedRecord& r, const std::optional<FieldReading>& reading) {
+  json s{{"accident", accident(r)},
+         {"chemical",
+          {{"abbreviation", r.chemical_abbrev},
+           {"molecular_weight", shortest(r.molecular_weight)},
+           {"idlh_ppm", r.idlh_ppm},
+           {"stel_ppm", r.stel_ppm},
+           {"tlv_twa_ppm", r.tlv_twa_ppm}}},
+         {"method", std::string(source_method(r))},
+         {"release_rate_gps", shortest(r.release_rate_gps)},
+         {"release_duration_h", shortest(r.release_duration_h)},
+         {"field_reading", nullptr}};
+  if (reading)
+    s["field_reading"] = {{"method", std::string(reading->method)},
+                          {"reading_ppm", shortest(reading->reading_ppm)},
+                          {"distance_miles", shortest(reading->distance_miles)}};
+  return s;
+}
+
+json results(const SharedRecord& r, const std::array<std::string_view, 5>& actions) {
+  const std::array<float, 5> concentrations = stored_concentrations(r);
+  json rows = json::array();
+  for (std::size_t d = 0; d < actions.size(); ++d)
+    rows.push_back({{"distance_miles", shortest(report_distances_miles[d])},
+                    {"concentration_ppm", shortest(concentrations[d])},
+                    {"action", text_or_null(trim_blanks(actions[d]))}});
+  return rows;
+}
+
+}  // namespace
+
+std::string assessment_line(const SharedRecord& record, const RunClock& clock, const ShownResult& shown) {
+  json line;
+  line["date"] = clock.date_text();
+  line["time"] = clock.time_text();
+  line["program"] = std::string(program_name(shown.program));
+  line["release"] = shown.elevated_release ? "elevated" : "ground";
+  line["meteorology"] = meteorology(record, shown.elevated_release);
+  line["source"] = source(record, shown.field_reading);
+  line["results"] = results(record, shown.actions);
+  line["title_variant"] = std::string(shown.title_variant);
+  line["title"] = std::string(trim_blanks(shown.title));
+  // Texts typed by the operator may hold bytes that are not UTF-8: replace them rather than fail.
+  return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+void AssessmentLog::append(const SharedRecord& record, const RunClock& clock, const ShownResult& shown) {
+  try {
+    write_line(assessment_line(record, clock, shown));
+  } catch (const std::exception& e) {
+    if (lines_lost_++ == 0) first_reason_ = e.what();
+  }
+}
+
+void AssessmentLog::write_line(const std::string& line) {
+  append_whole(file_ ? *file_ : state_directory() / log_file_name, line);
+}
+
+std::string AssessmentLog::failure() const {
+  if (lines_lost_ == 0) return {};
+  const std::string count = lines_lost_ == 1 ? "1 assessment was" : std::to_string(lines_lost_) + " assessments were";
+  return count + " not written to the assessment log: " + first_reason_;
+}
+
+}  // namespace zq

@@ -1,0 +1,66 @@
+#pragma once
+// The assessment log, for the review after an incident: one JSON line for each
+// result screen shown, appended to assessments.jsonl in the state directory.
+// Each line is written whole by one write() in append mode, so that a crash
+// never leaves half a line (a part line let through by a full disk is taken
+// back out). A line that cannot be written stops nothing (the screen and the
+// paper are what the operator relies on); the launcher reports it once on
+// standard error when the run ends.
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "record/clock.h"
+#include "record/program_id.h"
+#include "record/record.h"
+
+namespace zq {
+
+// The field-sampling team's reading that a back-calculated source came from.
+struct FieldReading {
+  std::string_view method;  // "air sample" or "detector tube"
+  float reading_ppm = 0;
+  float distance_miles = 0;
+};
+
+// What a result screen showed besides the record's fields: the level whose meteorology it
+// shows, its title, and the protective action at each of the five distances.
+struct ShownResult {
+  ProgramId program;
+  bool elevated_release;
+  std::string_view title_variant;  // "field data", "default values" or "plain"
+  std::string_view title;          // the title as on the screen
+  std::array<std::string_view, 5> actions;  // nearest first, as written; blank where none is
+  std::optional<FieldReading> field_reading;
+};
+
+// The JSON object for one shown result, on one line ending in a line feed: the run clock's date
+// and time, the meteorology of the level shown, the source, the five concentrations with their
+// actions and the title.
+std::string assessment_line(const SharedRecord& record, const RunClock& clock, const ShownResult& shown);
+
+class AssessmentLog {
+ public:
+  // assessments.jsonl in the state directory, found when a line is written.
+  AssessmentLog() = default;
+  explicit AssessmentLog(std::filesystem::path file) : file_(std::move(file)) {}
+
+  // Appends the line for a shown result (mode 0600 when it creates the file). Never throws.
+  void append(const SharedRecord& record, const RunClock& clock, const ShownResult& shown);
+
+  // Empty while every line was written; else the number of lines lost and the first reason.
+  std::string failure() const;
+
+ private:
+  void write_line(const std::string& line);
+
+  // Unset: the state directory's log, looked up at each line.
+  std::optional<std::filesystem::path> file_;
+  int lines_lost_ = 0;
+  std::string first_reason_;
+};
+
+}  // namespace zq

@@ -1,0 +1,178 @@
+#include "log/assessment_log.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "testing/harness.h"
+#include "testing/records.h"
+
+namespace zq {
+namespace {
+
+using nlohmann::json;
+using testing::Harness;
+
+// An AHF transfer break on the default meteorology: the elevated level from 22.5 degrees at
+// 4 mph, class C; the ground level at 2 mph, class D.
+SharedRecord ahf_transfer_break() {
+  SharedRecord r;
+  testing::first_assessment_weather(r);
+  r.sector_ground = "SW";
+  r.accident_id = "1";
+  r.user_source_flag = "NO";
+  r.air_sample_mark = "2";
+  r.draeger_mark = "1";
+  r.chemical_abbrev = "AHF";
+  r.molecular_weight = 20;
+  r.idlh_ppm = 20;
+  r.stel_ppm = 3;
+  r.tlv_twa_ppm = 3;
+  r.release_rate_gps = 42272.22f;
+  r.release_duration_h = 0.283f;
+  r.conc_0_3mi = 2262.6f;
+  r.conc_1mi = 478.1f;
+  r.conc_2mi = 20;
+  r.conc_5mi = 19.9f;
+  r.conc_10mi = 1.25e-3f;
+  return r;
+}
+
+ShownResult elevated_default_values() {
+  return {ProgramId::projection,
+          true,
+          "default values",
+          "  OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES",
+          {"  Shelter ", "  Shelter ", "", "   None  ", "   None  "},
+          std::nullopt};
+}
+
+std::vector<std::string> lines_of(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(AssessmentLog, OneLineHoldsTheClockTheMeteorologyTheSourceAndTheResults) {
+  Harness h;
+  const std::string line = assessment_line(ahf_transfer_break(), h.clock, elevated_default_values());
+  ASSERT_EQ(line.find('\n'), line.size() - 1);
+  const json j = json::parse(line);
+  EXPECT_EQ(j["date"], "06-15-1994");
+  EXPECT_EQ(j["time"], "14:15:00");
+  EXPECT_EQ(j["program"], "ZQPROJ");
+  EXPECT_EQ(j["release"], "elevated");
+  EXPECT_EQ(j["meteorology"],
+            json::parse(R"({"level": "20 m", "wind_from_deg": 22.5, "wind_to_deg": 202.5, "wind_speed_mph": 4,
+                            "stability_class": "C/SLIGHTLY UNSTABLE", "sector": "SSW", "ambient_temp_f": 62})"));
+  // Singles as their shortest digits, as the screen's numbers were rounded from them.
+  EXPECT_EQ(j["source"], json::parse(R"({"accident": "AHF Transfer Break",
+      "chemical": {"abbreviation": "AHF", "molecular_weight": 20, "idlh_ppm": 20, "stel_ppm": 3, "tlv_twa_ppm": 3},
+      "method": "design-basis default values", "release_rate_gps": 42272.22, "release_duration_h": 0.283,
+      "field_reading": null})"));
+  // An action the screen leaves blank (a concentration equal to the IDLH) is null.
+  EXPECT_EQ(j["results"], json::parse(R"([
+      {"distance_miles": 0.3, "concentration_ppm": 2262.6, "action": "Shelter"},
+      {"distance_miles": 1, "concentration_ppm": 478.1, "action": "Shelter"},
+      {"distance_miles": 2, "concentration_ppm": 20, "action": null},
+      {"distance_miles": 5, "concentration_ppm": 19.9, "action": "None"},
+      {"distance_miles": 10, "concentration_ppm": 0.00125, "action": "None"}])"));
+  EXPECT_EQ(j["title_variant"], "default values");
+  EXPECT_EQ(j["title"], "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES");
+}
+
+TEST(AssessmentLog, TheGroundReleaseAndAFieldReading) {
+  Harness h;
+  SharedRecord r = ahf_transfer_break();
+  r.air_sample_mark = "1";
+  r.accident_id = "0";
+  ShownResult shown = elevated_default_values();
+  shown.elevated_release = false;
+  shown.field_reading = FieldReading{"air sample", 10, 1};
+  const json j = json::parse(assessment_line(r, h.clock, shown));
+  EXPECT_EQ(j["release"], "ground");
+  EXPECT_EQ(j["meteorology"]["level"], "3 m");
+  EXPECT_EQ(j["meteorology"]["wind_speed_mph"], 2);
+  EXPECT_EQ(j["meteorology"]["stability_class"], "D/NEUTRAL");
+  EXPECT_EQ(j["meteorology"]["sector"], "SW");
+  EXPECT_EQ(j["source"]["accident"], nullptr);
+  EXPECT_EQ(j["source"]["method"], "air sample");
+  EXPECT_EQ(j["source"]["field_reading"],
+            json::parse(R"({"method": "air sample", "reading_ppm": 10, "distance_miles": 1})"));
+  // A typed text that is not UTF-8 is mended, never a lost line.
+  r.chemical_abbrev = "X\xff";
+  EXPECT_EQ(json::parse(assessment_line(r, h.clock, shown))["source"]["chemical"]["abbreviation"], "X\xEF\xBF\xBD");
+}
+
+TEST(AssessmentLog, LinesAreAppendedToAPrivateFile) {
+  Harness h;
+  const auto file = h.directory / "assessments.jsonl";
+  std::ofstream(file) << "{\"earlier\": true}\n";
+  ::chmod(file.c_str(), 0600);
+  AssessmentLog log(file);
+  log.append(ahf_transfer_break(), h.clock, elevated_default_values());
+  AssessmentLog after_a_hand_over(file);
+  after_a_hand_over.append(ahf_transfer_break(), h.clock, elevated_default_values());
+  const auto lines = lines_of(file);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "{\"earlier\": true}");
+  EXPECT_EQ(json::parse(lines[2])["program"], "ZQPROJ");
+  EXPECT_TRUE(log.failure().empty());
+
+  const auto created = h.directory / "new.jsonl";
+  AssessmentLog(created).append(ahf_transfer_break(), h.clock, elevated_default_values());
+  struct stat status {};
+  ASSERT_EQ(::stat(created.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST(AssessmentLog, ALineThatCannotBeWrittenIsCountedNotThrown) {
+  Harness h;
+  std::ofstream(h.directory / "file") << "not a directory";
+  AssessmentLog log(h.directory / "file" / "assessments.jsonl");
+  EXPECT_NO_THROW(log.append(ahf_transfer_break(), h.clock, elevated_default_values()));
+  EXPECT_EQ(log.failure().find("1 assessment was not written to the assessment log: cannot open "), 0u)
+      << log.failure();
+  log.append(ahf_transfer_break(), h.clock, elevated_default_values());
+  EXPECT_EQ(log.failure().find("2 assessments were not written"), 0u) << log.failure();
+  EXPECT_NE(log.failure().find("Not a directory"), std::string::npos) << log.failure();
+
+  // Never through a symbolic link.
+  std::filesystem::create_symlink(h.directory / "elsewhere", h.directory / "linked.jsonl");
+  AssessmentLog linked(h.directory / "linked.jsonl");
+  linked.append(ahf_transfer_break(), h.clock, elevated_default_values());
+  EXPECT_FALSE(linked.failure().empty());
+  EXPECT_FALSE(std::filesystem::exists(h.directory / "elsewhere"));
+}
+
+// A full disk lets part of a line through: that part is taken back out, so the log holds whole
+// lines only. The file size limit plays the full disk.
+TEST(AssessmentLog, APartLineIsTakenBackOut) {
+  Harness h;
+  const auto file = h.directory / "assessments.jsonl";
+  const std::string earlier = "{\"earlier\": true}\n";
+  std::ofstream(file) << earlier;
+  AssessmentLog log(file);
+  rlimit old_limit{};
+  ::getrlimit(RLIMIT_FSIZE, &old_limit);
+  auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = old_limit;
+  limit.rlim_cur = earlier.size() + 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  log.append(ahf_transfer_break(), h.clock, elevated_default_values());
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(lines_of(file), std::vector<std::string>{"{\"earlier\": true}"});
+  EXPECT_NE(log.failure().find("only part of a line fit in"), std::string::npos) << log.failure();
+  EXPECT_NE(log.failure().find("(taken back out)"), std::string::npos) << log.failure();
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,53 @@
+#pragma once
+// The backend of the program tests: keys come from a script, time is the
+// script's own (a pause or a timer tick takes none of the test's time), and
+// every screen the program shows is kept for the test to look at.
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "screen/backend.h"
+
+namespace zq {
+
+// The program wanted a key and the script had none left.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script ran out") {}
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  HeadlessBackend() = default;
+
+  // Script: printable UTF-8 text is typed as its code page 437 keys.
+  HeadlessBackend& type(std::string_view utf8);
+  HeadlessBackend& press(Key key);
+  HeadlessBackend& enter() { return press(key_enter); }
+  bool script_done() const { return script_.empty(); }
+
+  void present(const Screen& screen) override;
+  std::optional<Key> wait_key(std::optional<SteadyTime> deadline) override;
+  std::optional<Key> wait_key_while_pausing(SteadyTime deadline) override;
+  void beep() override { ++beeps_; }
+  SteadyTime now() override { return now_; }
+
+  int beeps() const { return beeps_; }
+  // Every distinct screen presented so far, oldest first.
+  const std::vector<Screen>& screens() const { return screens_; }
+  bool ever_showed(const std::function<bool(const Screen&)>& seen) const;
+  // True when some presented screen had the text at the row and column.
+  bool ever_showed(int row, int column, std::string_view text) const;
+
+ private:
+  void advance_to(SteadyTime t);
+
+  std::deque<Key> script_;
+  std::vector<Screen> screens_;
+  SteadyTime now_{};
+  int beeps_ = 0;
+};
+
+}  // namespace zq

@@ -1,0 +1,96 @@
+#pragma once
+// What the terminal backend sends to show a screen: a display buffer of what
+// the terminal shows now, cell by cell, and the least it takes to change that
+// into the next screen. Only the rows that changed since the last screen are
+// looked at; only the cells that differ are sent, each run of them after one
+// cursor move, with an attribute or colour change only where one changes. The
+// cursor is moved or shown only while a line is being typed.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/terminal_tables.h"
+#include "screen/screen.h"
+
+namespace zq {
+
+// The terminal's own control strings (from its terminfo entry) and glyphs.
+struct TerminalCodes {
+  std::string clear;   // the whole screen blank in the default colours
+  std::string normal;  // every attribute off, the default colours, the main character set
+  std::string bold, blink, reverse;
+  std::string alternate_on, alternate_off;  // the line-drawing character set
+  std::string cursor_hidden, cursor_shown;
+  std::function<std::string(int row, int column)> move;  // 0-based
+  std::function<std::string(short colour)> foreground, background;
+  // Writing the bottom-right cell scrolls the screen (automatic margins without the
+  // delayed wrap): that cell is then left alone.
+  bool last_cell_scrolls = false;
+
+  // How each code page 437 character is sent: its bytes, and whether in the line-drawing set.
+  struct Glyph {
+    std::string bytes = "?";
+    bool alternate = false;
+  };
+  std::array<Glyph, 256> glyphs;
+
+  // An ANSI terminal with UTF-8 glyphs: for tests and benchmarks.
+  static TerminalCodes ansi_utf8();
+};
+
+class Painter {
+ public:
+  Painter(TerminalCodes codes, terminal_tables::Palette palette);
+
+  // The bytes that make a terminal of `lines` x `columns` (at least 80 x 25) show the
+  // screen centred, the rest in the border colour. Nothing when it shows it already.
+  std::string paint(const Screen& screen, int lines, int columns);
+  // The bytes that show a message in place of a screen (a terminal too small for it).
+  std::string paint_message(std::string_view message, int lines, int columns);
+  // The terminal's contents are unknown (a resize): the next paint sends everything.
+  void forget() { shown_.reset(); }
+
+ private:
+  struct ShownCell {
+    uint8_t code = ' ';
+    terminal_tables::Rendition rendition;
+    bool operator==(const ShownCell&) const = default;
+  };
+  struct Pen {
+    terminal_tables::Rendition rendition;
+    bool alternate = false;
+  };
+
+  std::string start_afresh(int lines, int columns);
+  void paint_surround(const Screen& screen);
+  void paint_row(const Screen& screen, int row, bool all);
+  void put(int row, int column, const ShownCell& cell);
+  void rewrite_cell(int row, int column, const ShownCell& cell);
+  void move_to(int row, int column);
+  void set_pen(const terminal_tables::Rendition& rendition, bool alternate);
+  void place_cursor(const Screen& screen);
+  ShownCell shown_cell(const Cell& cell) const;
+
+  TerminalCodes codes_;
+  terminal_tables::Palette palette_;
+  std::string out_;
+  // What the terminal shows: its size, every cell, and the screen last painted.
+  struct Shown {
+    int lines = 0, columns = 0, top = 0, left = 0;
+    std::vector<ShownCell> cells;
+    bool showing_screen = false;  // false while a message is shown
+    // The cells of the screen last painted: rows that equal them need no look.
+    std::array<std::array<Cell, screen_columns>, screen_rows> painted{};
+    int border = -1;
+  };
+  std::optional<Shown> shown_;
+  std::optional<Pen> pen_;                 // unknown after a fresh start
+  std::optional<std::pair<int, int>> at_;  // where the terminal's cursor is, when known
+  std::optional<bool> cursor_shown_;
+};
+
+}  // namespace zq

@@ -1,0 +1,376 @@
+#include "platform/terminal/terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <exception>
+#include <map>
+#include <memory>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "text/cp437.h"
+#include "platform/terminal/painter.h"
+#include "platform/signals/signals.h"
+#include "platform/terminal/terminal_checks.h"
+#include "platform/terminal/terminal_tables.h"
+
+// Functions only: the curses macros (move, erase, clear...) would clash with C++ names.
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace zq {
+
+namespace {
+
+constexpr std::string_view too_small_message =
+    "ZEPHRAX needs a terminal of at least 80 x 25; please enlarge this window.";
+constexpr int escape_delay_ms = 50;  // long enough for a function key's sequence, short for a lone Esc
+using signals::exit_on_hang_up;
+// The same status as a hang-up, but said: nothing else tells the operator why the run ended.
+constexpr int exit_on_end_of_input = -1;
+constexpr int exit_on_ctrl_c = 130;
+constexpr int ctrl_c = 3;
+
+// ---- the last exits ------------------------------------------------------
+
+// A run ended by exit() or by an exception nobody caught must still give the
+// terminal back: neither unwinds to the destructor.
+TerminalBackend* current_terminal = nullptr;
+std::terminate_handler previous_terminate = nullptr;
+
+void restore_current_terminal() {
+  if (current_terminal) current_terminal->restore();
+}
+
+[[noreturn]] void restore_then_terminate() {
+  restore_current_terminal();
+  if (previous_terminate) previous_terminate();
+  std::abort();
+}
+
+void install_last_exits(TerminalBackend* terminal) {
+  static bool installed = false;
+  current_terminal = terminal;
+  if (installed) return;
+  installed = true;
+  previous_terminate = std::set_terminate(restore_then_terminate);
+  std::atexit(restore_current_terminal);
+}
+
+// ---- what the terminal is sent ------------------------------------------
+
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value && value != reinterpret_cast<const char*>(-1) ? value : "";
+}
+
+std::string with_parameters(const std::string& format, long first, long second = 0) {
+  if (format.empty()) return "";
+  const char* text = tiparm(format.c_str(), first, second);
+  return text ? text : "";
+}
+
+// The line-drawing set's letters as the terminal sends them, from its "acsc" pairs.
+std::array<char, 128> alternate_characters() {
+  std::array<char, 128> map{};
+  const std::string pairs = capability("acsc");
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+    if (static_cast<unsigned char>(pairs[i]) < 128) map[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
+  return map;
+}
+
+TerminalCodes::Glyph unicode_glyph(int code) {
+  if (code == 0) return {" "};
+  char32_t ch = cp437_glyph(static_cast<uint8_t>(code));
+  if (wcwidth(static_cast<wchar_t>(ch)) != 1) return {"?"};
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state);
+  return length == static_cast<std::size_t>(-1) ? TerminalCodes::Glyph{"?"} : TerminalCodes::Glyph{{bytes, length}};
+}
+
+TerminalCodes::Glyph line_glyph(int code, const std::array<char, 128>& alternate, bool has_alternate_set) {
+  const auto byte = static_cast<uint8_t>(code);
+  if (auto letter = terminal_tables::line_drawing_letter(byte); letter && has_alternate_set)
+    if (char sent = alternate[static_cast<unsigned char>(*letter)]) return {std::string(1, sent), true};
+  return {std::string(1, terminal_tables::ascii_glyph(byte))};
+}
+
+TerminalCodes codes_of_this_terminal(bool utf8) {
+  TerminalCodes codes;
+  codes.clear = capability("clear");
+  codes.normal = capability("sgr0");
+  codes.bold = capability("bold");
+  codes.blink = capability("blink");
+  codes.reverse = capability("rev");
+  codes.alternate_on = capability("smacs");
+  codes.alternate_off = capability("rmacs");
+  codes.cursor_hidden = capability("civis");
+  codes.cursor_shown = capability("cnorm");
+  // Cursor moves are many and always the same few: each is worked out once.
+  codes.move = [cup = capability("cup"), known = std::make_shared<std::map<std::pair<int, int>, std::string>>()](
+                   int row, int column) {
+    auto [place, added] = known->try_emplace({row, column});
+    if (added) place->second = with_parameters(cup, row, column);
+    return place->second;
+  };
+  codes.foreground = [setaf = capability("setaf")](short colour) { return with_parameters(setaf, colour); };
+  codes.background = [setab = capability("setab")](short colour) { return with_parameters(setab, colour); };
+  codes.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  const auto alternate = alternate_characters();
+  const bool has_alternate_set = !codes.alternate_on.empty() && !codes.alternate_off.empty();
+  for (int code = 0; code < 256; ++code)
+    codes.glyphs[code] = utf8 ? unicode_glyph(code) : line_glyph(code, alternate, has_alternate_set);
+  return codes;
+}
+
+terminal_tables::Palette palette_of_this_terminal() {
+  const bool has_colours = has_colors() && start_color() == OK;  // COLORS and COLOR_PAIRS are known only then
+  const bool sets_colours = !capability("setaf").empty() && !capability("setab").empty();
+  return terminal_tables::Palette::of(has_colours && sets_colours, COLORS, COLOR_PAIRS);
+}
+
+bool utf8_locale = false;
+
+void send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // the terminal has gone: the next wait finds out
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// Sleeps until input, a signal or the deadline. Returns the exit status when the
+// run must end: the terminal hung up, the input ended, or a signal asked for it.
+// `input_came` tells whether anything came to read (or a signal) before the deadline.
+// Without `held` (a short wait), the signals were never held back: one that came just before
+// the sleep is acted on when it ends.
+std::optional<int> sleep_for_input(std::optional<SteadyTime> deadline, const signals::HeldWhileLooking* held,
+                                   bool& input_came) {
+  timespec wait{};
+  if (deadline) {
+    using std::chrono::nanoseconds;
+    auto left = std::chrono::duration_cast<nanoseconds>(*deadline - std::chrono::steady_clock::now());
+    if (left.count() < 0) left = {};
+    wait.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
+    wait.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
+  }
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  int ready = ppoll(&input, 1, deadline ? &wait : nullptr, held ? &held->while_sleeping() : nullptr);
+  input_came = ready != 0;
+  if (held) held->let_pending_in();
+  if (auto status = signals::exit_status_pending()) return status;
+  if (ready < 0 && errno == EINTR) return std::nullopt;  // a resize: the next read reports it
+  if (ready < 0) return exit_on_hang_up;
+  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return exit_on_hang_up;
+  // Readable with nothing to read: the end of the input.
+  int waiting = 0;
+  if ((input.revents & POLLIN) && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0)
+    return exit_on_end_of_input;
+  return std::nullopt;
+}
+
+// ---- keys -----------------------------------------------------------------
+
+enum class InputKind { none, character, known_key, no_character };
+
+// The next input as curses gives it: a character, a key it recognised from its
+// escape sequence, or nothing. Other locales are read byte by byte: a byte that is
+// no character there would otherwise hold back the keys after it while curses
+// waits for it to complete; such a byte is no key at all.
+InputKind read_input(WINDOW* window, wint_t& ch) {
+  if (utf8_locale) {
+    int kind = wget_wch(window, &ch);
+    return kind == ERR ? InputKind::none : kind == KEY_CODE_YES ? InputKind::known_key : InputKind::character;
+  }
+  int input = wgetch(window);
+  if (input == ERR) return InputKind::none;
+  if (input >= KEY_MIN) {
+    ch = static_cast<wint_t>(input);
+    return InputKind::known_key;
+  }
+  ch = btowc(input);
+  return ch == WEOF ? InputKind::no_character : InputKind::character;
+}
+
+// Whether more input arrives within the escape delay (a sequence's next character).
+// The end of the input is none.
+bool input_within_escape_delay() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  int waiting = 0;
+  return poll(&input, 1, escape_delay_ms) > 0 && (input.revents & POLLIN) &&
+         ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
+}
+
+}  // namespace
+
+// ---- life -----------------------------------------------------------------
+
+TerminalBackend::TerminalBackend() {
+  std::setlocale(LC_CTYPE, "");  // the character set is all the terminal needs of the locale
+  refuse_unusable_terminal();
+  termios modes{};
+  tcgetattr(STDIN_FILENO, &modes);
+  if (!newterm(nullptr, stdout, stdin)) throw std::runtime_error(unusable_terminal_type());
+  active_ = true;
+  install_last_exits(this);
+  signals::install_handlers();
+  signals::arm_terminal_restore(crash_restore_sequence(), modes);
+  signals::watch_terminal_input([this] { take_input_meanwhile(); });
+  raw();
+  noecho();
+  nonl();
+  // Keys are read through a window of their own that is never written, so that reading
+  // never makes the terminal library redraw: the painter alone draws the screen.
+  input_ = newwin(1, 1, 0, 0);
+  keypad(input_, TRUE);
+  meta(input_, TRUE);
+  nodelay(input_, TRUE);
+  set_escdelay(escape_delay_ms);
+  utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  painter_.emplace(codes_of_this_terminal(utf8_locale), palette_of_this_terminal());
+  // The library's one drawing: the terminal set up for full-screen use and cleared.
+  wnoutrefresh(stdscr);
+  wnoutrefresh(input_);
+  doupdate();
+}
+
+TerminalBackend::~TerminalBackend() { restore(); }
+
+void TerminalBackend::restore() {
+  if (!active_) return;
+  active_ = false;
+  signals::disarm_terminal_restore();
+  signals::watch_terminal_input({});
+  if (current_terminal == this) current_terminal = nullptr;
+  send(capability("sgr0") + capability("cnorm"));
+  mvcur(-1, -1, LINES - 1, 0);  // the library knows nothing of where the painter left the cursor
+  endwin();
+  std::fflush(stdout);
+}
+
+void TerminalBackend::interrupt(int exit_status) {
+  restore();
+  if (exit_status == exit_on_end_of_input) throw RunInterrupted{exit_on_hang_up, "the input ended"};
+  throw RunInterrupted{exit_status};
+}
+
+void TerminalBackend::beep() {
+  if (active_) ::beep();
+}
+
+// ---- drawing --------------------------------------------------------------
+
+bool TerminalBackend::fits() const { return LINES >= screen_rows && COLS >= screen_columns; }
+
+void TerminalBackend::present(const Screen& screen) {
+  if (!active_) return;
+  shown_ = screen;
+  draw();
+}
+
+void TerminalBackend::draw() {
+  if (!shown_) return;
+  drawn_size_ = {LINES, COLS};
+  send(fits() ? painter_->paint(*shown_, LINES, COLS) : painter_->paint_message(too_small_message, LINES, COLS));
+}
+
+// ---- keys -----------------------------------------------------------------
+
+std::optional<Key> TerminalBackend::wait_key(std::optional<SteadyTime> deadline) {
+  if (!active_) throw RunInterrupted{exit_on_hang_up};
+  // Holding the signals back costs three system calls, as much as an animation frame's drawing;
+  // a wait shorter than this goes without, and a signal is then acted on a frame later at most.
+  constexpr auto short_wait = std::chrono::milliseconds(20);
+  std::optional<signals::HeldWhileLooking> held;
+  if (!deadline || *deadline - std::chrono::steady_clock::now() >= short_wait) held.emplace();
+  for (;;) {
+    // Once everything read has been taken, only the terminal itself can have more: the sleep
+    // below looks there, so the library is not asked again first.
+    if (!drained_ || !kept_.empty()) {
+      if (auto key = take_input()) return key;
+      drained_ = true;
+    }
+    if (deadline && std::chrono::steady_clock::now() >= *deadline) return std::nullopt;
+    bool input_came = true;
+    if (auto exit_status = sleep_for_input(deadline, held ? &*held : nullptr, input_came)) interrupt(*exit_status);
+    if (!input_came) return std::nullopt;  // the deadline passed with nothing to read
+    drained_ = false;
+  }
+}
+
+std::optional<Key> TerminalBackend::typed_key() {
+  if (!active_) return std::nullopt;
+  drained_ = false;  // keys typed since the last look are still in the terminal
+  return take_input();
+}
+
+void TerminalBackend::take_input_meanwhile() {
+  signals::HeldWhileLooking held;
+  bool input_came = false;
+  if (auto exit_status = sleep_for_input(std::chrono::steady_clock::now(), &held, input_came))
+    interrupt(*exit_status);
+  while (std::optional<Key> key = read_terminal_input()) {
+    if (kept_.size() < static_cast<std::size_t>(keyboard_buffer_size))
+      kept_.push_back(*key);
+    else
+      beep();
+  }
+}
+
+std::optional<Key> TerminalBackend::take_input() {
+  if (auto status = signals::exit_status_pending()) interrupt(*status);
+  if (kept_.empty()) return read_terminal_input();
+  Key key = kept_.front();
+  kept_.pop_front();
+  return key;
+}
+
+std::optional<Key> TerminalBackend::read_terminal_input() {
+  for (;;) {
+    if (auto status = signals::exit_status_pending()) interrupt(*status);
+    if (std::optional<Key> key = decoder_.next_key()) {
+      // Keys typed while the screen cannot be seen are not taken as answers.
+      if (fits()) return key;
+      continue;
+    }
+    wint_t ch = 0;
+    InputKind kind = read_input(input_, ch);
+    if (kind == InputKind::none) {
+      if (!decoder_.in_sequence()) return std::nullopt;
+      // A sequence's characters come together; a pause in one ends it.
+      if (!input_within_escape_delay()) decoder_.time_out();
+      continue;
+    }
+    if (kind == InputKind::known_key && ch == KEY_RESIZE) {
+      // A new size repaints everything once; the same size sends nothing.
+      if (drawn_size_ != std::pair{LINES, COLS}) {
+        painter_->forget();
+        draw();
+      }
+      continue;
+    }
+    if (kind == InputKind::character && ch == ctrl_c) interrupt(exit_on_ctrl_c);
+    if (kind == InputKind::known_key) decoder_.put_key(terminal_tables::key_from_terminal_code(static_cast<int>(ch)));
+    if (kind == InputKind::character) decoder_.put(static_cast<char32_t>(ch));
+  }
+}
+
+}  // namespace zq

@@ -1,0 +1,55 @@
+#pragma once
+// The backend of a real run: the 80 x 25 screen drawn on the operator's
+// terminal with ncursesw, keys read from it. A larger terminal shows the screen
+// centred in the border colour; a smaller one asks to be enlarged.
+
+#include <deque>
+#include <optional>
+#include <utility>
+
+#include "screen/backend.h"
+#include "platform/terminal/painter.h"
+#include "platform/terminal/key_decoder.h"
+
+// The terminal library's window type.
+struct _win_st;
+
+namespace zq {
+
+class TerminalBackend : public Backend {
+ public:
+  // Takes over the terminal; throws std::runtime_error when it cannot be used.
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void present(const Screen& screen) override;
+  std::optional<Key> wait_key(std::optional<SteadyTime> deadline) override;
+  std::optional<Key> typed_key() override;
+  void beep() override;
+
+  // Gives the terminal back as it was; safe to call more than once.
+  void restore();
+
+ private:
+  void draw();
+  bool fits() const;
+  // The next key ncurses has, if any; handles resizes and the keys that end the run.
+  std::optional<Key> take_input();
+  std::optional<Key> read_terminal_input();
+  // Called by another wait (a stalled printer) when there is input: see signals::watch_terminal_input.
+  void take_input_meanwhile();
+  [[noreturn]] void interrupt(int exit_status);
+
+  bool active_ = false;
+  _win_st* input_ = nullptr;  // the window keys are read through
+  std::optional<Painter> painter_;
+  std::optional<Screen> shown_;
+  std::pair<int, int> drawn_size_{-1, -1};  // lines and columns of the last drawing
+  bool drained_ = false;  // everything the library had read has been taken
+  KeyDecoder decoder_;
+  std::deque<Key> kept_;  // keys read by take_input_meanwhile, for the next wait
+};
+
+}  // namespace zq

@@ -1,0 +1,48 @@
+#include "platform/terminal/terminal_checks.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>
+
+namespace zq {
+
+namespace {
+
+std::string term_name() {
+  const char* term = std::getenv("TERM");
+  return term ? term : "";
+}
+
+bool present(const char* capability) { return capability && capability != reinterpret_cast<char*>(-1); }
+
+}  // namespace
+
+std::string unusable_terminal_type() { return "cannot use the terminal type \"" + term_name() + "\""; }
+
+void refuse_unusable_terminal() {
+  if (!isatty(STDIN_FILENO)) throw std::runtime_error("standard input is not a terminal");
+  if (!isatty(STDOUT_FILENO)) throw std::runtime_error("standard output is not a terminal");
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row == 0 && size.ws_col == 0)
+    throw std::runtime_error("the terminal reports no size (0 x 0)");
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) throw std::runtime_error(unusable_terminal_type());
+  const bool addressable = present(tigetstr("cup"));
+  del_curterm(cur_term);
+  if (!addressable) throw std::runtime_error("the terminal type \"" + term_name() + "\" cannot place the cursor");
+}
+
+std::string crash_restore_sequence() {
+  std::string bytes;
+  for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"})
+    if (const char* text = tigetstr(capability); present(text)) bytes += text;
+  return bytes;
+}
+
+}  // namespace zq

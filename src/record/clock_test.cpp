@@ -1,0 +1,82 @@
+#include "record/clock.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/harness.h"
+
+namespace zq {
+namespace {
+
+// 10:00:00 on 01-15-1994 in the local time zone.
+std::time_t fixed_now() { return testing::local_time(1994, 1, 15, 10, 0); }
+
+// Whether the text is the shape character for character: "9" a digit, anything else itself.
+bool has_shape(std::string_view text, std::string_view shape) {
+  if (text.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool digit = text[i] >= '0' && text[i] <= '9';
+    if (shape[i] == '9' ? !digit : text[i] != shape[i]) return false;
+  }
+  return true;
+}
+
+TEST(RunClock, ReadsTheSystemClockShiftedByTheOffset) {
+  EXPECT_EQ(RunClock(0, fixed_now).date_text(), "01-15-1994");
+  EXPECT_EQ(RunClock(0, fixed_now).time_text(), "10:00:00");
+  EXPECT_EQ(RunClock(14 * 3600 + 61, fixed_now).time_text(), "00:01:01");
+  EXPECT_EQ(RunClock(14 * 3600 + 61, fixed_now).date_text(), "01-16-1994");
+  EXPECT_EQ(RunClock(0, fixed_now).hour_and_minute(), (ClockReading{10, 0}));
+  EXPECT_EQ(RunClock(13 * 3600 + 59 * 60 + 59, fixed_now).hour_and_minute(), (ClockReading{23, 59}));
+  EXPECT_EQ(RunClock(14 * 3600 + 61, fixed_now).hour_and_minute(), (ClockReading{0, 1}));
+  RunClock system;
+  EXPECT_TRUE(has_shape(system.date_text(), "99-99-9999")) << system.date_text();
+  EXPECT_TRUE(has_shape(system.time_text(), "99:99:99")) << system.time_text();
+}
+
+TEST(RunClock, SetMakesTheClockReadTheTypedDateAndTime) {
+  struct Case {
+    const char* date;
+    const char* time;
+    const char* date_shown;
+    const char* time_shown;
+  };
+  const Case cases[] = {
+      {"01/15/94", "14:15", "01-15-1994", "14:15:00"},
+      {"12-31-99", "23:59:59", "12-31-1999", "23:59:59"},
+      {"01/15-80", "9:5:3", "01-15-1980", "09:05:03"},
+      {"03-01/79", "2:15", "03-01-2079", "02:15:00"},
+      {"02/29/00", "0", "02-29-2000", "00:00:00"},
+      {"02/29/2024", " 7:05 ", "02-29-2024", "07:05:00"},
+      {" 06/30/1994 ", "12:00:00", "06-30-1994", "12:00:00"},
+  };
+  for (const Case& c : cases) {
+    RunClock clock(0, fixed_now);
+    ASSERT_TRUE(clock.set(c.date, c.time)) << c.date << " " << c.time;
+    EXPECT_EQ(clock.date_text(), c.date_shown) << c.date;
+    EXPECT_EQ(clock.time_text(), c.time_shown) << c.time;
+  }
+  RunClock clock(0, fixed_now);
+  ASSERT_TRUE(clock.set("01/15/94", "14:15"));
+  EXPECT_EQ(clock.offset_seconds(), 4 * 3600 + 15 * 60);
+}
+
+TEST(RunClock, SetRefusesWhatIsNoDateOrNoTime) {
+  const char* bad_dates[] = {"02/29/1900", "02/29/01", "13/01/94", "00/10/94", "04/31/94", "01/00/94",
+                             "01/32/94",   "1/15/94",  "01/15/9",  "01/15/994", "AB/CD/EF", "01.15.94",
+                             "01/15/94x",  "",         "01/15/+94"};
+  for (const char* date : bad_dates) {
+    RunClock clock(300, fixed_now);
+    EXPECT_FALSE(clock.set(date, "12:00")) << date;
+    EXPECT_EQ(clock.offset_seconds(), 300) << date;
+  }
+  const char* bad_times[] = {"24:00", "12:60", "12:00:60", "", "  ", "12:", ":30", "1:2:3:4", "123", "1:234",
+                             "ab",    "-1",    "12.30",    "+1"};
+  for (const char* time : bad_times) {
+    RunClock clock(300, fixed_now);
+    EXPECT_FALSE(clock.set("01/15/94", time)) << time;
+    EXPECT_EQ(clock.offset_seconds(), 300) << time;
+  }
+}
+
+}  // namespace
+}  // namespace zq

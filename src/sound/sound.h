@@ -1,0 +1,77 @@
+#pragma once
+// Tone output: music strings and tones of a frequency and duration, used by
+// the help program. A small player thread plays the tones from a queue, so a
+// background tune never holds up drawing; the short beep of wrong answers is
+// the console's (the terminal bell).
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "sound/music.h"
+
+namespace zq {
+
+// Where tones end up: the sound card, a sound file, or nowhere.
+class ToneOutput {
+ public:
+  virtual ~ToneOutput() = default;
+  // Plays one tone; an output that plays in real time returns when it is out.
+  virtual void emit(const Tone& tone) = 0;
+  // Drops whatever the output still holds of the tones given so far.
+  virtual void cut() {}
+  // False for outputs that take no time: the player then waits out each tone itself.
+  virtual bool plays_in_real_time() const { return false; }
+};
+
+class Sound {
+ public:
+  // Background play runs ahead of the program by at most this many tones, as the
+  // PC's note buffer did, so a long sweep still takes its time.
+  static constexpr std::size_t queue_capacity = 32;
+
+  // `time_scale` multiplies the waits for outputs that take no time (0: none; such tones have then
+  // played, in the background too, when play() or tone() returns).
+  Sound(std::unique_ptr<ToneOutput> output, double time_scale);
+  ~Sound();
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+
+  // Plays a music string; in foreground mode (the default) returns when it has played.
+  // Throws BadMusic for a string outside the language.
+  void play(std::string_view music);
+  // A tone of the frequency in hertz for the duration in clock ticks (18.2 a second),
+  // in the foreground or background as the last music string left it.
+  void tone(float frequency_hz, float duration_ticks);
+  // Silences what plays and drops what is queued; the settings stay.
+  void silence();
+  // Silences everything and goes back to the default settings: a program's sound ends with it.
+  void stop();
+  // Returns when every queued tone has played.
+  void wait_until_quiet();
+
+ protected:
+  ToneOutput& output() { return *output_; }
+
+ private:
+  void enqueue(const std::vector<Tone>& tones, bool background);
+  void play_queue();
+
+  std::unique_ptr<ToneOutput> output_;
+  const double time_scale_;
+  MusicSettings settings_;  // used by the program's thread only
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Tone> queue_;
+  bool playing_ = false;    // the player has a tone out of the queue
+  bool cutting_ = false;    // stop() wants the tone in play cut short
+  bool quitting_ = false;
+  std::thread player_;
+};
+
+}  // namespace zq
