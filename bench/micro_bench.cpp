@@ -14,8 +14,8 @@
 
 #include "dispersion/concentration.h"
 #include "dispersion/concentration_tables.h"
-#include "text/format.h"
 #include "platform/terminal/painter.h"
+#include "text/format.h"
 
 namespace zq::bench {
 namespace {

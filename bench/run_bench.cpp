@@ -89,7 +89,8 @@ double cpu_of(const rusage& used) {
 
 void answer(PtySession& session, const Step& step) {
   if (!session.wait_for_text(step.prompt, long_wait))
-    throw std::runtime_error("no \"" + std::string(step.prompt) + "\" on the screen:\n" + session.screen_dump());
+    throw std::runtime_error("no \"" + std::string(step.prompt) + "\" on the screen:\n" +
+                             session.screen_dump());
   session.send(step.keys);
 }
 
@@ -119,7 +120,8 @@ void start_up() {
     }
   }
   char detail[96];
-  std::snprintf(detail, sizeof detail, "zqstart %.1f ms, dialog %.1f ms", median(ours) * 1e3, median(theirs) * 1e3);
+  std::snprintf(detail, sizeof detail, "zqstart %.1f ms, dialog %.1f ms", median(ours) * 1e3,
+                median(theirs) * 1e3);
   report("1 start-up to the first complete screen / dialog", median(ours) / median(theirs), 1.0, detail);
 }
 
@@ -131,7 +133,8 @@ void hand_over() {
     PtySession session(zqstart);
     for (int i = 0; i < 6; ++i) answer(session, scripted_run[i]);
     // The title's prompt has stopped blinking: the key ends the program at once.
-    if (!session.wait_for_text(scripted_run[6].prompt, long_wait)) throw std::runtime_error("no title screen");
+    if (!session.wait_for_text(scripted_run[6].prompt, long_wait))
+      throw std::runtime_error("no title screen");
     // The comparison is written just before and just after, so that neither has the disk to itself.
     const auto bare = session.state_directory() / "bare.state";
     const std::string content(std::filesystem::file_size(session.state_directory() / "run.state"), 'x');
@@ -162,11 +165,11 @@ void hand_over() {
     round_trips.push_back(time_until_text(echo, start, key));
   }
   char detail[128];
-  std::snprintf(detail, sizeof detail, "hand-over %.2f ms, atomic write %.2f ms, the terminal's round trip %.2f ms",
+  std::snprintf(detail, sizeof detail,
+                "hand-over %.2f ms, atomic write %.2f ms, the terminal's round trip %.2f ms",
                 median(ours) * 1e3, median(theirs) * 1e3, median(round_trips) * 1e3);
   report("2 hand-over to the next program's first screen / atomic write", median(ours) / median(theirs), 1.3,
          detail);
-
 }
 
 // ---- 4 -------------------------------------------------------------------------
@@ -198,7 +201,6 @@ double floor_of_an_animation() {
   return median(per_second);
 }
 
-
 void processor_time() {
   std::vector<double> animation, idle, lengths, theirs;
   for (int round = 0; round < 3; ++round) {
@@ -225,7 +227,8 @@ void processor_time() {
     theirs.push_back(paused.usage() ? cpu_of(*paused.usage()) / seconds_since(started) : 0);
   }
   char detail[128];
-  std::snprintf(detail, sizeof detail, "%.2f ms/s against %.2f ms/s; the animation lasted %.3f s (nominal 2.2 s)",
+  std::snprintf(detail, sizeof detail,
+                "%.2f ms/s against %.2f ms/s; the animation lasted %.3f s (nominal 2.2 s)",
                 median(animation) * 1e3, median(theirs) * 1e3, median(lengths));
   report("4 processor time per second, animation / dialog --pause", median(animation) / median(theirs), 10,
          detail);
@@ -248,10 +251,12 @@ RunFigures scripted_run_at_time_scale_zero() {
   PtySession session(zqstart);
   const std::size_t steps = std::size(scripted_run);
   for (std::size_t i = 0; i + 1 < steps; ++i) answer(session, scripted_run[i]);
-  if (!session.wait_for_text(scripted_run[steps - 1].prompt, long_wait)) throw std::runtime_error("no last question");
+  if (!session.wait_for_text(scripted_run[steps - 1].prompt, long_wait))
+    throw std::runtime_error("no last question");
   const long peak = peak_kib(session.pid());
   session.send(scripted_run[steps - 1].keys);
-  if (session.wait_for_exit(long_wait) != 0 || !session.usage()) throw std::runtime_error("the run did not end");
+  if (session.wait_for_exit(long_wait) != 0 || !session.usage())
+    throw std::runtime_error("the run did not end");
   return {cpu_of(*session.usage()), session.bytes_received(), peak};
 }
 
@@ -263,7 +268,8 @@ long dialog_peak_kib(std::size_t screens) {
       arguments.emplace_back(argument);
   for (const char* argument : {"--msgbox", "FINISHED", "25", "80"}) arguments.emplace_back(argument);
   PtySession session(dialog, arguments);
-  if (!session.wait_for_text("FINISHED", std::chrono::minutes(3))) throw std::runtime_error("dialog did not get through");
+  if (!session.wait_for_text("FINISHED", std::chrono::minutes(3)))
+    throw std::runtime_error("dialog did not get through");
   const long peak = peak_kib(session.pid());
   session.send("\r");
   session.wait_for_exit(long_wait);

@@ -28,10 +28,12 @@ constexpr double budget = 1.3;
 std::string first_words(const Screen& s) {
   for (int r = 1; r <= 24; ++r) {
     std::string text = s.row_text(r);
-    auto start = std::find_if(text.begin(), text.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); });
+    auto start = std::find_if(text.begin(), text.end(),
+                              [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); });
     if (start == text.end()) continue;
     std::string words(start, text.end());
-    while (words.size() > 40 || (!words.empty() && static_cast<unsigned char>(words.back()) >= 0x80)) words.pop_back();
+    while (words.size() > 40 || (!words.empty() && static_cast<unsigned char>(words.back()) >= 0x80))
+      words.pop_back();
     return words;
   }
   return "(blank)";
@@ -60,12 +62,14 @@ int main(int argc, char** argv) {
     unchanged_sent += painter.paint(screens[i], screen_rows, screen_columns).size();  // the same screen again
     total_sent += sent;
     total_least += floor;
-    const double ratio = floor == 0 ? (sent == 0 ? 1.0 : 1e9) : static_cast<double>(sent) / static_cast<double>(floor);
+    const double ratio =
+        floor == 0 ? (sent == 0 ? 1.0 : 1e9) : static_cast<double>(sent) / static_cast<double>(floor);
     ratios.push_back(ratio);
     if (ratio > worst) worst = ratio, worst_index = i;
   }
   std::sort(ratios.begin(), ratios.end());
-  std::printf("screens of the scripted run: %zu (every distinct screen and animation frame)\n", screens.size());
+  std::printf("screens of the scripted run: %zu (every distinct screen and animation frame)\n",
+              screens.size());
   std::printf("bytes per screen / least, worst: %.3f (screen %zu: \"%s\"), budget %.1f\n", worst, worst_index,
               first_words(screens[worst_index]).c_str(), budget);
   std::printf("bytes per screen / least, median: %.3f\n", ratios[ratios.size() / 2]);

@@ -33,9 +33,11 @@ std::size_t change_cost(const TerminalCodes& codes, const Rendition& from, const
   if (to.blink && (off || !from.blink)) cost += codes.blink.size();
   if (to.reverse && (off || !from.reverse)) cost += codes.reverse.size();
   if (to.foreground != from.foreground)
-    cost += to.foreground == terminal_tables::default_colour ? codes.normal.size() : codes.foreground(to.foreground).size();
+    cost += to.foreground == terminal_tables::default_colour ? codes.normal.size()
+                                                             : codes.foreground(to.foreground).size();
   if (to.background != from.background)
-    cost += to.background == terminal_tables::default_colour ? codes.normal.size() : codes.background(to.background).size();
+    cost += to.background == terminal_tables::default_colour ? codes.normal.size()
+                                                             : codes.background(to.background).size();
   return cost;
 }
 
@@ -77,7 +79,8 @@ std::size_t least_bytes_of(const std::vector<Screen>& screens) {
   const terminal_tables::Palette palette = terminal_tables::Palette::of(true, 256, 65536);
   LeastBytes least(codes, palette);
   std::size_t total = 0;
-  for (std::size_t i = 0; i < screens.size(); ++i) total += least.bytes(i == 0 ? nullptr : &screens[i - 1], screens[i]);
+  for (std::size_t i = 0; i < screens.size(); ++i)
+    total += least.bytes(i == 0 ? nullptr : &screens[i - 1], screens[i]);
   return total;
 }
 

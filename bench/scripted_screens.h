@@ -16,7 +16,8 @@ std::vector<Screen> screens_of_the_scripted_run();
 
 class LeastBytes {
  public:
-  LeastBytes(const TerminalCodes& codes, const terminal_tables::Palette& palette) : codes_(codes), palette_(palette) {}
+  LeastBytes(const TerminalCodes& codes, const terminal_tables::Palette& palette)
+      : codes_(codes), palette_(palette) {}
   // From the screen before (none: a terminal just set up) to the next one.
   std::size_t bytes(const Screen* before, const Screen& after);
 

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (std::isfinite(value)) {
     const auto back = zq::read_single_text(text);
     require(back.problem == zq::NumberProblem::none);
-    require(std::fabs(static_cast<double>(back.value) - value) <= std::fabs(static_cast<double>(value)) * 1e-6);
+    require(std::fabs(static_cast<double>(back.value) - value) <=
+            std::fabs(static_cast<double>(value)) * 1e-6);
   }
 
   // A pattern: "#" positions, an optional point and decimals, optional "^^^^", then spaces.

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "screen/keys.h"
 #include "platform/terminal/key_decoder.h"
+#include "screen/keys.h"
 
 namespace {
 
@@ -57,8 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       // A character inside a sequence ends it or not; an Esc followed by a control
       // character gives the Esc key, then that key; a control string broken off by
       // an Esc gives the string, then what the Esc begins.
-      if (was_in_sequence) require(keys <= 3);
-      else require(keys == (byte == 27 ? 0 : 1));
+      if (was_in_sequence)
+        require(keys <= 3);
+      else
+        require(keys == (byte == 27 ? 0 : 1));
     }
   }
   return 0;

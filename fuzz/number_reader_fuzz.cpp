@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const zq::NumberReading<int16_t> integer = zq::read_integer_text(text);
   if (integer.problem == zq::NumberProblem::none && single.problem == zq::NumberProblem::none)
-    require(std::fabs(static_cast<double>(integer.value) - single.value) <= 0.5 + std::fabs(single.value) * 1e-6);
+    require(std::fabs(static_cast<double>(integer.value) - single.value) <=
+            0.5 + std::fabs(single.value) * 1e-6);
   return 0;
 }

@@ -46,10 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (arg % 90 > expected_column) expected_column = arg % 90;
         ++i;
         break;
-      case 2: line.colour(colours[arg % 4]), ++i; break;
-      case 3: line.wide(); break;
-      case 4: line.degree(), ++expected_column; break;
-      case 5: line.form_feed(); break;
+      case 2:
+        line.colour(colours[arg % 4]), ++i;
+        break;
+      case 3:
+        line.wide();
+        break;
+      case 4:
+        line.degree(), ++expected_column;
+        break;
+      case 5:
+        line.form_feed();
+        break;
       case 6:  // the line is printed (CR LF) and the next begins
         require(line.column() == expected_column);
         stream += line.bytes() + "\r\n";

@@ -12,13 +12,13 @@
 #include <string>
 #include <variant>
 
-#include "screen/backend.h"
-#include "platform/sound/silent_output.h"
 #include "dialogue/program.h"
-#include "launcher/state_file.h"
 #include "launcher/launcher.h"
 #include "launcher/programs.h"
 #include "launcher/record_check.h"
+#include "launcher/state_file.h"
+#include "platform/sound/silent_output.h"
+#include "screen/backend.h"
 
 namespace {
 

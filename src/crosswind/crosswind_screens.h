@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "dialogue/closing.h"
-#include "screen/colours.h"
 #include "dialogue/date_time_header.h"
 #include "dialogue/placed_text.h"
 #include "dialogue/questions.h"
 #include "dialogue/refusal.h"
+#include "screen/colours.h"
 
 namespace zq::crosswind {
 

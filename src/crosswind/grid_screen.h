@@ -6,8 +6,8 @@
 
 #include "crosswind/crosswind_screens.h"
 #include "crosswind/grid.h"
-#include "record/clock.h"
 #include "dialogue/style.h"
+#include "record/clock.h"
 
 namespace zq::crosswind {
 

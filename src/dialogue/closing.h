@@ -14,7 +14,8 @@ namespace zq {
 class Console;
 
 // Asked before it by both programs that can hand over to the plume display.
-inline constexpr PlacedText plume_display_question{11, 15, "Do you want to display plume location and travel?"};
+inline constexpr PlacedText plume_display_question{11, 15,
+                                                   "Do you want to display plume location and travel?"};
 
 // The meteorology program, by the same target in the rule list of every program that offers a
 // recalculation.

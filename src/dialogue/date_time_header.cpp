@@ -29,7 +29,12 @@ std::vector<PrintLine> printed_date_and_time(std::string_view date_text, std::st
   return {
       printed_date(date_text),
       PrintLine(),
-      PrintLine().tab(60).colour(ribbon::black).text("Time: ").colour(ribbon::magenta).text(time_text.substr(0, 5)),
+      PrintLine()
+          .tab(60)
+          .colour(ribbon::black)
+          .text("Time: ")
+          .colour(ribbon::magenta)
+          .text(time_text.substr(0, 5)),
   };
 }
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "record/clock.h"
 #include "dialogue/placed_text.h"
 #include "dialogue/printer.h"
 #include "dialogue/style.h"
+#include "record/clock.h"
 
 namespace zq {
 

@@ -26,7 +26,8 @@ TEST(DateTimeHeader, LabelsAndValuesAtTheirPlacesInTheirStyle) {
   // Values without labels, in the colour in force.
   Harness plain;
   plain.console.set_colour(pc::yellow);
-  write_date_and_time(plain.console, Style::plain, plain.clock, {1, 1, "", 3, 1, "", 60, pc::brown, pc::cyan});
+  write_date_and_time(plain.console, Style::plain, plain.clock,
+                      {1, 1, "", 3, 1, "", 60, pc::brown, pc::cyan});
   EXPECT_EQ(plain.row(1), "  06-15-1994" + std::string(47, ' ') + "14:15" + std::string(16, ' '));
   EXPECT_EQ(plain.cell(1, 3).foreground, pc::yellow);
   EXPECT_EQ(plain.console.screen().foreground, pc::yellow);
@@ -35,9 +36,13 @@ TEST(DateTimeHeader, LabelsAndValuesAtTheirPlacesInTheirStyle) {
 TEST(DateTimeHeader, PrintedDateAndTimeLines) {
   const std::vector<PrintLine> lines = printed_date_and_time("06-15-1994", "14:15:00");
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].bytes(), std::string(59, ' ') + "Date: \x1br\x01" "06-15-1994");
+  EXPECT_EQ(lines[0].bytes(), std::string(59, ' ') +
+                                  "Date: \x1br\x01"
+                                  "06-15-1994");
   EXPECT_EQ(lines[1].bytes(), "");
-  EXPECT_EQ(lines[2].bytes(), std::string(59, ' ') + "\x1br" + std::string(1, '\0') + "Time: \x1br\x01" "14:15");
+  EXPECT_EQ(lines[2].bytes(), std::string(59, ' ') + "\x1br" + std::string(1, '\0') +
+                                  "Time: \x1br\x01"
+                                  "14:15");
 }
 
 }  // namespace

@@ -1,17 +1,17 @@
 #include "dialogue/device_error.h"
 
-#include "screen/console.h"
 #include "dialogue/placed_text.h"
 #include "record/program_id.h"
+#include "screen/console.h"
 
 namespace zq {
 
 namespace {
 
 struct ErrorPolicy {
-  std::set<int> restart_errors;        // shown with the restart line
-  std::set<int> ending_errors;         // end the program after the key
-  bool file_not_found_unrecoverable;   // ZQSTART adds the unrecoverable lines to 53
+  std::set<int> restart_errors;       // shown with the restart line
+  std::set<int> ending_errors;        // end the program after the key
+  bool file_not_found_unrecoverable;  // ZQSTART adds the unrecoverable lines to 53
 };
 
 ErrorPolicy policy_of(ProgramId program) {
@@ -20,12 +20,16 @@ ErrorPolicy policy_of(ProgramId program) {
     case ProgramId::projection:
     case ProgramId::field:
       return {{out_of_data, subscript_out_of_range, duplicate_definition, division_by_zero},
-              {out_of_data, subscript_out_of_range, duplicate_definition, division_by_zero}, false};
-    case ProgramId::start: return {{duplicate_definition}, {duplicate_definition}, true};
+              {out_of_data, subscript_out_of_range, duplicate_definition, division_by_zero},
+              false};
+    case ProgramId::start:
+      return {{duplicate_definition}, {duplicate_definition}, true};
     case ProgramId::meteo:
-    case ProgramId::track: return {{duplicate_definition}, {duplicate_definition}, false};
+    case ProgramId::track:
+      return {{duplicate_definition}, {duplicate_definition}, false};
     case ProgramId::crosswind:
-    case ProgramId::guide: return {{duplicate_definition}, {out_of_memory, duplicate_definition}, false};
+    case ProgramId::guide:
+      return {{duplicate_definition}, {out_of_memory, duplicate_definition}, false};
   }
   return {};
 }
@@ -91,11 +95,21 @@ void ErrorHandler::show_standard_screen(int number) {
 void ErrorHandler::show_guide_screen(int number) {
   using namespace error_number;
   switch (number) {
-    case duplicate_definition: write_line(console_, guide_restart_line); break;
-    case device_timeout: write_line(console_, guide_check_printer_line); break;
-    case file_not_found: write_lines(console_, guide_file_not_found_lines); break;
-    case disk_not_ready: write_line(console_, guide_check_disk_line); break;
-    default: write_lines(console_, guide_unrecoverable_lines); break;
+    case duplicate_definition:
+      write_line(console_, guide_restart_line);
+      break;
+    case device_timeout:
+      write_line(console_, guide_check_printer_line);
+      break;
+    case file_not_found:
+      write_lines(console_, guide_file_not_found_lines);
+      break;
+    case disk_not_ready:
+      write_line(console_, guide_check_disk_line);
+      break;
+    default:
+      write_lines(console_, guide_unrecoverable_lines);
+      break;
   }
 }
 

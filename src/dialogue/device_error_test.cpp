@@ -26,13 +26,22 @@ const PlacedText unrecoverable_2{22, 19, "O B T A I N  N E W  P R O G R A M  D I
 TEST(DeviceErrorScreens, TextsAndWhatFollowsTheKey) {
   using P = ProgramId;
   const std::vector<ErrorCase> cases = {
-      {P::projection, 27, {{18, 2, "T U R N  O N  P R I N T E R  O R  R E S T A R T  P R O G R A M  &  S E L E C T"},
-                           {20, 22, "N O  P R I N T E R  O P T I O N"},
-                           {22, 10, "ONCE YOU TURN THE PRINTER ON, PRESS ANY KEY TO CONTINUE."}}, false},
-      {P::meteo, 24, {{20, 24, "C H E C K  P R I N T E R"},
-                      {22, 15, "T H E N  P R E S S  A N Y  K E Y  T O  C O N T I N U E."}}, false},
-      {P::track, 71, {{18, 24, "D I S K  N O T  R E A D Y"},
-                      {20, 2, "C H E C K  D I S C,  T H E N  P R E S S  A N Y  K E Y  T O  C O N T I N U E."}}, false},
+      {P::projection,
+       27,
+       {{18, 2, "T U R N  O N  P R I N T E R  O R  R E S T A R T  P R O G R A M  &  S E L E C T"},
+        {20, 22, "N O  P R I N T E R  O P T I O N"},
+        {22, 10, "ONCE YOU TURN THE PRINTER ON, PRESS ANY KEY TO CONTINUE."}},
+       false},
+      {P::meteo,
+       24,
+       {{20, 24, "C H E C K  P R I N T E R"},
+        {22, 15, "T H E N  P R E S S  A N Y  K E Y  T O  C O N T I N U E."}},
+       false},
+      {P::track,
+       71,
+       {{18, 24, "D I S K  N O T  R E A D Y"},
+        {20, 2, "C H E C K  D I S C,  T H E N  P R E S S  A N Y  K E Y  T O  C O N T I N U E."}},
+       false},
       {P::start, 53, {not_found, unrecoverable_1, unrecoverable_2}, false},
       {P::projection, 53, {not_found}, false},
       {P::projection, 11, {restart}, true},
@@ -45,8 +54,11 @@ TEST(DeviceErrorScreens, TextsAndWhatFollowsTheKey) {
       {P::guide, 24, {{18, 23, "C H E C K   P R I N T E R"}}, false},
       {P::guide, 53, {{16, 23, "F I L E   N O T   F O U N D"}, {18, 24, "C H E C K   D I S K"}}, false},
       {P::guide, 71, {{18, 23, "C H E C K   D I S K"}}, false},
-      {P::guide, 7, {{18, 22, "U N R E C O V E R A B L E   E R R O R"},
-                     {20, 19, "O B T A I N   N E W   P R O G R A M   D I S K"}}, true},
+      {P::guide,
+       7,
+       {{18, 22, "U N R E C O V E R A B L E   E R R O R"},
+        {20, 19, "O B T A I N   N E W   P R O G R A M   D I S K"}},
+       true},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(std::string(program_name(c.program)) + " error " + std::to_string(c.number));

@@ -1,7 +1,7 @@
 #include "dialogue/placed_text.h"
 
-#include "screen/console.h"
 #include "dialogue/style.h"
+#include "screen/console.h"
 
 namespace zq {
 

@@ -42,7 +42,9 @@ class PrintLine {
 };
 
 // Adds `count` lines with nothing on them.
-inline void add_empty_lines(std::vector<PrintLine>& lines, int count) { lines.insert(lines.end(), count, PrintLine()); }
+inline void add_empty_lines(std::vector<PrintLine>& lines, int count) {
+  lines.insert(lines.end(), count, PrintLine());
+}
 
 // Every failure throws DeviceError: 27 out of paper (no space), 24 device
 // timeout (the device takes nothing for the timeout, nobody listens on it, or it

@@ -9,15 +9,15 @@
 #include <memory>
 #include <string_view>
 
+#include "dialogue/closing.h"
+#include "dialogue/device_error.h"
+#include "dialogue/printer.h"
 #include "log/assessment_log.h"
 #include "record/clock.h"
-#include "dialogue/closing.h"
-#include "screen/console.h"
-#include "dialogue/device_error.h"
 #include "record/handover.h"
-#include "dialogue/printer.h"
 #include "record/program_id.h"
 #include "record/record.h"
+#include "screen/console.h"
 #include "sound/sound.h"
 
 namespace zq {

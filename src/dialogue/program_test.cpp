@@ -59,7 +59,8 @@ TEST(Program, WhatItWroteBeforeAHandOverIsShown) {
 // A program that prints outside any guard of its own; its first start finds the printer failing.
 class UnguardedPrinting : public Program {
  public:
-  UnguardedPrinting(Context& c, int start, int error) : Program(c, ProgramId::meteo), start_(start), error_(error) {}
+  UnguardedPrinting(Context& c, int start, int error)
+      : Program(c, ProgramId::meteo), start_(start), error_(error) {}
   [[noreturn]] void run() override {
     console.clear_screen();
     console.write_at(1, 1, "REPORT");
@@ -86,7 +87,9 @@ TEST(Program, AnErrorThatEscapedItsGuardsGoesToItsErrorHandler) {
     Harness h;
     int starts = 0;
     h.keys.press(' ');
-    auto build = [&](Context& context) { return std::make_unique<UnguardedPrinting>(context, ++starts, c.error); };
+    auto build = [&](Context& context) {
+      return std::make_unique<UnguardedPrinting>(context, ++starts, c.error);
+    };
     EXPECT_THROW(run_program(h.context, build), ProgramEnded) << c.error;
     EXPECT_EQ(starts, c.starts) << c.error;
     EXPECT_TRUE(h.keys.ever_showed(c.shown.row, c.shown.column, c.shown.text)) << c.error;
@@ -118,9 +121,12 @@ TEST(Program, AScreenCopyRetriedAfterAPrinterErrorIsStillTheScreenCopied) {
   const std::filesystem::path folder = h.directory / "spooler";
   h.printer = Printer(folder / "printer.prn");
   h.keys.press(function_key(5)).press(' ');
-  EXPECT_THROW(run_program(h.context, [&](Context& c) {
-    return std::make_unique<CopyingProgram>(c, [&] { std::filesystem::create_directory(folder); });
-  }), ProgramEnded);
+  EXPECT_THROW(run_program(h.context,
+                           [&](Context& c) {
+                             return std::make_unique<CopyingProgram>(
+                                 c, [&] { std::filesystem::create_directory(folder); });
+                           }),
+               ProgramEnded);
   EXPECT_TRUE(h.keys.ever_showed(20, 24, "C H E C K  P R I N T E R"));
   std::ifstream file(folder / "printer.prn", std::ios::binary);
   std::stringstream paper;

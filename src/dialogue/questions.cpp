@@ -15,7 +15,9 @@ Key ask_key(Console& console, Style style, const KeyQuestion& question) {
   }
 }
 
-Key ask_key(Console& console, const KeyQuestion& question) { return ask_key(console, Style::plain, question); }
+Key ask_key(Console& console, const KeyQuestion& question) {
+  return ask_key(console, Style::plain, question);
+}
 
 bool ask_yes_no(Console& console, const PlacedText& question, const KeyQuestion& answer) {
   console.clear_and_frame();
@@ -23,7 +25,8 @@ bool ask_yes_no(Console& console, const PlacedText& question, const KeyQuestion&
   return is_yes(ask_key(console, answer));
 }
 
-float ask_number(Console& console, const NumberQuestion& question, const std::function<bool(float)>& accepts) {
+float ask_number(Console& console, const NumberQuestion& question,
+                 const std::function<bool(float)>& accepts) {
   write_texts(console, question.lines);
   const int answer_column =
       question.column + static_cast<int>(question.prompt.size()) + (question.question_mark ? 2 : 0);

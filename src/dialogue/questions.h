@@ -9,10 +9,10 @@
 #include <span>
 #include <string_view>
 
-#include "screen/keys.h"
 #include "dialogue/placed_text.h"
 #include "dialogue/refusal.h"
 #include "dialogue/style.h"
+#include "screen/keys.h"
 
 namespace zq {
 
@@ -21,9 +21,9 @@ class Console;
 inline constexpr std::string_view yes_no_keys = "YyNn";
 
 struct KeyQuestion {
-  PlacedText prompt;           // written again before every key
-  std::string_view accepted;   // the characters that answer it
-  Refusal refusal;             // any other key
+  PlacedText prompt;                // written again before every key
+  std::string_view accepted;        // the characters that answer it
+  Refusal refusal;                  // any other key
   int answer_colour = keep_colour;  // set after the prompt, in the colour style: the key is read in it
 };
 
@@ -39,8 +39,8 @@ struct NumberQuestion {
   int row;                            // where the prompt is written
   int column;
   std::string_view prompt;
-  bool question_mark;  // "? " after the prompt
-  Refusal refusal;     // a number that is not accepted
+  bool question_mark;     // "? " after the prompt
+  Refusal refusal;        // a number that is not accepted
   int answer_end_column;  // a refused answer is blanked from after the prompt to here
 };
 

@@ -41,7 +41,8 @@ TEST(KeyQuestion, TheColourStyleShowsTheMessageInItsColourAndReadsInTheAnswerCol
 
 TEST(NumberQuestion, ARefusedAnswerIsBlankedAndAskedAgain) {
   static constexpr PlacedText lines[] = {{9, 16, "How fast?"}};
-  constexpr NumberQuestion below{lines, 12, 20, " MPH ", true, refusal_of_message(17, 24, range_message, 1434), 77};
+  constexpr NumberQuestion below{
+      lines, 12, 20, " MPH ", true, refusal_of_message(17, 24, range_message, 1434), 77};
   Harness h;
   h.console.clear_and_frame();
   h.keys.type("123456").enter().type("5").enter();

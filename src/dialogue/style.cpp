@@ -1,7 +1,7 @@
 #include "dialogue/style.h"
 
-#include "screen/console.h"
 #include "record/flags.h"
+#include "screen/console.h"
 
 namespace zq {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/colours.h"
 #include "record/flags.h"
+#include "screen/colours.h"
 #include "testing/harness.h"
 
 namespace zq {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "dispersion/stability.h"
 #include "dialogue/device_error.h"
+#include "dispersion/stability.h"
 
 namespace zq::dispersion {
 

@@ -35,10 +35,11 @@ template <class Record>
 LevelFields<Record> level_fields(Record& r, ReleaseLevel level) {
   static_assert(std::is_same_v<std::remove_const_t<Record>, SharedRecord>);
   if (level == ReleaseLevel::elevated) {
-    return {r.wind_from_20m,   r.wind_to_20m,        r.wind_speed_20m,  r.wind_speed_20m_ms, r.delta_t_20m,
-            r.sigma_theta_20m, r.stability_elevated, r.sector_elevated, r.table_b};
+    return {r.wind_from_20m,      r.wind_to_20m,     r.wind_speed_20m,
+            r.wind_speed_20m_ms,  r.delta_t_20m,     r.sigma_theta_20m,
+            r.stability_elevated, r.sector_elevated, r.table_b};
   }
-  return {r.wind_from_3m,   r.wind_to_3m,       r.wind_speed_3m,  r.wind_speed_3m_ms, r.delta_t_10m,
+  return {r.wind_from_3m,   r.wind_to_3m,       r.wind_speed_3m, r.wind_speed_3m_ms, r.delta_t_10m,
           r.sigma_theta_3m, r.stability_ground, r.sector_ground, r.table_a};
 }
 

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "field/field_program.h"
-#include "testing/records.h"
 #include "testing/harness.h"
+#include "testing/records.h"
 
 namespace zq::field {
 namespace {

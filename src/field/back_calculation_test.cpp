@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "field/field_table.h"
 #include "dialogue/device_error.h"
-#include "text/format.h"
+#include "field/field_table.h"
 #include "testing/records.h"
+#include "text/format.h"
 
 namespace zq::field {
 namespace {

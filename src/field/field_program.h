@@ -4,8 +4,8 @@
 // five concentrations recomputed for the release type, and back to ZQPROJ.
 // With the release type already in the record it only recomputes.
 
-#include "field/field_screens.h"
 #include "dialogue/program.h"
+#include "field/field_screens.h"
 
 namespace zq::field {
 

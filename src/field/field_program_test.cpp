@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "field/field_table.h"
+#include "testing/harness.h"
 #include "testing/records.h"
 #include "text/cp437.h"
-#include "testing/harness.h"
 
 namespace zq::field {
 namespace {

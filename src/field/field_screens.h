@@ -5,13 +5,13 @@
 
 #include <string_view>
 
-#include "field/sample.h"
 #include "dialogue/box.h"
 #include "dialogue/date_time_header.h"
 #include "dialogue/duration.h"
 #include "dialogue/placed_text.h"
 #include "dialogue/questions.h"
 #include "dialogue/refusal.h"
+#include "field/sample.h"
 
 namespace zq::field {
 
@@ -52,7 +52,7 @@ inline constexpr NumberQuestion tube_distance{
     tube_distance_texts, 15, 20, "            DISTANCE ", true, distance_refusal, inside_frame_right};
 inline constexpr PlacedText tube_question[] = {{10, 21, "Input the Draeger gas tube survey reading."}};
 inline constexpr NumberQuestion tube_reading{
-    tube_question,      13, 20, "                   PPM ", true, {20, 23, reading_refused, 19899, 33},
+    tube_question,     13, 20, "                   PPM ", true, {20, 23, reading_refused, 19899, 33},
     inside_frame_right};
 
 // ---- duration ----

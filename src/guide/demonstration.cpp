@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
+#include "dialogue/placed_text.h"
+#include "record/flags.h"
 #include "screen/colours.h"
 #include "text/cp437.h"
-#include "record/flags.h"
-#include "dialogue/placed_text.h"
 
 namespace zq::guide {
 
@@ -107,10 +107,10 @@ constexpr std::string_view blank_row =
 constexpr PlacedText blank_20_21[] = {{20, 1, blank_row}, {21, 1, blank_row}};
 // Caption 1's second line is longer than caption 3's, which would show its end.
 constexpr PlacedText blank_17_18[] = {{17, 1, blank_row}, {18, 1, blank_row}};
-constexpr PlacedText blank_17_19_22[] = {{17, 1, blank_row}, {18, 1, blank_row}, {19, 1, blank_row},
-                                         {22, 1, blank_row}};
-constexpr PlacedText blank_17_18_20_21[] = {{17, 1, blank_row}, {18, 1, blank_row}, {20, 1, blank_row},
-                                            {21, 1, blank_row}};
+constexpr PlacedText blank_17_19_22[] = {
+    {17, 1, blank_row}, {18, 1, blank_row}, {19, 1, blank_row}, {22, 1, blank_row}};
+constexpr PlacedText blank_17_18_20_21[] = {
+    {17, 1, blank_row}, {18, 1, blank_row}, {20, 1, blank_row}, {21, 1, blank_row}};
 
 // ---- the effects ----------------------------------------------------------------
 
@@ -130,7 +130,8 @@ constexpr PlacedText churn_frames[2][2] = {
     {{10, 24, " -"}, {11, 24, "+O+"}},
 };
 // Where the gas marks come and go inside the building, in turn.
-constexpr PlacedText gas_marks[] = {{8, 24, "~"}, {9, 26, "~"}, {10, 23, "~"}, {8, 27, "~"}, {9, 23, "~"}, {10, 27, "~"}};
+constexpr PlacedText gas_marks[] = {{8, 24, "~"}, {9, 26, "~"}, {10, 23, "~"},
+                                    {8, 27, "~"}, {9, 23, "~"}, {10, 27, "~"}};
 
 struct Sweep {
   int from_hz, to_hz, step_hz;
@@ -167,11 +168,16 @@ struct DriftCaption {
 };
 constexpr PlacedText drift_36[] = {{16, 12, "                                             "},
                                    {17, 2, "As the plume goes downwind, it begins to disperse."}};
-constexpr PlacedText drift_38[] = {{18, 2, "With certain atmospheric conditions the plume may stay elevated."}};
-constexpr PlacedText drift_41[] = {{19, 2, "However, in most cases the plume will be or become ground-level."}};
-constexpr PlacedText drift_44[] = {{20, 2, "It is only ground-level plumes that can give any kind of chemical doses."}};
-constexpr PlacedText drift_48[] = {{21, 2, "The plume is usually visible and can be measured with special instruments."}};
-constexpr PlacedText drift_53[] = {{22, 2, "Some ground contamination may occur from chemical spill or deposition."}};
+constexpr PlacedText drift_38[] = {
+    {18, 2, "With certain atmospheric conditions the plume may stay elevated."}};
+constexpr PlacedText drift_41[] = {
+    {19, 2, "However, in most cases the plume will be or become ground-level."}};
+constexpr PlacedText drift_44[] = {
+    {20, 2, "It is only ground-level plumes that can give any kind of chemical doses."}};
+constexpr PlacedText drift_48[] = {
+    {21, 2, "The plume is usually visible and can be measured with special instruments."}};
+constexpr PlacedText drift_53[] = {
+    {22, 2, "Some ground contamination may occur from chemical spill or deposition."}};
 constexpr PlacedText drift_57[] = {
     {23, 2, "Local Officials will issue instructions for the general public over the EBS."}};
 constexpr PlacedText drift_62[] = {{15, 35, "`THE    '"}};
@@ -222,32 +228,82 @@ struct Hiss {};
 struct KeyCheck {};
 struct Drift {};
 
-using Step = std::variant<Show, Uncover, Wait, Count, Smoke, Churn, BuildingFrame, Colours, MonitorColours, Siren,
-                          Hiss, KeyCheck, Drift>;
+using Step = std::variant<Show, Uncover, Wait, Count, Smoke, Churn, BuildingFrame, Colours, MonitorColours,
+                          Siren, Hiss, KeyCheck, Drift>;
 
 const std::vector<Step> story = {
     // The plant and its parts.
-    Show{base_picture}, Wait{78}, Wait{513},
-    Show{exhaust_label}, Wait{750}, Show{tower_label}, Wait{750}, Show{tank_label}, Wait{750},
-    Show{building_label}, Wait{750}, Show{piping_label}, Wait{750},
-    Uncover{exhaust_label}, Wait{100}, Uncover{tower_label}, Wait{100}, Uncover{tank_label}, Wait{100},
-    Uncover{building_label}, Wait{100}, Uncover{piping_label}, Wait{100}, Wait{325},
+    Show{base_picture},
+    Wait{78},
+    Wait{513},
+    Show{exhaust_label},
+    Wait{750},
+    Show{tower_label},
+    Wait{750},
+    Show{tank_label},
+    Wait{750},
+    Show{building_label},
+    Wait{750},
+    Show{piping_label},
+    Wait{750},
+    Uncover{exhaust_label},
+    Wait{100},
+    Uncover{tower_label},
+    Wait{100},
+    Uncover{tank_label},
+    Wait{100},
+    Uncover{building_label},
+    Wait{100},
+    Uncover{piping_label},
+    Wait{100},
+    Wait{325},
     KeyCheck{},
     // The accident.
-    Show{accident_title}, Wait{1250},
-    Smoke{4}, Show{usually_safe}, Smoke{6},
-    Show{caption_1}, Smoke{6},
-    Show{caption_2}, Churn{10, 37, true},
-    Show{blank_20_21}, Show{blank_17_18}, Show{caption_3}, Churn{8, 25, true}, Show{piping_breaks}, Churn{10, 12, true},
-    Show{accident_called}, Colours{pc::white + pc::blinking, pc::black}, Show{burst}, Siren{},
-    Colours{pc::white, pc::black}, Wait{1731}, Show{release_point}, Wait{2113}, Show{burst_gone}, MonitorColours{},
-    Show{blank_17_19_22}, Show{caption_4}, Churn{6, 25, false}, BuildingFrame{"*O*", "L64T200N68", 150},
-    Show{smoke_stops}, Churn{6, 25, false}, BuildingFrame{"*O*", "L64T200N68", 150},
-    Show{caption_5}, Churn{8, 18, false}, BuildingFrame{"*O*", "L64T200N68", 37},
-    BuildingFrame{"-O-", "L64T200N57", 37}, BuildingFrame{"@O@", "L64T200N68", 37},
+    Show{accident_title},
+    Wait{1250},
+    Smoke{4},
+    Show{usually_safe},
+    Smoke{6},
+    Show{caption_1},
+    Smoke{6},
+    Show{caption_2},
+    Churn{10, 37, true},
+    Show{blank_20_21},
+    Show{blank_17_18},
+    Show{caption_3},
+    Churn{8, 25, true},
+    Show{piping_breaks},
+    Churn{10, 12, true},
+    Show{accident_called},
+    Colours{pc::white + pc::blinking, pc::black},
+    Show{burst},
+    Siren{},
+    Colours{pc::white, pc::black},
+    Wait{1731},
+    Show{release_point},
+    Wait{2113},
+    Show{burst_gone},
+    MonitorColours{},
+    Show{blank_17_19_22},
+    Show{caption_4},
+    Churn{6, 25, false},
+    BuildingFrame{"*O*", "L64T200N68", 150},
+    Show{smoke_stops},
+    Churn{6, 25, false},
+    BuildingFrame{"*O*", "L64T200N68", 150},
+    Show{caption_5},
+    Churn{8, 18, false},
+    BuildingFrame{"*O*", "L64T200N68", 37},
+    BuildingFrame{"-O-", "L64T200N57", 37},
+    BuildingFrame{"@O@", "L64T200N68", 37},
     BuildingFrame{"~O~", "L64T200N55", 150},
     // The release and the drift.
-    Show{blank_17_18_20_21}, Show{plume_released}, Hiss{}, Wait{15}, Count{19513}, Show{release_point_gone},
+    Show{blank_17_18_20_21},
+    Show{plume_released},
+    Hiss{},
+    Wait{15},
+    Count{19513},
+    Show{release_point_gone},
     Count{28597},
     Drift{},
 };
@@ -349,7 +405,8 @@ class Demonstration {
     plume_column_ = plume_start_column;
     console_.start_timer(drift_timer_seconds, [this] { drift_tick(); });
     const long counts_per_look = steps_per_look * counts_per_flicker_step;
-    for (float count = 1; count <= drift_count_limit && plume_column_ < plume_end_column; count += counts_per_look)
+    for (float count = 1; count <= drift_count_limit && plume_column_ < plume_end_column;
+         count += counts_per_look)
       if (console_.pause_or_key(counts_per_look)) break;
     return true;
   }
@@ -362,7 +419,8 @@ class Demonstration {
       if (c >= w.from_column)
         for (int row : w.rows)
           if (row) console_.write_at(row, c, plume);
-    if (std::ranges::find(ground_touches, c) != std::end(ground_touches)) console_.write_at(ground_row, c, plume);
+    if (std::ranges::find(ground_touches, c) != std::end(ground_touches))
+      console_.write_at(ground_row, c, plume);
     for (const DriftCaption& caption : drift_captions)
       if (caption.column == c) write_texts(console_, caption.texts);
   }

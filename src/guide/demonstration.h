@@ -4,8 +4,8 @@
 // stack smokes and the processing building churns and bursts, the siren, the
 // release, and the plume drifting downwind on a two-second timer.
 
-#include "screen/console.h"
 #include "record/record.h"
+#include "screen/console.h"
 #include "sound/sound.h"
 
 namespace zq::guide {

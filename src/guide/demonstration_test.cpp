@@ -36,7 +36,8 @@ void demonstration(Harness& h, std::string monitor = "GOOD") {
 std::vector<int> sweep_frequencies(Harness& h) {
   std::vector<int> out;
   for (const Tone& t : h.sound.heard())
-    if (std::abs(t.sound_s - 0.182 / clock_ticks_per_second) < 1e-6) out.push_back(static_cast<int>(t.frequency_hz));
+    if (std::abs(t.sound_s - 0.182 / clock_ticks_per_second) < 1e-6)
+      out.push_back(static_cast<int>(t.frequency_hz));
   return out;
 }
 
@@ -155,7 +156,6 @@ TEST(Demonstration, LastsTwoToThreeMinutesAtTimeScaleOne) {
   const double seconds = std::chrono::duration<double>(h.keys.now().time_since_epoch()).count();
   EXPECT_GE(seconds, 120);
   EXPECT_LE(seconds, 180);
-
 }
 
 TEST(Demonstration, AKeyDuringTheLabelsEndsItAfterThemWithThePictureWhole) {
@@ -174,7 +174,7 @@ TEST(Demonstration, AKeyDuringTheLabelsEndsItAfterThemWithThePictureWhole) {
   EXPECT_EQ(checked.text_at(10, 1, 70), "     │._.│ │........││     │╝║  ∩" + std::string(37, ' '));
   EXPECT_EQ(checked.text_at(5, 1, 45), "     _OOOOOOOOOOooo°" + std::string(25, ' '));
   EXPECT_EQ(checked.text_at(11, 7, 3), "_._");  // the flame in its first frame
-  EXPECT_EQ(h.sound.heard().size(), 24u);      // the menu's tune, twice: no note of the story
+  EXPECT_EQ(h.sound.heard().size(), 24u);       // the menu's tune, twice: no note of the story
 }
 
 TEST(Demonstration, AKeyBetweenTheSweepsEndsTheSirenAndTheStoryGoesOn) {

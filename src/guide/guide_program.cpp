@@ -1,10 +1,10 @@
 #include "guide/guide_program.h"
 
 #include "dialogue/box.h"
-#include "record/flags.h"
 #include "dialogue/placed_text.h"
 #include "dialogue/refusal.h"
 #include "guide/demonstration.h"
+#include "record/flags.h"
 
 namespace zq::guide {
 
@@ -72,7 +72,8 @@ void GuideProgram::show_pages(const Topic& topic) {
     console.clear_screen();
     draw_help_frame(console);
     write_heading(console, page == 0 ? topic.first_heading : topic.later_heading);
-    for (const BodyLine& line : lay_out(topic.pages[page])) console.write_at(line.row, line.column, line.text);
+    for (const BodyLine& line : lay_out(topic.pages[page]))
+      console.write_at(line.row, line.column, line.text);
     if (page + 1 < topic.pages.size())
       console.write_at(prompt_row, topic.continue_prompt_column, continue_prompt);
     else

@@ -26,7 +26,9 @@ std::string lines_of(int n) {
   return r;
 }
 
-bool menu_on(const Screen& s) { return s.text_under(3, 23, "* * *   H E L P   M E N U   * * *") == "* * *   H E L P   M E N U   * * *"; }
+bool menu_on(const Screen& s) {
+  return s.text_under(3, 23, "* * *   H E L P   M E N U   * * *") == "* * *   H E L P   M E N U   * * *";
+}
 
 // How often the menu's tune began: its first note is octave 5's C.
 int menu_tunes(Harness& h) {
@@ -66,7 +68,8 @@ TEST(GuideProgram, TheMenuWithItsTuneAndTheSpaceBarBackToTheCaller) {
   };
   for (const auto& [row, text] : lines) EXPECT_EQ(menu.text_under(row, 15, text), text);
   // The note sits on the frame's bottom line.
-  const std::string bottom = "└" + lines_of(9) + "(NOTE:  Press the Space Bar to return to the main program.)" + lines_of(8) + "┘";
+  const std::string bottom =
+      "└" + lines_of(9) + "(NOTE:  Press the Space Bar to return to the main program.)" + lines_of(8) + "┘";
   EXPECT_EQ(menu.text_under(23, 1, bottom), bottom);
 
   const std::vector<Tone> heard = h.sound.heard();
@@ -139,7 +142,8 @@ TEST(GuideProgram, ThePromptsOfTopicOne) {
   const Topic& one = topics()[0];
   EXPECT_EQ(one.pages.size(), 3u);
   EXPECT_EQ(one.continue_prompt_column, 23);
-  const std::pair<char, std::size_t> page_counts[] = {{'1', 3}, {'2', 2}, {'3', 2}, {'4', 2}, {'5', 3}, {'6', 3}};
+  const std::pair<char, std::size_t> page_counts[] = {{'1', 3}, {'2', 2}, {'3', 2},
+                                                      {'4', 2}, {'5', 3}, {'6', 3}};
   for (auto [digit, count] : page_counts) EXPECT_EQ(topic_of_key(digit)->pages.size(), count) << digit;
   EXPECT_EQ(topic_of_key('7'), nullptr);
   EXPECT_EQ(topic_of_key('0'), nullptr);
@@ -155,18 +159,26 @@ TEST(GuideProgram, ReturnsToEachCallerUnderEachArrangement) {
   };
   using P = ProgramId;
   const Case cases[] = {
-      {"ZQSTART", "1", P::start, false},   {"ZQMETEO", "1", P::meteo, false},
-      {"ZQPROJ", "1", P::projection, true}, {"ZQCROSS", "1", P::crosswind, true},
+      {"ZQSTART", "1", P::start, false},
+      {"ZQMETEO", "1", P::meteo, false},
+      {"ZQPROJ", "1", P::projection, true},
+      {"ZQCROSS", "1", P::crosswind, true},
       {"ZQTRACK", "1", P::track, true},
-      {"ZQSTART", "2", P::start, false},   {"ZQMETEO", "2", P::meteo, false},
-      {"ZQPROJ", "2", P::projection, false}, {"ZQCROSS", "2", P::crosswind, false},
+      {"ZQSTART", "2", P::start, false},
+      {"ZQMETEO", "2", P::meteo, false},
+      {"ZQPROJ", "2", P::projection, false},
+      {"ZQCROSS", "2", P::crosswind, false},
       {"ZQTRACK", "2", P::track, false},
-      {"ZQSTART", "3", P::start, false},   {"ZQMETEO", "3", P::meteo, false},
-      {"ZQPROJ", "3", P::projection, false}, {"ZQCROSS", "3", P::crosswind, false},
+      {"ZQSTART", "3", P::start, false},
+      {"ZQMETEO", "3", P::meteo, false},
+      {"ZQPROJ", "3", P::projection, false},
+      {"ZQCROSS", "3", P::crosswind, false},
       {"ZQTRACK", "3", P::track, false},
       // A name no program with the help key leaves (a damaged record): the run starts again.
-      {"", "1", P::start, false},          {"ZQFIELD", "2", P::start, false},
-      {"ZQGUIDE", "3", P::start, false},   {"zqmeteo", "3", P::start, false},
+      {"", "1", P::start, false},
+      {"ZQFIELD", "2", P::start, false},
+      {"ZQGUIDE", "3", P::start, false},
+      {"zqmeteo", "3", P::start, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caller + " arrangement " + c.arrangement);

@@ -154,8 +154,8 @@ const std::vector<Topic> all_topics = {
 
 // Characters, not bytes: "°" and "½" take one place on the screen.
 std::size_t places(std::string_view utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Splits a paragraph into lines of whole words, the first fitting from its column.
@@ -168,7 +168,8 @@ std::vector<std::string> wrap(std::string_view paragraph) {
     const std::string_view word = paragraph.substr(at, end - at);
     at = end + 1;
     const int column = lines.size() == 1 ? paragraph_column : body_column;
-    const std::size_t room = std::min(max_line_length, static_cast<std::size_t>(last_body_column - column + 1));
+    const std::size_t room =
+        std::min(max_line_length, static_cast<std::size_t>(last_body_column - column + 1));
     std::string& line = lines.back();
     if (!line.empty() && places(line) + 1 + places(word) > room) {
       lines.emplace_back(word);

@@ -40,7 +40,8 @@ const Topic* topic_of_key(Key key);
 
 inline constexpr int menu_column = 15;
 inline constexpr Key demonstration_key = '7';
-inline constexpr std::string_view demonstration_menu_line = "7.  Would You Like To View An Accident Sequence?";
+inline constexpr std::string_view demonstration_menu_line =
+    "7.  Would You Like To View An Accident Sequence?";
 inline constexpr int demonstration_menu_row = 18;
 
 inline constexpr int prompt_row = 21;

@@ -16,7 +16,8 @@ std::size_t places(const std::string& utf8) {
 TEST(Topics, EveryPageBodyFitsItsPlaceInsideTheHelpFrame) {
   for (const Topic& topic : topics()) {
     for (std::size_t page = 0; page < topic.pages.size(); ++page) {
-      SCOPED_TRACE(::testing::Message() << "topic " << static_cast<char>(topic.digit) << " page " << page + 1);
+      SCOPED_TRACE(::testing::Message()
+                   << "topic " << static_cast<char>(topic.digit) << " page " << page + 1);
       const std::vector<BodyLine> lines = lay_out(topic.pages[page]);
       ASSERT_FALSE(lines.empty());
       std::set<int> rows;
@@ -52,7 +53,8 @@ TEST(Topics, WrappingKeepsEveryWordInOrder) {
   for (int i = 0; i < 40; ++i) long_paragraph += "word" + std::to_string(i) + " ";
   long_paragraph.pop_back();
   std::string rejoined;
-  for (const BodyLine& line : lay_out({5, {long_paragraph}})) rejoined += (rejoined.empty() ? "" : " ") + line.text;
+  for (const BodyLine& line : lay_out({5, {long_paragraph}}))
+    rejoined += (rejoined.empty() ? "" : " ") + line.text;
   EXPECT_EQ(rejoined, long_paragraph);
 }
 

@@ -18,8 +18,9 @@ struct Option {
 };
 
 constexpr Option options[] = {
-    {"resume", "restart the program that was running when the last run stopped,\n"
-               "from its beginning, with everything already confirmed"},
+    {"resume",
+     "restart the program that was running when the last run stopped,\n"
+     "from its beginning, with everything already confirmed"},
     {"help", "show this help and exit"},
     {"version", "show the version and exit"},
 };
@@ -31,21 +32,26 @@ struct HelpItem {
 
 // The settings, as README's table has them.
 constexpr HelpItem environment[] = {
-    {"ZEPHRAX_PRINTER", "file or device that printed output is appended to\n"
-                        "(default: printer.prn in the working directory)"},
-    {"ZEPHRAX_STATE_DIR", "directory of the saved run and the assessment log\n"
-                          "(default: $XDG_STATE_HOME/zephrax, else\n"
-                          "~/.local/state/zephrax)"},
-    {"ZEPHRAX_TIME_SCALE", "multiplies every pause, animation and timer\n"
-                           "(0: no waiting; default 1)"},
-    {"ZEPHRAX_SOUND", "where the help program's tunes go: silent, wav:PATH (a WAV\n"
-                      "file of square waves, emptied at start) or alsa (the sound\n"
-                      "card, in a build that found ALSA); default: silent"},
+    {"ZEPHRAX_PRINTER",
+     "file or device that printed output is appended to\n"
+     "(default: printer.prn in the working directory)"},
+    {"ZEPHRAX_STATE_DIR",
+     "directory of the saved run and the assessment log\n"
+     "(default: $XDG_STATE_HOME/zephrax, else\n"
+     "~/.local/state/zephrax)"},
+    {"ZEPHRAX_TIME_SCALE",
+     "multiplies every pause, animation and timer\n"
+     "(0: no waiting; default 1)"},
+    {"ZEPHRAX_SOUND",
+     "where the help program's tunes go: silent, wav:PATH (a WAV\n"
+     "file of square waves, emptied at start) or alsa (the sound\n"
+     "card, in a build that found ALSA); default: silent"},
 };
 
 constexpr HelpItem files[] = {
-    {"DRIVE.ZQX", "disk arrangement, read from the working directory;\n"
-                  "a missing or unreadable one means a hard disk"},
+    {"DRIVE.ZQX",
+     "disk arrangement, read from the working directory;\n"
+     "a missing or unreadable one means a hard disk"},
     {"printer.prn", "printed output, in the working directory\n(unless ZEPHRAX_PRINTER names another)"},
     {"run.state", "the saved run, in the state directory, for --resume"},
     {"assessments.jsonl", "one JSON line for each result shown, in the state\ndirectory"},

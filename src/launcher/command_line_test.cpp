@@ -31,7 +31,7 @@ TEST(CommandLine, OptionsInTheOrderGiven) {
       {{"--bogus", "--help"}, CommandAction::usage_error, false},
       {{"--resume=yes"}, CommandAction::usage_error, false},  // takes no argument
       {{"-h"}, CommandAction::usage_error, false},
-      {{"--resume", "--"}, CommandAction::run, true},  // the end of the options
+      {{"--resume", "--"}, CommandAction::run, true},         // the end of the options
       {{"--", "--help"}, CommandAction::usage_error, false},  // an argument, not an option
       {{"resume"}, CommandAction::usage_error, false},
       {{""}, CommandAction::usage_error, false},
@@ -48,11 +48,11 @@ TEST(CommandLine, OptionsInTheOrderGiven) {
 
 TEST(CommandLine, TheNameStartedUnderChoosesTheFirstProgram) {
   const std::pair<const char*, ProgramId> cases[] = {
-      {"zqstart", ProgramId::start},      {"/opt/bin/zqmeteo", ProgramId::meteo},
+      {"zqstart", ProgramId::start},       {"/opt/bin/zqmeteo", ProgramId::meteo},
       {"./zqproj", ProgramId::projection}, {"zqfield", ProgramId::field},
-      {"zqcross", ProgramId::crosswind},  {"zqtrack", ProgramId::track},
-      {"zqguide", ProgramId::guide},      {"zephrax", ProgramId::start},
-      {"ZQPROJ", ProgramId::start},       {"zqproj.old", ProgramId::start},
+      {"zqcross", ProgramId::crosswind},   {"zqtrack", ProgramId::track},
+      {"zqguide", ProgramId::guide},       {"zephrax", ProgramId::start},
+      {"ZQPROJ", ProgramId::start},        {"zqproj.old", ProgramId::start},
   };
   for (const auto& [path, program] : cases) {
     const char* argv[] = {path, nullptr};
@@ -67,8 +67,9 @@ TEST(CommandLine, HelpFitsTheTerminalAndNamesEveryOptionAndProgram) {
   EXPECT_TRUE(help.starts_with(usage_line("zqtrack") + "\n"));
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
-  for (const char* word : {"--resume", "--help", "--version", "zqstart", "zqmeteo", "zqproj", "zqfield", "zqcross",
-                           "zqtrack", "zqguide", "DRIVE.ZQX", "run.state", "assessments.jsonl", "Exit status"})
+  for (const char* word :
+       {"--resume", "--help", "--version", "zqstart", "zqmeteo", "zqproj", "zqfield", "zqcross", "zqtrack",
+        "zqguide", "DRIVE.ZQX", "run.state", "assessments.jsonl", "Exit status"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
   EXPECT_EQ(usage_line("zqtrack").find('\n'), std::string::npos);
   EXPECT_EQ(version_text("zqtrack"), "zqtrack (ZEPHRAX) " ZEPHRAX_VERSION "\n");

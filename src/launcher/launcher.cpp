@@ -6,13 +6,13 @@
 #include <string>
 #include <variant>
 
-#include "platform/sound/sound_setting.h"
-#include "platform/files/files.h"
-#include "launcher/state_file.h"
-#include "platform/terminal/terminal.h"
 #include "launcher/command_line.h"
 #include "launcher/programs.h"
 #include "launcher/record_check.h"
+#include "launcher/state_file.h"
+#include "platform/files/files.h"
+#include "platform/sound/sound_setting.h"
+#include "platform/terminal/terminal.h"
 #include "start/drive_file.h"
 
 namespace zq {
@@ -66,7 +66,8 @@ std::optional<Run> resumed_run(const char* command) {
   }
   SavedRun& saved = std::get<SavedRun>(loaded);
   if (std::optional<std::string> fault = implausible_value(saved.record)) {
-    std::cerr << command << ": cannot resume: saved run " << printable_path(file) << " is damaged: " << *fault << "\n";
+    std::cerr << command << ": cannot resume: saved run " << printable_path(file) << " is damaged: " << *fault
+              << "\n";
     return std::nullopt;
   }
   std::optional<ProgramId> program = program_named(saved.program);
@@ -87,7 +88,8 @@ int write_out(const char* command, const std::string& text) {
 
 }  // namespace
 
-std::function<void(ProgramId)> saving_each_start(Context& context, std::function<void(const SavedRun&)> save) {
+std::function<void(ProgramId)> saving_each_start(Context& context,
+                                                 std::function<void(const SavedRun&)> save) {
   return [&context, save = std::move(save), first = true](ProgramId program) mutable {
     SavedRun run{context.record, context.console.state(), std::string(program_name(program)),
                  context.clock.offset_seconds()};
@@ -105,10 +107,15 @@ int launch(int argc, const char* const* argv) {
   const CommandLine line = parse_command_line(argc, argv);
   const char* command = line.command.c_str();
   switch (line.action) {
-    case CommandAction::help: return write_out(command, help_text(command));
-    case CommandAction::version: return write_out(command, version_text(command));
-    case CommandAction::usage_error: std::cerr << usage_line(command) << "\n"; return 2;
-    case CommandAction::run: break;
+    case CommandAction::help:
+      return write_out(command, help_text(command));
+    case CommandAction::version:
+      return write_out(command, version_text(command));
+    case CommandAction::usage_error:
+      std::cerr << usage_line(command) << "\n";
+      return 2;
+    case CommandAction::run:
+      break;
   }
   Run run{record_for_first_start(line.first_program), std::nullopt, line.first_program, 0};
   if (line.resume) {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/files/files.h"
 #include "launcher/state_file.h"
+#include "platform/files/files.h"
 #include "testing/harness.h"
 
 namespace zq {
@@ -54,9 +54,12 @@ TEST(Launcher, TheFirstSaveFollowsTheFirstScreenAndLaterOnesTheirHandOver) {
   };
   std::vector<Saved> saved;
   std::vector<Saved> started;
-  auto save = saving_each_start(h.context, [&](const SavedRun& run) { saved.push_back({h.keys.screens().size(), run}); });
+  auto save = saving_each_start(h.context, [&](const SavedRun& run) {
+    saved.push_back({h.keys.screens().size(), run});
+  });
   auto before_start = [&](ProgramId program) {
-    started.push_back({h.keys.screens().size(), {h.record, h.console.state(), std::string(program_name(program)), 0}});
+    started.push_back(
+        {h.keys.screens().size(), {h.record, h.console.state(), std::string(program_name(program)), 0}});
     save(program);
     if (program == ProgramId::meteo) throw ProgramEnded{};
   };

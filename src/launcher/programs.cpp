@@ -19,13 +19,20 @@ std::unique_ptr<Program> make(Context& context) {
 
 ProgramFactory program_factory(ProgramId id) {
   switch (id) {
-    case ProgramId::start: return make<start::StartProgram>;
-    case ProgramId::meteo: return make<meteo::MeteoProgram>;
-    case ProgramId::projection: return make<projection::ProjectionProgram>;
-    case ProgramId::field: return make<field::FieldProgram>;
-    case ProgramId::crosswind: return make<crosswind::CrosswindProgram>;
-    case ProgramId::track: return make<track::TrackProgram>;
-    case ProgramId::guide: return make<guide::GuideProgram>;
+    case ProgramId::start:
+      return make<start::StartProgram>;
+    case ProgramId::meteo:
+      return make<meteo::MeteoProgram>;
+    case ProgramId::projection:
+      return make<projection::ProjectionProgram>;
+    case ProgramId::field:
+      return make<field::FieldProgram>;
+    case ProgramId::crosswind:
+      return make<crosswind::CrosswindProgram>;
+    case ProgramId::track:
+      return make<track::TrackProgram>;
+    case ProgramId::guide:
+      return make<guide::GuideProgram>;
   }
   return nullptr;
 }

@@ -5,10 +5,10 @@
 #include <map>
 #include <string_view>
 
-#include "text/cp437.h"
 #include "meteo/wind.h"
 #include "projection/chemicals.h"
 #include "projection/source_screens.h"
+#include "text/cp437.h"
 
 namespace zq {
 
@@ -17,9 +17,14 @@ namespace {
 // The widest text each field is given by the program that writes it; the rest hold
 // flags and digits of at most three characters.
 const std::map<std::string_view, std::size_t> text_widths = {
-    {"caller_module", 7},       {"monitor_flag", 4},        {"stability_ground", 21},
-    {"stability_elevated", 21}, {"first_aid_1", 40},        {"first_aid_2", 40},
-    {"first_aid_3", 40},        {"chemical_abbrev", projection::form_text_room},
+    {"caller_module", 7},
+    {"monitor_flag", 4},
+    {"stability_ground", 21},
+    {"stability_elevated", 21},
+    {"first_aid_1", 40},
+    {"first_aid_2", 40},
+    {"first_aid_3", 40},
+    {"chemical_abbrev", projection::form_text_room},
     {"chemical_full_name", projection::form_text_room},
 };
 constexpr std::size_t flag_width = 3;
@@ -45,7 +50,8 @@ struct FormChecker {
     if (!table) return;
     for (const auto& row : *table)
       for (float value : row)
-        if (!std::isfinite(value) || value < 0) return note(name, "a value that is no normalised concentration");
+        if (!std::isfinite(value) || value < 0)
+          return note(name, "a value that is no normalised concentration");
   }
 };
 
@@ -65,10 +71,10 @@ std::optional<std::string> implausible_value(const SharedRecord& r) {
       {"wind_speed_20m", set_and(r.wind_speed_20m, meteo::wind_speed_in_range(r.wind_speed_20m))},
       {"wind_speed_3m", set_and(r.wind_speed_3m, meteo::wind_speed_in_range(r.wind_speed_3m))},
       // Written together with the speed in mph, always its product with the factor.
-      {"wind_speed_20m_ms",
-       std::bit_cast<uint32_t>(r.wind_speed_20m_ms) == std::bit_cast<uint32_t>(meteo::mph_to_ms(r.wind_speed_20m))},
-      {"wind_speed_3m_ms",
-       std::bit_cast<uint32_t>(r.wind_speed_3m_ms) == std::bit_cast<uint32_t>(meteo::mph_to_ms(r.wind_speed_3m))},
+      {"wind_speed_20m_ms", std::bit_cast<uint32_t>(r.wind_speed_20m_ms) ==
+                                std::bit_cast<uint32_t>(meteo::mph_to_ms(r.wind_speed_20m))},
+      {"wind_speed_3m_ms", std::bit_cast<uint32_t>(r.wind_speed_3m_ms) ==
+                               std::bit_cast<uint32_t>(meteo::mph_to_ms(r.wind_speed_3m))},
       {"wind_from_20m", meteo::wind_direction_range.contains(r.wind_from_20m)},
       {"wind_from_3m", meteo::wind_direction_range.contains(r.wind_from_3m)},
       {"wind_to_20m", meteo::wind_direction_range.contains(r.wind_to_20m)},
@@ -78,7 +84,8 @@ std::optional<std::string> implausible_value(const SharedRecord& r) {
       {"sigma_theta_20m", meteo::sigma_theta_range.contains(r.sigma_theta_20m)},
       {"sigma_theta_3m", meteo::sigma_theta_range.contains(r.sigma_theta_3m)},
       {"ambient_temp_f", meteo::ambient_temp_range_f.contains(r.ambient_temp_f)},
-      {"molecular_weight", set_and(r.molecular_weight, projection::molecular_weight_acceptable(r.molecular_weight))},
+      {"molecular_weight",
+       set_and(r.molecular_weight, projection::molecular_weight_acceptable(r.molecular_weight))},
   };
   for (const auto& value : values)
     if (!value.plausible) return std::string(value.name) + ": out of its range";

@@ -42,7 +42,8 @@ TEST(RecordCheck, ValuesNoProgramWouldStoreAreRefused) {
     std::function<void(SharedRecord&)> damage;
   } cases[] = {
       {"wind_speed_3m", [](SharedRecord& r) { meteo::set_wind_speed(r, meteo::ReleaseLevel::ground, -5); }},
-      {"wind_speed_20m", [](SharedRecord& r) { meteo::set_wind_speed(r, meteo::ReleaseLevel::elevated, 1e-40f); }},
+      {"wind_speed_20m",
+       [](SharedRecord& r) { meteo::set_wind_speed(r, meteo::ReleaseLevel::elevated, 1e-40f); }},
       {"wind_speed_20m_ms", [](SharedRecord& r) { r.wind_speed_20m_ms = 9; }},
       {"wind_speed_3m", [](SharedRecord& r) { r.wind_speed_3m = std::nanf(""); }},
       {"conc_1mi", [](SharedRecord& r) { r.conc_1mi = INFINITY; }},

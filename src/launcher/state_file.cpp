@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "text/cp437.h"
 #include "platform/files/files.h"
+#include "text/cp437.h"
 
 namespace zq {
 
@@ -140,7 +140,7 @@ Cell parse_cell_code(uint32_t code) {
 // --- The run, field by field ---------------------------------------------------
 
 template <class Table>
-constexpr std::size_t table_size = std::tuple_size_v<Table> * std::tuple_size_v<typename Table::value_type>;
+constexpr std::size_t table_size = std::tuple_size_v<Table>* std::tuple_size_v<typename Table::value_type>;
 
 std::string screen_row_name(int row) { return "screen_row_" + std::to_string(row); }
 std::string key_label_name(int n) { return "key_label_" + std::to_string(n); }
@@ -168,7 +168,8 @@ void visit_run(Io& io, Run& run) {
 class Writer {
  public:
   void operator()(std::string_view name, const std::string& text) {
-    if (screen_length(text) > max_text_field_length) refuse(name, "text longer than the longest a field may hold");
+    if (screen_length(text) > max_text_field_length)
+      refuse(name, "text longer than the longest a field may hold");
     line(name, quote_text(text));
   }
   void operator()(std::string_view name, float value) { line(name, float_bits(value)); }
@@ -195,7 +196,8 @@ class Writer {
     line(name, codes);
   }
   void keys(std::string_view name, const std::deque<Key>& keys) {
-    if (keys.size() > static_cast<std::size_t>(keyboard_buffer_size)) refuse(name, "more keys than the buffer holds");
+    if (keys.size() > static_cast<std::size_t>(keyboard_buffer_size))
+      refuse(name, "more keys than the buffer holds");
     std::string values = std::to_string(keys.size());
     for (Key key : keys) {
       if (key < 0 || key > max_key) refuse(name, "key out of range");
@@ -292,7 +294,8 @@ class Reader {
     if (!value) return;
     auto words = split_words(*value);
     auto count = parse_decimal<int>(words[0], 0, keyboard_buffer_size);
-    if (!count || static_cast<std::size_t>(*count) != words.size() - 1) return fail(name, "wrong number of keys");
+    if (!count || static_cast<std::size_t>(*count) != words.size() - 1)
+      return fail(name, "wrong number of keys");
     std::deque<Key> read;
     for (std::size_t i = 1; i < words.size(); ++i) {
       auto key = parse_decimal<Key>(words[i], 0, max_key);
@@ -424,7 +427,9 @@ std::variant<SavedRun, std::string> state_format::decode(std::string_view text) 
   return run;
 }
 
-void save_run(const fs::path& file, const SavedRun& run) { replace_file_atomically(file, state_format::encode(run)); }
+void save_run(const fs::path& file, const SavedRun& run) {
+  replace_file_atomically(file, state_format::encode(run));
+}
 
 std::variant<SavedRun, std::string> load_run(const fs::path& file) {
   using Result = std::variant<SavedRun, std::string>;

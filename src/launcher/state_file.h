@@ -10,8 +10,8 @@
 #include <string_view>
 #include <variant>
 
-#include "screen/console.h"
 #include "record/record.h"
+#include "screen/console.h"
 
 namespace zq {
 

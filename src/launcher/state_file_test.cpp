@@ -177,8 +177,8 @@ TEST_F(StateFileTest, RefusesMissingForeignTruncatedAndTamperedFiles) {
 
   save_run(file, sample_run());
   const std::string good = read_all();
-  for (std::size_t keep : {std::size_t{0}, std::size_t{9}, good.size() / 2, good.find("\nprogram ") + 1,
-                           good.size() - 1}) {
+  for (std::size_t keep :
+       {std::size_t{0}, std::size_t{9}, good.size() / 2, good.find("\nprogram ") + 1, good.size() - 1}) {
     write_all(good.substr(0, keep));
     EXPECT_NE(load_error().find("truncated"), std::string::npos) << "kept " << keep;
   }
@@ -217,7 +217,8 @@ TEST_F(StateFileTest, RefusesAFileOrDirectoryOthersCouldHaveChanged) {
     c.arrange();
     auto loaded = load_run(c.loaded);
     ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
-    EXPECT_NE(std::get<std::string>(loaded).find(c.reason), std::string::npos) << std::get<std::string>(loaded);
+    EXPECT_NE(std::get<std::string>(loaded).find(c.reason), std::string::npos)
+        << std::get<std::string>(loaded);
     // Saving replaces the link or the file itself, never what a link points to.
     ::chmod(dir.c_str(), 0700);
     save_run(file, sample_run());
@@ -248,16 +249,24 @@ TEST_F(StateFileTest, AFailingDiskLeavesTheOldRunOrTheNewOneWhole) {
     void (*fail)(FileCalls&);
     bool new_run_in_place;
   } cases[] = {
-      {"write", [](FileCalls& c) { c.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; }; }, false},
+      {"write",
+       [](FileCalls& c) {
+         c.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; };
+       },
+       false},
       // A disk that fills up as the file is written: all but its last byte goes in.
-      {"write cut short", [](FileCalls& c) {
+      {"write cut short",
+       [](FileCalls& c) {
          c.write = [](int fd, const void* bytes, std::size_t count) -> ssize_t {
            return count > 1 ? ::write(fd, bytes, count / 2) : (errno = ENOSPC, -1);
          };
-       }, false},
+       },
+       false},
       {"fsync", [](FileCalls& c) { c.fsync = [](int) { return errno = EIO, -1; }; }, false},
-      {"rename", [](FileCalls& c) { c.rename = [](const char*, const char*) { return errno = EIO, -1; }; }, false},
-      {"directory fsync", [](FileCalls& c) { c.fsync_directory = [](int) { return errno = EIO, -1; }; }, true},
+      {"rename", [](FileCalls& c) { c.rename = [](const char*, const char*) { return errno = EIO, -1; }; },
+       false},
+      {"directory fsync", [](FileCalls& c) { c.fsync_directory = [](int) { return errno = EIO, -1; }; },
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
@@ -294,14 +303,16 @@ TEST_F(StateFileTest, RefusesSealedFilesWithBadValues) {
       {"screen_row_3", "0070", "wrong number of cells"},
       {"typed_ahead", "1 523", "key out of range"},
       {"typed_ahead", "2 13", "wrong number of keys"},
-      {"typed_ahead", "16 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", "wrong number of keys"},  // more than the buffer holds
+      {"typed_ahead", "16 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",
+       "wrong number of keys"},  // more than the buffer holds
   };
   for (const Case& c : cases) {
     save_run(file, sample_run());
     rewrite_field(c.field, c.value);
     std::string error = load_error();
     EXPECT_NE(error.find("damaged"), std::string::npos) << c.field << " " << c.value << ": " << error;
-    EXPECT_NE(error.find(c.field + ": " + c.reason), std::string::npos) << c.field << " " << c.value << ": " << error;
+    EXPECT_NE(error.find(c.field + ": " + c.reason), std::string::npos)
+        << c.field << " " << c.value << ": " << error;
   }
 }
 

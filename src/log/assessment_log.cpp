@@ -3,9 +3,9 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "record/flags.h"
-#include "platform/files/files.h"
 #include "launcher/state_file.h"
+#include "platform/files/files.h"
+#include "record/flags.h"
 #include "text/text.h"
 
 namespace zq {
@@ -131,7 +131,8 @@ void AssessmentLog::write_line(const std::string& line) {
 
 std::string AssessmentLog::failure() const {
   if (lines_lost_ == 0) return {};
-  const std::string count = lines_lost_ == 1 ? "1 assessment was" : std::to_string(lines_lost_) + " assessments were";
+  const std::string count =
+      lines_lost_ == 1 ? "1 assessment was" : std::to_string(lines_lost_) + " assessments were";
   return count + " not written to the assessment log: " + first_reason_;
 }
 

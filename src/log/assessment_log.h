@@ -31,8 +31,8 @@ struct FieldReading {
 struct ShownResult {
   ProgramId program;
   bool elevated_release;
-  std::string_view title_variant;  // "field data", "default values" or "plain"
-  std::string_view title;          // the title as on the screen
+  std::string_view title_variant;           // "field data", "default values" or "plain"
+  std::string_view title;                   // the title as on the screen
   std::array<std::string_view, 5> actions;  // nearest first, as written; blank where none is
   std::optional<FieldReading> field_reading;
 };

@@ -108,7 +108,8 @@ TEST(AssessmentLog, TheGroundReleaseAndAFieldReading) {
             json::parse(R"({"method": "air sample", "reading_ppm": 10, "distance_miles": 1})"));
   // A typed text that is not UTF-8 is mended, never a lost line.
   r.chemical_abbrev = "X\xff";
-  EXPECT_EQ(json::parse(assessment_line(r, h.clock, shown))["source"]["chemical"]["abbreviation"], "X\xEF\xBF\xBD");
+  EXPECT_EQ(json::parse(assessment_line(r, h.clock, shown))["source"]["chemical"]["abbreviation"],
+            "X\xEF\xBF\xBD");
 }
 
 TEST(AssessmentLog, LinesAreAppendedToAPrivateFile) {

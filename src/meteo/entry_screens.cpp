@@ -4,10 +4,10 @@
 #include <span>
 #include <string_view>
 
-#include "dispersion/stability.h"
 #include "dialogue/box.h"
 #include "dialogue/placed_text.h"
 #include "dialogue/questions.h"
+#include "dispersion/stability.h"
 
 namespace zq::meteo {
 
@@ -18,8 +18,13 @@ namespace {
 constexpr NumberQuestion number_screen(std::span<const PlacedText> question, int entry_row, int entry_column,
                                        std::string_view prompt, int message_row, int message_column,
                                        long message_pause, std::string_view message = range_message) {
-  return {question, entry_row, entry_column, prompt, true,
-          refusal_of_message(message_row, message_column, message, message_pause), inside_frame_right};
+  return {question,
+          entry_row,
+          entry_column,
+          prompt,
+          true,
+          refusal_of_message(message_row, message_column, message, message_pause),
+          inside_frame_right};
 }
 
 constexpr PlacedText wind_direction_20m_question[] = {
@@ -52,22 +57,32 @@ constexpr PlacedText sigma_theta_3m_question[] = {
     {10, 8, "Enter the Standard Deviation value of the wind at the 3 M level."},
 };
 
-constexpr NumberQuestion wind_direction_20m_screen = number_screen(wind_direction_20m_question, 14, 29, " WIND DIRECTION ", 17, 24, 1301);
-constexpr NumberQuestion wind_direction_3m_screen = number_screen(wind_direction_3m_question, 14, 29, " WIND DIRECTION ", 17, 24, 1301);
-constexpr NumberQuestion wind_speed_20m_screen = number_screen(wind_speed_20m_question, 12, 20, "           MPH AT 20 M ", 17, 24, 1434);
-constexpr NumberQuestion wind_speed_3m_screen = number_screen(wind_speed_3m_question, 12, 20, "           MPH AT 3 M ", 17, 24, 1301);
-constexpr NumberQuestion ambient_temperature_screen = number_screen(ambient_temperature_question, 15, 21, "          TEMPERATURE ", 20, 24, 1242);
-constexpr NumberQuestion delta_t_20m_screen = number_screen(delta_t_20m_question, 13, 26, "          DELTA T ", 17, 24, 1442, " INPUT DATA EXCEEDS RANGE, TRY AGAIN");
-constexpr NumberQuestion delta_t_10m_screen = number_screen(delta_t_10m_question, 13, 26, "         DELTA T ", 17, 24, 1442);
-constexpr NumberQuestion sigma_theta_20m_screen = number_screen(sigma_theta_20m_question, 13, 24, "     STANDARD DEVIATION ", 17, 24, 1442);
-constexpr NumberQuestion sigma_theta_3m_screen = number_screen(sigma_theta_3m_question, 13, 24, "      STANDARD DEVIATION ", 17, 24, 1442);
+constexpr NumberQuestion wind_direction_20m_screen =
+    number_screen(wind_direction_20m_question, 14, 29, " WIND DIRECTION ", 17, 24, 1301);
+constexpr NumberQuestion wind_direction_3m_screen =
+    number_screen(wind_direction_3m_question, 14, 29, " WIND DIRECTION ", 17, 24, 1301);
+constexpr NumberQuestion wind_speed_20m_screen =
+    number_screen(wind_speed_20m_question, 12, 20, "           MPH AT 20 M ", 17, 24, 1434);
+constexpr NumberQuestion wind_speed_3m_screen =
+    number_screen(wind_speed_3m_question, 12, 20, "           MPH AT 3 M ", 17, 24, 1301);
+constexpr NumberQuestion ambient_temperature_screen =
+    number_screen(ambient_temperature_question, 15, 21, "          TEMPERATURE ", 20, 24, 1242);
+constexpr NumberQuestion delta_t_20m_screen = number_screen(
+    delta_t_20m_question, 13, 26, "          DELTA T ", 17, 24, 1442, " INPUT DATA EXCEEDS RANGE, TRY AGAIN");
+constexpr NumberQuestion delta_t_10m_screen =
+    number_screen(delta_t_10m_question, 13, 26, "         DELTA T ", 17, 24, 1442);
+constexpr NumberQuestion sigma_theta_20m_screen =
+    number_screen(sigma_theta_20m_question, 13, 24, "     STANDARD DEVIATION ", 17, 24, 1442);
+constexpr NumberQuestion sigma_theta_3m_screen =
+    number_screen(sigma_theta_3m_question, 13, 24, "      STANDARD DEVIATION ", 17, 24, 1442);
 
 const NumberQuestion& of_level(ReleaseLevel level, const NumberQuestion& m20, const NumberQuestion& m3) {
   return level == ReleaseLevel::elevated ? m20 : m3;
 }
 
 // On a cleared and framed screen, until `accepts` takes the number typed.
-float ask_on_screen(Console& console, const NumberQuestion& screen, const std::function<bool(float)>& accepts) {
+float ask_on_screen(Console& console, const NumberQuestion& screen,
+                    const std::function<bool(float)>& accepts) {
   console.clear_and_frame();
   return ask_number(console, screen, accepts);
 }
@@ -134,8 +149,9 @@ int select_class(Console& console, int row, int column, std::string_view select_
 
 void enter_wind_direction(Console& console, SharedRecord& record, ReleaseLevel level) {
   const auto& screen = of_level(level, wind_direction_20m_screen, wind_direction_3m_screen);
-  set_wind_direction(record, level,
-                     ask_on_screen(console, screen, [](float d) { return wind_direction_range.contains(d); }));
+  set_wind_direction(record, level, ask_on_screen(console, screen, [](float d) {
+                       return wind_direction_range.contains(d);
+                     }));
 }
 
 void enter_wind_speed(Console& console, SharedRecord& record, ReleaseLevel level) {
@@ -145,7 +161,7 @@ void enter_wind_speed(Console& console, SharedRecord& record, ReleaseLevel level
 
 void enter_ambient_temperature(Console& console, SharedRecord& record) {
   set_ambient_temperature(record, ask_on_screen(console, ambient_temperature_screen,
-                                             [](float t) { return ambient_temp_range_f.contains(t); }));
+                                                [](float t) { return ambient_temp_range_f.contains(t); }));
 }
 
 void enter_delta_t(Console& console, SharedRecord& record, ReleaseLevel level) {
@@ -164,14 +180,16 @@ void select_titles(Console& console, SharedRecord& record) {
   console.clear_and_frame();
   write_texts(console, title_panel);
   write_texts(console, elevated_titles);
-  set_stability_by_title(record, ReleaseLevel::elevated, select_class(console, 16, 4, "Select A,B,C,D,E,F or G."));
+  set_stability_by_title(record, ReleaseLevel::elevated,
+                         select_class(console, 16, 4, "Select A,B,C,D,E,F or G."));
   write_texts(console, same_class_question);
   if (is_yes(ask_key(console, same_class_answer))) {
     copy_elevated_stability_to_ground(record);
     return;
   }
   write_texts(console, ground_title_question);
-  set_stability_by_title(record, ReleaseLevel::ground, select_class(console, 16, 40, "   Select A,B,C,D,E,F or G."));
+  set_stability_by_title(record, ReleaseLevel::ground,
+                         select_class(console, 16, 40, "   Select A,B,C,D,E,F or G."));
 }
 
 }  // namespace zq::meteo

@@ -5,9 +5,9 @@
 // Each asks until the entry is acceptable, stores it in the shared record and
 // returns; F1 is the only other way out.
 
-#include "screen/console.h"
-#include "record/record.h"
 #include "meteo/wind.h"
+#include "record/record.h"
+#include "screen/console.h"
 
 namespace zq::meteo {
 

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <utility>
 
-#include "dispersion/concentration_tables.h"
-#include "screen/colours.h"
-#include "record/flags.h"
-#include "dialogue/style.h"
 #include "dialogue/box.h"
 #include "dialogue/questions.h"
+#include "dialogue/style.h"
+#include "dispersion/concentration_tables.h"
 #include "meteo/entry_screens.h"
 #include "meteo/wind.h"
+#include "record/flags.h"
+#include "screen/colours.h"
 
 namespace zq::meteo {
 
@@ -120,7 +120,9 @@ constexpr CorrectionItem correction_items[] = {
 
 // The two-line message sits on the free rows between items "2"/"3" and "4"/"5".
 constexpr KeyQuestion correction_choice{
-    {21, 40, "CHOICE ?"}, "0123456789", {11, 13, "INCORRECT INPUT,", 1600, 17, keep_colour, {12, 16, "TRY AGAIN", 10}}};
+    {21, 40, "CHOICE ?"},
+    "0123456789",
+    {11, 13, "INCORRECT INPUT,", 1600, 17, keep_colour, {12, 16, "TRY AGAIN", 10}}};
 
 }  // namespace
 

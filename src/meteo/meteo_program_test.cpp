@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "text/cp437.h"
 #include "testing/harness.h"
 #include "testing/records.h"
+#include "text/cp437.h"
 
 namespace zq::meteo {
 namespace {
@@ -229,8 +229,7 @@ TEST(MeteoProgram, CorrectionMenuInItsTallFrame) {
       {23, 2, "└─"},
       {23, 77, "─┘"},
   };
-  for (const auto& e : expected)
-    EXPECT_EQ(h.text_under(e.row, e.column, e.text), e.text) << e.row;
+  for (const auto& e : expected) EXPECT_EQ(h.text_under(e.row, e.column, e.text), e.text) << e.row;
 }
 
 TEST(MeteoProgram, ARefusedCorrectionKeyLeavesTheMenuWhole) {

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "dispersion/release_level.h"
-#include "screen/colours.h"
-#include "record/flags.h"
-#include "text/format.h"
 #include "dialogue/date_time_header.h"
 #include "dialogue/questions.h"
+#include "dispersion/release_level.h"
+#include "record/flags.h"
+#include "screen/colours.h"
+#include "text/format.h"
 
 namespace zq::meteo {
 
@@ -54,8 +54,10 @@ constexpr PlacedText column_rules[] = {
 };
 constexpr PlacedText degrees_fahrenheit[] = {{21, 66, "°", label_colour}, {21, 67, "F", label_colour}};
 constexpr Refusal refused_answer{22, 30, incorrect_input_text, 1752, 27, message_colour};
-constexpr KeyQuestion colour_question{
-    {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N)", heading_colour}, yes_no_keys, refused_answer, label_colour};
+constexpr KeyQuestion colour_question{{23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N)", heading_colour},
+                                      yes_no_keys,
+                                      refused_answer,
+                                      label_colour};
 constexpr KeyQuestion plain_question{
     {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N) "}, yes_no_keys, refused_answer};
 
@@ -84,8 +86,9 @@ struct ReleaseTexts {
 // Every value is written; a measurement not in use then gets "N/A" written over it.
 ReleaseTexts release_texts(const SharedRecord& r, dispersion::ReleaseLevel level) {
   const auto f = dispersion::level_fields(r, level);
-  return {number_item(f.wind_from),  number_item(f.wind_speed_mph), number_item(f.delta_t),
-          f.stability,               f.sector,                      number_item(f.sigma_theta)};
+  return {
+      number_item(f.wind_from),  number_item(f.wind_speed_mph), number_item(f.delta_t), f.stability, f.sector,
+      number_item(f.sigma_theta)};
 }
 
 std::array<LabelledValue, 12> colour_value_lines(const ReleaseTexts& g, const ReleaseTexts& e) {
@@ -145,7 +148,8 @@ void draw_summary(Console& console, const SharedRecord& record, const RunClock& 
   write_texts(console, style, heading);
   if (showing_defaults) write_texts(console, style, default_values_banner);
   write_texts(console, style, column_titles);
-  write_labelled(console, style, colour ? colour_value_lines(ground, elevated) : plain_value_lines(ground, elevated));
+  write_labelled(console, style,
+                 colour ? colour_value_lines(ground, elevated) : plain_value_lines(ground, elevated));
   if (!in_use.delta_t) write_texts(console, style, delta_t_not_in_use);
   if (!in_use.sigma_theta) write_texts(console, style, sigma_theta_not_in_use);
   write_texts(console, style, column_rules);
@@ -203,36 +207,70 @@ std::vector<PrintLine> meteorological_report(const SharedRecord& r, const RunClo
   auto line = [&]() -> PrintLine& { return lines.emplace_back(); };
 
   empty_lines(1);
-  for (const PrintLine& stamp : printed_date_and_time(clock.date_text(), clock.time_text())) lines.push_back(stamp);
+  for (const PrintLine& stamp : printed_date_and_time(clock.date_text(), clock.time_text()))
+    lines.push_back(stamp);
   empty_lines(4);
   line().tab(15).wide().colour(cyan).text("     EMERGENCY DIRECTOR");
   empty_lines(2);
   line().tab(15).wide().text("METEOROLOGICAL INFORMATION");
   line().tab(15).wide().colour(black).text("--------------------------");
   empty_lines(3);
-  line().tab(8).colour(magenta).text("GROUND RELEASE DATA").tab(45).colour(orange).text("ELEVATED RELEASE DATA");
+  line()
+      .tab(8)
+      .colour(magenta)
+      .text("GROUND RELEASE DATA")
+      .tab(45)
+      .colour(orange)
+      .text("ELEVATED RELEASE DATA");
   line().tab(8).colour(black).text("-------------------").tab(45).text("---------------------");
   empty_lines(2);
   line()
-      .tab(3).text("Wind direction (").degree().text(") is: ")
-      .tab(33).colour(magenta).text(number_item(r.wind_from_3m))
-      .tab(42).colour(black).text("Wind direction (").degree().text(") is: ")
-      .tab(74).colour(orange).text(number_item(r.wind_from_20m));
+      .tab(3)
+      .text("Wind direction (")
+      .degree()
+      .text(") is: ")
+      .tab(33)
+      .colour(magenta)
+      .text(number_item(r.wind_from_3m))
+      .tab(42)
+      .colour(black)
+      .text("Wind direction (")
+      .degree()
+      .text(") is: ")
+      .tab(74)
+      .colour(orange)
+      .text(number_item(r.wind_from_20m));
   empty_lines(2);
   line()
-      .tab(3).colour(black).text("The affected sector is: ")
-      .tab(32).colour(magenta).text(r.sector_ground)
-      .tab(40).colour(black).text("The affected sector is:")
-      .tab(70).colour(orange).text(r.sector_elevated);
+      .tab(3)
+      .colour(black)
+      .text("The affected sector is: ")
+      .tab(32)
+      .colour(magenta)
+      .text(r.sector_ground)
+      .tab(40)
+      .colour(black)
+      .text("The affected sector is:")
+      .tab(70)
+      .colour(orange)
+      .text(r.sector_elevated);
   empty_lines(2);
   line()
-      .tab(3).colour(black).text("Wind speed in mph is: ")
-      .tab(31).colour(magenta).text(number_item(r.wind_speed_3m))
-      .tab(40).colour(black).text("Wind speed in mph is:")
-      .tab(69).colour(orange).text(number_item(r.wind_speed_20m));
+      .tab(3)
+      .colour(black)
+      .text("Wind speed in mph is: ")
+      .tab(31)
+      .colour(magenta)
+      .text(number_item(r.wind_speed_3m))
+      .tab(40)
+      .colour(black)
+      .text("Wind speed in mph is:")
+      .tab(69)
+      .colour(orange)
+      .text(number_item(r.wind_speed_20m));
   empty_lines(2);
-  lines.push_back(measurement_line("Delta T at 10M-3M is:   ", r.delta_t_10m, "Delta T at 20M-3M is:   ",
-                                   r.delta_t_20m, in_use.delta_t));
+  lines.push_back(measurement_line("Delta T at 10M-3M is:   ", r.delta_t_10m,
+                                   "Delta T at 20M-3M is:   ", r.delta_t_20m, in_use.delta_t));
   empty_lines(2);
   const std::string_view sigma_theta_20m_label =
       in_use.sigma_theta ? "Standard Deviation at 20M: " : "Standard Deviation at 20M:  ";
@@ -244,9 +282,16 @@ std::vector<PrintLine> meteorological_report(const SharedRecord& r, const RunClo
   line().tab(16).colour(magenta).text(r.stability_ground).tab(54).colour(orange).text(r.stability_elevated);
   empty_lines(2);
   line()
-      .tab(3).colour(black).text("The Average Ambient Air Temperature is: ")
-      .tab(45).colour(magenta).text(number_item(r.ambient_temp_f)).text(" ")
-      .colour(black).degree().text("F");
+      .tab(3)
+      .colour(black)
+      .text("The Average Ambient Air Temperature is: ")
+      .tab(45)
+      .colour(magenta)
+      .text(number_item(r.ambient_temp_f))
+      .text(" ")
+      .colour(black)
+      .degree()
+      .text("F");
   empty_lines(2);
   line().colour(black).text(std::string(77, '-'));
   line().form_feed();

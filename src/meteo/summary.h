@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "record/clock.h"
-#include "screen/console.h"
 #include "dialogue/printer.h"
+#include "record/clock.h"
 #include "record/record.h"
+#include "screen/console.h"
 
 namespace zq::meteo {
 

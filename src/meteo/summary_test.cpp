@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "text/cp437.h"
 #include "meteo/meteo_program.h"
 #include "testing/harness.h"
 #include "testing/records.h"
+#include "text/cp437.h"
 
 namespace zq::meteo {
 namespace {
@@ -131,8 +131,8 @@ TEST(SummaryNumbers, ValuesSwitchToTheExponentFormAtTheSamePointOnScreenAndOnPap
     float v;
     std::string text;
   } cases[] = {
-      {0.005f, " .005"},        {-0.001f, "-.001"},        {0.0001f, " .0001"},      {1e-7f, " .0000001"},
-      {1e-8f, " 1E-08"},        {1.234e-5f, " 1.234E-05"}, {9999999, " 9999999"},    {1e7f, " 1E+07"},
+      {0.005f, " .005"}, {-0.001f, "-.001"},        {0.0001f, " .0001"},   {1e-7f, " .0000001"},
+      {1e-8f, " 1E-08"}, {1.234e-5f, " 1.234E-05"}, {9999999, " 9999999"}, {1e7f, " 1E+07"},
   };
   const std::string magenta = std::string{'\x1b', 'r', '\x01'};
   for (const auto& c : cases) {

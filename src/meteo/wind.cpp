@@ -16,14 +16,28 @@ struct Sector {
 
 // Clockwise from north; to-directions above the last bound are north again.
 constexpr std::array<Sector, 16> sectors{{
-    {11, "N"},   {34, "NNE"},  {56, "NE"},  {79, "ENE"},  {101, "E"}, {124, "ESE"}, {146, "SE"}, {169, "SSE"},
-    {191, "S"},  {214, "SSW"}, {237, "SW"}, {259, "WSW"}, {281, "W"}, {304, "WNW"}, {326, "NW"}, {349, "NNW"},
+    {11, "N"},
+    {34, "NNE"},
+    {56, "NE"},
+    {79, "ENE"},
+    {101, "E"},
+    {124, "ESE"},
+    {146, "SE"},
+    {169, "SSE"},
+    {191, "S"},
+    {214, "SSW"},
+    {237, "SW"},
+    {259, "WSW"},
+    {281, "W"},
+    {304, "WNW"},
+    {326, "NW"},
+    {349, "NNW"},
 }};
 
 std::string_view class_text_by_delta_t(ReleaseLevel level, float delta_t) {
   using namespace dispersion;
   return level == ReleaseLevel::elevated ? class_texts.at(class_from_delta_t_20m(delta_t))
-                             : delta_t_10m_class_texts.at(class_from_delta_t_10m(delta_t));
+                                         : delta_t_10m_class_texts.at(class_from_delta_t_10m(delta_t));
 }
 
 }  // namespace

@@ -13,10 +13,10 @@ TEST(WindSector, BoundariesBelongToTheSectorBelow) {
     float lower, upper;
     const char* sector;
   } sectors[] = {
-      {349, 360, "N"},   {11, 34, "NNE"},   {34, 56, "NE"},    {56, 79, "ENE"},   {79, 101, "E"},
-      {101, 124, "ESE"}, {124, 146, "SE"},  {146, 169, "SSE"}, {169, 191, "S"},   {191, 214, "SSW"},
-      {214, 237, "SW"},  {237, 259, "WSW"}, {259, 281, "W"},   {281, 304, "WNW"}, {304, 326, "NW"},
-      {326, 349, "NNW"},
+      {349, 360, "N"}, {11, 34, "NNE"},   {34, 56, "NE"},   {56, 79, "ENE"},
+      {79, 101, "E"},  {101, 124, "ESE"}, {124, 146, "SE"}, {146, 169, "SSE"},
+      {169, 191, "S"}, {191, 214, "SSW"}, {214, 237, "SW"}, {237, 259, "WSW"},
+      {259, 281, "W"}, {281, 304, "WNW"}, {304, 326, "NW"}, {326, 349, "NNW"},
   };
   for (const auto& s : sectors) {
     EXPECT_EQ(sector_of(std::nextafter(s.lower, 400.0f)), s.sector) << s.lower;
@@ -41,10 +41,14 @@ TEST(WindEntryRanges, AcceptTheirEndsOnly) {
   EXPECT_FALSE(wind_direction_range.contains(-1) || wind_direction_range.contains(360.5f));
   EXPECT_TRUE(ambient_temp_range_f.contains(-40) && ambient_temp_range_f.contains(120));
   EXPECT_FALSE(ambient_temp_range_f.contains(-40.5f) || ambient_temp_range_f.contains(121));
-  EXPECT_TRUE(delta_t_range(ReleaseLevel::elevated).contains(-6) && delta_t_range(ReleaseLevel::elevated).contains(10));
-  EXPECT_FALSE(delta_t_range(ReleaseLevel::elevated).contains(-6.1f) || delta_t_range(ReleaseLevel::elevated).contains(10.1f));
-  EXPECT_TRUE(delta_t_range(ReleaseLevel::ground).contains(-4) && delta_t_range(ReleaseLevel::ground).contains(5));
-  EXPECT_FALSE(delta_t_range(ReleaseLevel::ground).contains(-4.1f) || delta_t_range(ReleaseLevel::ground).contains(5.1f));
+  EXPECT_TRUE(delta_t_range(ReleaseLevel::elevated).contains(-6) &&
+              delta_t_range(ReleaseLevel::elevated).contains(10));
+  EXPECT_FALSE(delta_t_range(ReleaseLevel::elevated).contains(-6.1f) ||
+               delta_t_range(ReleaseLevel::elevated).contains(10.1f));
+  EXPECT_TRUE(delta_t_range(ReleaseLevel::ground).contains(-4) &&
+              delta_t_range(ReleaseLevel::ground).contains(5));
+  EXPECT_FALSE(delta_t_range(ReleaseLevel::ground).contains(-4.1f) ||
+               delta_t_range(ReleaseLevel::ground).contains(5.1f));
   EXPECT_TRUE(sigma_theta_range.contains(0) && sigma_theta_range.contains(32));
   EXPECT_FALSE(sigma_theta_range.contains(32.5f));
   EXPECT_FALSE(wind_direction_range.contains(std::nanf("")));

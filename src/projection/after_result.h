@@ -2,8 +2,8 @@
 // What follows a result: the off-centerline and plume questions, then the
 // recalculate-or-stop screen and the closing screen.
 
-#include "dialogue/placed_text.h"
 #include "dialogue/closing.h"
+#include "dialogue/placed_text.h"
 #include "projection/source_screens.h"
 
 namespace zq::projection {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "projection/projection_program.h"
-#include "testing/records.h"
 #include "testing/harness.h"
+#include "testing/records.h"
 
 namespace zq::projection {
 namespace {

@@ -8,9 +8,12 @@ namespace zq::projection {
 namespace {
 std::string_view variant_name(TitleVariant variant) {
   switch (variant) {
-    case TitleVariant::field_data: return "field data";
-    case TitleVariant::default_values: return "default values";
-    case TitleVariant::plain: return "plain";
+    case TitleVariant::field_data:
+      return "field data";
+    case TitleVariant::default_values:
+      return "default values";
+    case TitleVariant::plain:
+      return "plain";
   }
   return "plain";
 }
@@ -18,8 +21,12 @@ std::string_view variant_name(TitleVariant variant) {
 
 ShownResult shown_result(const SharedRecord& record, ReleaseLevel height) {
   const TitleVariant variant = title_variant(record);
-  ShownResult shown{ProgramId::projection, height == ReleaseLevel::elevated, variant_name(variant),
-                    result_title(height, variant).text, {}, std::nullopt};
+  ShownResult shown{ProgramId::projection,
+                    height == ReleaseLevel::elevated,
+                    variant_name(variant),
+                    result_title(height, variant).text,
+                    {},
+                    std::nullopt};
   const std::array<float, 5> concentrations = stored_concentrations(record);
   for (std::size_t d = 0; d < concentrations.size(); ++d)
     shown.actions[d] =

@@ -2,8 +2,8 @@
 // What a result screen shows, as the assessment log records it.
 
 #include "log/assessment_log.h"
-#include "record/record.h"
 #include "projection/design_basis.h"
+#include "record/record.h"
 
 namespace zq::projection {
 

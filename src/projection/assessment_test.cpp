@@ -5,10 +5,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "text/format.h"
 #include "projection/projection_program.h"
-#include "testing/records.h"
 #include "testing/harness.h"
+#include "testing/records.h"
+#include "text/format.h"
 
 namespace zq::projection {
 namespace {
@@ -24,13 +24,13 @@ std::string trimmed(const std::string& text) {
 // Every result screen adds one line to the log, and the line holds what the screen showed.
 TEST(AssessmentOfAResult, TheLineMatchesTheScreen) {
   const ReleaseLevel heights[] = {ReleaseLevel::elevated, ReleaseLevel::ground};
-  const std::pair<TitleVariant, const char*> variants[] = {
-      {TitleVariant::field_data, "field data"}, {TitleVariant::default_values, "default values"},
-      {TitleVariant::plain, "plain"}};
+  const std::pair<TitleVariant, const char*> variants[] = {{TitleVariant::field_data, "field data"},
+                                                           {TitleVariant::default_values, "default values"},
+                                                           {TitleVariant::plain, "plain"}};
   for (ReleaseLevel height : heights) {
     for (const auto& [variant, variant_name] : variants) {
-      SCOPED_TRACE(::testing::Message() << "elevated " << (height == ReleaseLevel::elevated) << ", variant "
-                                      << variant_name);
+      SCOPED_TRACE(::testing::Message()
+                   << "elevated " << (height == ReleaseLevel::elevated) << ", variant " << variant_name);
       Harness h;
       testing::projected_result(h.record, height, variant);
       h.run<ProjectionProgram>();
@@ -48,7 +48,8 @@ TEST(AssessmentOfAResult, TheLineMatchesTheScreen) {
       const int rows[] = {8, 10, 12, 14, 16};
       for (int d = 0; d < 5; ++d) {
         const json& result = j["results"][d];
-        EXPECT_EQ(format_using("##.##^^^^", result["concentration_ppm"].get<float>()), h.text_at(rows[d], 14, 9));
+        EXPECT_EQ(format_using("##.##^^^^", result["concentration_ppm"].get<float>()),
+                  h.text_at(rows[d], 14, 9));
         EXPECT_EQ(result["action"].get<std::string>(), trimmed(h.text_at(rows[d], 26, 10)));
       }
       // Each value where the plain data lines write it, as the screen's own number display shows it.
@@ -70,7 +71,8 @@ TEST(AssessmentOfAResult, TheLineMatchesTheScreen) {
                                     s["chemical"]["abbreviation"].get<std::string>() + " Conc."};
       for (int i = 0; i < 9; ++i) {
         const auto [row, column, width] = places[i];
-        EXPECT_EQ(trimmed(values[i]), trimmed(h.text_at(row, column, width))) << "row " << row << ", column " << column;
+        EXPECT_EQ(trimmed(values[i]), trimmed(h.text_at(row, column, width)))
+            << "row " << row << ", column " << column;
       }
     }
   }

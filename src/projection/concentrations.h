@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "dispersion/concentration.h"
-#include "record/record.h"
 #include "projection/design_basis.h"
+#include "record/record.h"
 
 namespace zq::projection {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogue/device_error.h"
 #include "dispersion/concentration_tables.h"
 #include "dispersion/stability.h"
-#include "dialogue/device_error.h"
 
 namespace zq::projection {
 namespace {

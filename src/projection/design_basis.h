@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "dispersion/release_level.h"
+#include "projection/chemicals.h"
 #include "record/flags.h"
 #include "record/record.h"
-#include "projection/chemicals.h"
 
 namespace zq::projection {
 
@@ -24,10 +24,14 @@ struct DesignBasisAccident {
 };
 
 inline constexpr std::array<DesignBasisAccident, 4> design_basis_accidents{{
-    {'1', accident_id::ahf_transfer_break, ReleaseLevel::elevated, ChemicalChoice::ahf, 42272.22f, 0.283f},     // 93 lb/s, 17 min
-    {'2', accident_id::nh3_transfer_break, ReleaseLevel::elevated, ChemicalChoice::ammonia, 68181.0f, 0.083f},  // 150 lb/s, 5 min
-    {'3', accident_id::ahf_tank_rupture, ReleaseLevel::ground, ChemicalChoice::ahf, 42272.22f, 0.283f},         // 93 lb/s, 17 min
-    {'4', accident_id::nh3_tank_rupture, ReleaseLevel::ground, ChemicalChoice::ammonia, 340905.0f, 0.017f},     // 750 lb/s, 1 min
+    {'1', accident_id::ahf_transfer_break, ReleaseLevel::elevated, ChemicalChoice::ahf, 42272.22f,
+     0.283f},  // 93 lb/s, 17 min
+    {'2', accident_id::nh3_transfer_break, ReleaseLevel::elevated, ChemicalChoice::ammonia, 68181.0f,
+     0.083f},  // 150 lb/s, 5 min
+    {'3', accident_id::ahf_tank_rupture, ReleaseLevel::ground, ChemicalChoice::ahf, 42272.22f,
+     0.283f},  // 93 lb/s, 17 min
+    {'4', accident_id::nh3_tank_rupture, ReleaseLevel::ground, ChemicalChoice::ammonia, 340905.0f,
+     0.017f},  // 750 lb/s, 1 min
 }};
 
 // The accident of a design-basis menu key; nullptr for any other key.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "record/flags.h"
 #include "projection/after_result.h"
 #include "projection/assessment.h"
-#include "projection/result_screens.h"
 #include "projection/concentrations.h"
+#include "projection/result_screens.h"
+#include "record/flags.h"
 
 namespace zq::projection {
 
@@ -170,7 +170,7 @@ void ProjectionProgram::tank_rupture_question() {
   // The tank-rupture defaults keep accident_id "0" and the release height of the method menu.
   if (tank_rupture) default_value_screen(tank_rupture_for(chemical_choice_));
   line_size_menu(chemical_choice_ == ChemicalChoice::ammonia ? ask_ammonia_line_state(console)
-                                                            : ask_hf_line_state(console));
+                                                             : ask_hf_line_state(console));
 }
 
 void ProjectionProgram::line_size_menu(LineState state) {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "testing/records.h"
 #include "testing/harness.h"
+#include "testing/records.h"
 
 namespace zq::projection {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "text/cp437.h"
 #include "projection/projection_program.h"
-#include "testing/records.h"
 #include "testing/harness.h"
+#include "testing/records.h"
+#include "text/cp437.h"
 
 namespace zq::projection {
 namespace {
@@ -54,7 +54,7 @@ std::string expected_header(int title_tab, std::string_view title) {
          spaces(15) + so + "DOSE CALCULATION INFORMATION" + crlf +                 // still cyan
          crlf +                                                                    //
          spaces(title_tab - 1) + so + std::string(title) + crlf +                  // the title
-         spaces(2) + so + esc_r + '\0' + std::string(39, '-') + crlf;               // black rule
+         spaces(2) + so + esc_r + '\0' + std::string(39, '-') + crlf;              // black rule
 }
 
 std::string expected_footer() {
@@ -141,8 +141,8 @@ TEST(Report, EmergencyDirectorReportByteForByte) {
   const Case cases[] = {
       {ReleaseLevel::elevated, TitleVariant::field_data, 5, "FOR ELEVATED RELEASE USING FIELD DATA", 9,
        std::string(61, '-')},
-      {ReleaseLevel::elevated, TitleVariant::default_values, 1, "FOR ELEVATED RELEASE USING DEFAULT VALUE",
-       6, "  " + std::string(65, '-')},
+      {ReleaseLevel::elevated, TitleVariant::default_values, 1, "FOR ELEVATED RELEASE USING DEFAULT VALUE", 6,
+       "  " + std::string(65, '-')},
       {ReleaseLevel::elevated, TitleVariant::plain, 23, "FOR AN ELEVATED RELEASE", 21, std::string(44, '-')},
       {ReleaseLevel::ground, TitleVariant::field_data, 6, "FOR GROUND RELEASE USING FIELD DATA", 10,
        std::string(59, '-')},

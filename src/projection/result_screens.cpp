@@ -5,14 +5,14 @@
 #include <stdexcept>
 
 #include "dialogue/date_time_header.h"
-#include "text/format.h"
 #include "dialogue/placed_text.h"
-#include "projection/concentrations.h"
-#include "screen/colours.h"
-#include "record/flags.h"
-#include "screen/console.h"
 #include "dialogue/style.h"
+#include "projection/concentrations.h"
 #include "projection/source_screens.h"
+#include "record/flags.h"
+#include "screen/colours.h"
+#include "screen/console.h"
+#include "text/format.h"
 
 namespace zq::projection {
 
@@ -35,14 +35,10 @@ constexpr ResultTitle result_titles[] = {
 // then (after the chemical's "Conc." head at row 5, column 14) the heads of the two middle columns,
 // which a long typed abbreviation runs under.
 constexpr PlacedText result_table_headings[] = {
-    {5, 3, "Downwind"},
-    {5, 38, "│          Pertinent Data"},
-    {6, 3, "Distance"},
-    {6, 38, "│     And Medical Information"},
-    {7, 3, "────────"},
-    {7, 14, "──────────"},
-    {7, 26, "──────────"},
-    {7, 38, "└───────────────────────────────────────┐"},
+    {5, 3, "Downwind"},    {5, 38, "│          Pertinent Data"},
+    {6, 3, "Distance"},    {6, 38, "│     And Medical Information"},
+    {7, 3, "────────"},    {7, 14, "──────────"},
+    {7, 26, "──────────"}, {7, 38, "└───────────────────────────────────────┐"},
 };
 constexpr PlacedText result_column_heads[] = {
     {6, 14, "  in ppm  "},
@@ -191,7 +187,8 @@ void draw_result_screen(Console& console, const SharedRecord& record, const RunC
   write_result_title(console, record, style, height);
   write_result_table(console, record, style);
   write_data_lines(console, record, style, height);
-  write_text(console, style, PlacedText{result_continue_row, result_continue_column, press_any_key, pc::white});
+  write_text(console, style,
+             PlacedText{result_continue_row, result_continue_column, press_any_key, pc::white});
   set_colour(console, style, pc::brown);
 }
 

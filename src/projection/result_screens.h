@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "record/clock.h"
-#include "record/record.h"
 #include "dialogue/style.h"
 #include "projection/design_basis.h"
+#include "record/clock.h"
+#include "record/record.h"
 
 namespace zq {
 class Console;

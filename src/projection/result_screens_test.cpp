@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "text/cp437.h"
 #include "projection/projection_program.h"
-#include "testing/records.h"
 #include "testing/harness.h"
+#include "testing/records.h"
+#include "text/cp437.h"
 
 // The plain layout of rows 4 to 21 is compared cell for cell in the printed screen copy (report_test).
 
@@ -55,8 +55,8 @@ TEST(ResultScreens, SixTitlesInBothStyles) {
        "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING FIELD DATA", 9, 9, 0, 61},
       {ReleaseLevel::elevated, TitleVariant::default_values,
        "  OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", 6, 6, 2, 65},
-      {ReleaseLevel::elevated, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE", 21, 19,
-       0, 44},
+      {ReleaseLevel::elevated, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE", 21, 19, 0,
+       44},
       {ReleaseLevel::ground, TitleVariant::field_data,
        "OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING FIELD DATA", 10, 10, 0, 59},
       {ReleaseLevel::ground, TitleVariant::default_values,

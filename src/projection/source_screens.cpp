@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "text/cp437.h"
-#include "record/flags.h"
-#include "screen/keys.h"
-#include "screen/console.h"
 #include "projection/chemicals.h"
 #include "projection/release_rates.h"
+#include "record/flags.h"
+#include "screen/console.h"
+#include "screen/keys.h"
+#include "text/cp437.h"
 
 namespace zq::projection {
 
@@ -159,7 +159,8 @@ ChemicalChoice ask_chemical(Console& console) {
                      menu_item(chemical_menu_indent, n, items[n - 1]));
   }
   const std::string keys = menu_keys(items.size());
-  return static_cast<ChemicalChoice>(ask_key(console, {chemical_menu_prompt, keys, chemical_menu_refusal}) - '0');
+  return static_cast<ChemicalChoice>(ask_key(console, {chemical_menu_prompt, keys, chemical_menu_refusal}) -
+                                     '0');
 }
 
 bool ask_tank_rupture(Console& console) {

@@ -9,16 +9,16 @@
 #include <string>
 #include <string_view>
 
-#include "record/clock.h"
 #include "dialogue/date_time_header.h"
 #include "dialogue/duration.h"
 #include "dialogue/placed_text.h"
 #include "dialogue/questions.h"
-#include "record/record.h"
-#include "screen/screen.h"
 #include "projection/chemicals.h"
 #include "projection/design_basis.h"
 #include "projection/release_rates.h"
+#include "record/clock.h"
+#include "record/record.h"
+#include "screen/screen.h"
 
 namespace zq::projection {
 
@@ -175,9 +175,13 @@ inline constexpr PlacedText manual_form_please_wait{20, 23, please_wait};
 inline constexpr DateTimeHeader manual_form_stamp{1, 1, "Date: ", 8, 65, "Time: ", 72};
 // A molecular weight of zero or below would divide the concentration by nothing: said where it was typed,
 // over the rest of the row.
-inline constexpr NumberQuestion molecular_weight_question{
-    {}, molecular_weight_field.row, molecular_weight_field.column, " ", false,
-    {16, 29, "MUST BE ABOVE ZERO", 7043, 52}, screen_columns};
+inline constexpr NumberQuestion molecular_weight_question{{},
+                                                          molecular_weight_field.row,
+                                                          molecular_weight_field.column,
+                                                          " ",
+                                                          false,
+                                                          {16, 29, "MUST BE ABOVE ZERO", 7043, 52},
+                                                          screen_columns};
 
 // Room a typed text has on the form: from the column after the prompt to the end of the row.
 inline constexpr std::size_t form_text_room = 52;

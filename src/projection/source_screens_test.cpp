@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "text/cp437.h"
 #include "projection/projection_program.h"
-#include "testing/records.h"
 #include "testing/harness.h"
+#include "testing/records.h"
+#include "text/cp437.h"
 
 namespace zq::projection {
 namespace {
@@ -280,9 +280,9 @@ TEST(DurationQuestion, RefusalsLeaveTheFrameAndTheLabelsInPlace) {
     std::string_view typed;  // hours and minutes, then an accepted pair
     float duration_h;
   };
-  for (const Case& c : {Case{"4\r61\r1\r0\r", 1.0f}, Case{"-1\r0\r0\r30\r", 0.5f},
-                        Case{"0\r1e30\r2\r0\r", 2.0f}, Case{"abc\r1\r30\r", 1.5f},
-                        Case{"1\r\r15\r", 1.25f}}) {
+  for (const Case& c :
+       {Case{"4\r61\r1\r0\r", 1.0f}, Case{"-1\r0\r0\r30\r", 0.5f}, Case{"0\r1e30\r2\r0\r", 2.0f},
+        Case{"abc\r1\r30\r", 1.5f}, Case{"1\r\r15\r", 1.25f}}) {
     SCOPED_TRACE(c.typed);
     Harness h;
     h.keys.press('y').type(c.typed);
@@ -368,9 +368,9 @@ TEST(ManualInputForm, RefusedNumbersLeaveTheLabelsOfTheirRowsInPlace) {
   h.record.printer_flag = "";
   h.keys.press('2').press('4');
   std::vector<std::string> answers = chlorine;
-  answers.insert(answers.begin() + 6, {"nan", ""});  // hours
+  answers.insert(answers.begin() + 6, {"nan", ""});        // hours
   answers.insert(answers.begin() + 4, {"1,000", "1e39"});  // release rate
-  answers.insert(answers.begin() + 1, {"abc"});  // boiling temperature
+  answers.insert(answers.begin() + 1, {"abc"});            // boiling temperature
   type_form(h, answers);
   h.run<ProjectionProgram>();
   EXPECT_EQ(h.keys.beeps(), 5);

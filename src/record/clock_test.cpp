@@ -61,16 +61,16 @@ TEST(RunClock, SetMakesTheClockReadTheTypedDateAndTime) {
 }
 
 TEST(RunClock, SetRefusesWhatIsNoDateOrNoTime) {
-  const char* bad_dates[] = {"02/29/1900", "02/29/01", "13/01/94", "00/10/94", "04/31/94", "01/00/94",
-                             "01/32/94",   "1/15/94",  "01/15/9",  "01/15/994", "AB/CD/EF", "01.15.94",
-                             "01/15/94x",  "",         "01/15/+94"};
+  const char* bad_dates[] = {"02/29/1900", "02/29/01", "13/01/94",  "00/10/94", "04/31/94",
+                             "01/00/94",   "01/32/94", "1/15/94",   "01/15/9",  "01/15/994",
+                             "AB/CD/EF",   "01.15.94", "01/15/94x", "",         "01/15/+94"};
   for (const char* date : bad_dates) {
     RunClock clock(300, fixed_now);
     EXPECT_FALSE(clock.set(date, "12:00")) << date;
     EXPECT_EQ(clock.offset_seconds(), 300) << date;
   }
-  const char* bad_times[] = {"24:00", "12:60", "12:00:60", "", "  ", "12:", ":30", "1:2:3:4", "123", "1:234",
-                             "ab",    "-1",    "12.30",    "+1"};
+  const char* bad_times[] = {"24:00",   "12:60", "12:00:60", "",   "  ", "12:",   ":30",
+                             "1:2:3:4", "123",   "1:234",    "ab", "-1", "12.30", "+1"};
   for (const char* time : bad_times) {
     RunClock clock(300, fixed_now);
     EXPECT_FALSE(clock.set("01/15/94", time)) << time;

@@ -14,10 +14,10 @@ struct ProgramFile {
 };
 
 constexpr ProgramFile program_files[] = {
-    {"ZQSTART", ProgramId::start},         {"ZQGUIDE.COM", ProgramId::guide},
-    {"ZQMETEO.COM", ProgramId::meteo},     {"ZQPROJ.COM", ProgramId::projection},
-    {"ZQCROSS.COM", ProgramId::crosswind}, {"ZQTRACK.COM", ProgramId::track},
-    {"ZQFIELD.COM", ProgramId::field},     {"B:ZQPROJ.COM", ProgramId::projection},
+    {"ZQSTART", ProgramId::start},           {"ZQGUIDE.COM", ProgramId::guide},
+    {"ZQMETEO.COM", ProgramId::meteo},       {"ZQPROJ.COM", ProgramId::projection},
+    {"ZQCROSS.COM", ProgramId::crosswind},   {"ZQTRACK.COM", ProgramId::track},
+    {"ZQFIELD.COM", ProgramId::field},       {"B:ZQPROJ.COM", ProgramId::projection},
     {"B:ZQCROSS.COM", ProgramId::crosswind}, {"B:ZQTRACK.COM", ProgramId::track},
     {"B:ZQFIELD.COM", ProgramId::field},
 };
@@ -131,9 +131,10 @@ const RuleList guide_rules = {
 
 bool rule_applies(const Rule& rule, std::string_view arrangement, std::string_view selector) {
   bool arrangement_matches =
-      rule.arrangements.empty() || (arrangement.size() == 1 && rule.arrangements.find(arrangement) != std::string_view::npos);
-  bool selector_matches = rule.selectors.empty() ||
-                          std::find(rule.selectors.begin(), rule.selectors.end(), selector) != rule.selectors.end();
+      rule.arrangements.empty() ||
+      (arrangement.size() == 1 && rule.arrangements.find(arrangement) != std::string_view::npos);
+  bool selector_matches = rule.selectors.empty() || std::find(rule.selectors.begin(), rule.selectors.end(),
+                                                              selector) != rule.selectors.end();
   return arrangement_matches && selector_matches;
 }
 
@@ -147,13 +148,20 @@ std::optional<ProgramId> program_of_file(std::string_view file_name) {
 
 const RuleList& handover_rules(ProgramId from) {
   switch (from) {
-    case ProgramId::start: return start_rules;
-    case ProgramId::meteo: return meteo_rules;
-    case ProgramId::projection: return projection_rules;
-    case ProgramId::field: return field_rules;
-    case ProgramId::crosswind: return crosswind_rules;
-    case ProgramId::track: return track_rules;
-    case ProgramId::guide: return guide_rules;
+    case ProgramId::start:
+      return start_rules;
+    case ProgramId::meteo:
+      return meteo_rules;
+    case ProgramId::projection:
+      return projection_rules;
+    case ProgramId::field:
+      return field_rules;
+    case ProgramId::crosswind:
+      return crosswind_rules;
+    case ProgramId::track:
+      return track_rules;
+    case ProgramId::guide:
+      return guide_rules;
   }
   return start_rules;
 }
@@ -162,7 +170,8 @@ const RuleList& field_sampling_rules() { return projection_to_field_rules; }
 
 std::string_view help_caller(std::string_view caller_module) {
   constexpr std::string_view callers[] = {"ZQSTART", "ZQMETEO", "ZQPROJ", "ZQCROSS", "ZQTRACK"};
-  if (std::find(std::begin(callers), std::end(callers), caller_module) != std::end(callers)) return caller_module;
+  if (std::find(std::begin(callers), std::end(callers), caller_module) != std::end(callers))
+    return caller_module;
   return "ZQSTART";
 }
 
@@ -181,13 +190,24 @@ PassResult evaluate_rules(const RuleList& rules, std::string_view arrangement, s
     if (!rule_applies(rule, arrangement, selector)) continue;
     for (const Step& step : rule.steps) {
       switch (step.kind) {
-        case RuleStep::clear_screen: actions.clear_screen(); break;
-        case RuleStep::draw_frame: actions.draw_frame(); break;
-        case RuleStep::swap_prompt: actions.swap_prompt(step.text); break;
-        case RuleStep::space_bar_wait: actions.space_bar_wait(); break;
-        case RuleStep::start: return {Pass::started, step.text};
-        case RuleStep::end_program: return {Pass::ended};
-        case RuleStep::restart_rules: return {Pass::again};
+        case RuleStep::clear_screen:
+          actions.clear_screen();
+          break;
+        case RuleStep::draw_frame:
+          actions.draw_frame();
+          break;
+        case RuleStep::swap_prompt:
+          actions.swap_prompt(step.text);
+          break;
+        case RuleStep::space_bar_wait:
+          actions.space_bar_wait();
+          break;
+        case RuleStep::start:
+          return {Pass::started, step.text};
+        case RuleStep::end_program:
+          return {Pass::ended};
+        case RuleStep::restart_rules:
+          return {Pass::again};
       }
     }
   }

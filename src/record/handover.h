@@ -36,8 +36,8 @@ struct Step {
 };
 
 struct Rule {
-  std::string_view arrangements;              // e.g. "1", "23"; empty = any arrangement
-  std::vector<std::string_view> selectors;    // targets "1".."4" or caller names; empty = any
+  std::string_view arrangements;            // e.g. "1", "23"; empty = any arrangement
+  std::vector<std::string_view> selectors;  // targets "1".."4" or caller names; empty = any
   std::vector<Step> steps;
 };
 

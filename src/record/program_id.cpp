@@ -4,13 +4,20 @@ namespace zq {
 
 std::string_view program_name(ProgramId id) {
   switch (id) {
-    case ProgramId::start: return "ZQSTART";
-    case ProgramId::meteo: return "ZQMETEO";
-    case ProgramId::projection: return "ZQPROJ";
-    case ProgramId::field: return "ZQFIELD";
-    case ProgramId::crosswind: return "ZQCROSS";
-    case ProgramId::track: return "ZQTRACK";
-    case ProgramId::guide: return "ZQGUIDE";
+    case ProgramId::start:
+      return "ZQSTART";
+    case ProgramId::meteo:
+      return "ZQMETEO";
+    case ProgramId::projection:
+      return "ZQPROJ";
+    case ProgramId::field:
+      return "ZQFIELD";
+    case ProgramId::crosswind:
+      return "ZQCROSS";
+    case ProgramId::track:
+      return "ZQTRACK";
+    case ProgramId::guide:
+      return "ZQGUIDE";
   }
   return "";
 }

@@ -8,9 +8,9 @@ namespace zq {
 
 enum class ProgramId { start, meteo, projection, field, crosswind, track, guide };
 
-inline constexpr ProgramId all_programs[] = {ProgramId::start,     ProgramId::meteo, ProgramId::projection,
-                                             ProgramId::field,     ProgramId::crosswind,
-                                             ProgramId::track,     ProgramId::guide};
+inline constexpr ProgramId all_programs[] = {ProgramId::start, ProgramId::meteo,     ProgramId::projection,
+                                             ProgramId::field, ProgramId::crosswind, ProgramId::track,
+                                             ProgramId::guide};
 
 // "ZQSTART", "ZQMETEO", ...: also the caller name a program records for help.
 std::string_view program_name(ProgramId id);

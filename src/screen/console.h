@@ -66,9 +66,9 @@ class Console {
   float read_single(std::string_view prompt, bool question_mark = false);
 
   // Waiting
-  void pause(long count);              // a counted pause
+  void pause(long count);                       // a counted pause
   std::optional<Key> pause_or_key(long count);  // a counted pause that a key cuts short; the key
-  void animation_delay(long frames);  // the small delay of an animation loop
+  void animation_delay(long frames);            // the small delay of an animation loop
 
   // Trapping: the handler runs when the key arrives during a wait or a poll.
   void trap_key(Key key, std::function<void()> handler);

@@ -125,9 +125,11 @@ TEST(Console, ARefusedNumberGivesBackTheCellsItsMessageCovered) {
     h.keys.type(typed).enter().type("7").enter();
     h.console.move_to(8, 5);
     EXPECT_EQ(h.console.read_single("Speed "), 7.0f);
-    EXPECT_TRUE(h.keys.ever_showed(8, 11, "PLEASE ENTER A NUMBER") || h.keys.ever_showed(8, 11, "NUMBER OUT OF RANGE"));
+    EXPECT_TRUE(h.keys.ever_showed(8, 11, "PLEASE ENTER A NUMBER") ||
+                h.keys.ever_showed(8, 11, "NUMBER OUT OF RANGE"));
     EXPECT_EQ(h.text_at(8, 5, 7), "Speed 7");
-    for (int column = 12; column <= 80; ++column) EXPECT_EQ(h.cell(8, column), before.at(8, column)) << column;
+    for (int column = 12; column <= 80; ++column)
+      EXPECT_EQ(h.cell(8, column), before.at(8, column)) << column;
   }
 }
 

@@ -52,7 +52,8 @@ void Screen::draw_key_labels() {
 
 std::string Screen::text_at(int row, int column, int length) const {
   std::string cp;
-  for (int c = column; c < column + length && c <= screen_columns; ++c) cp += static_cast<char>(at(row, c).ch);
+  for (int c = column; c < column + length && c <= screen_columns; ++c)
+    cp += static_cast<char>(at(row, c).ch);
   return cp437_to_utf8(cp);
 }
 

@@ -15,7 +15,7 @@ inline constexpr int key_label_row = 25;
 inline constexpr int key_label_count = 10;
 
 struct Cell {
-  uint8_t ch = ' ';       // code page 437 code
+  uint8_t ch = ' ';        // code page 437 code
   uint8_t foreground = 7;  // 0..15
   uint8_t background = 0;  // 0..7
   bool blink = false;
@@ -24,10 +24,10 @@ struct Cell {
 
 struct Screen {
   std::array<std::array<Cell, screen_columns>, screen_rows> cells{};
-  int cursor_row = 1;     // 1-based
-  int cursor_column = 1;  // 1-based; 81 after a text that ended at column 80
+  int cursor_row = 1;           // 1-based
+  int cursor_column = 1;        // 1-based; 81 after a text that ended at column 80
   bool cursor_visible = false;  // on while a line is being typed
-  int foreground = 7;     // 0..31, 16 and above blink
+  int foreground = 7;           // 0..31, 16 and above blink
   int background = 0;
   int border = 0;
   bool key_labels_on = false;

@@ -13,7 +13,9 @@ Duration scaled(std::chrono::duration<double, std::micro> d, double scale) {
 }  // namespace
 
 Duration Timing::counts(long n) const { return scaled(count_length * static_cast<double>(n), scale); }
-Duration Timing::animation_frames(long n) const { return scaled(frame_length * static_cast<double>(n), scale); }
+Duration Timing::animation_frames(long n) const {
+  return scaled(frame_length * static_cast<double>(n), scale);
+}
 Duration Timing::seconds(double s) const {
   return scaled(std::chrono::duration<double, std::micro>(s * 1e6), scale);
 }

@@ -12,22 +12,32 @@ namespace {
 // Semitone of each letter from C within its octave.
 int letter_semitone(char letter) {
   switch (letter) {
-    case 'C': return 0;
-    case 'D': return 2;
-    case 'E': return 4;
-    case 'F': return 5;
-    case 'G': return 7;
-    case 'A': return 9;
-    case 'B': return 11;
+    case 'C':
+      return 0;
+    case 'D':
+      return 2;
+    case 'E':
+      return 4;
+    case 'F':
+      return 5;
+    case 'G':
+      return 7;
+    case 'A':
+      return 9;
+    case 'B':
+      return 11;
   }
   return -1;
 }
 
 double sounding_part(Articulation a) {
   switch (a) {
-    case Articulation::normal: return 7.0 / 8.0;
-    case Articulation::legato: return 1.0;
-    case Articulation::staccato: return 3.0 / 4.0;
+    case Articulation::normal:
+      return 7.0 / 8.0;
+    case Articulation::legato:
+      return 1.0;
+    case Articulation::staccato:
+      return 3.0 / 4.0;
   }
   return 1.0;
 }
@@ -119,12 +129,23 @@ struct Parser {
   void mode() {
     if (in.done()) in.fail("M without its letter");
     switch (in.next()) {
-      case 'N': settings.articulation = Articulation::normal; break;
-      case 'L': settings.articulation = Articulation::legato; break;
-      case 'S': settings.articulation = Articulation::staccato; break;
-      case 'F': settings.background = false; break;
-      case 'B': settings.background = true; break;
-      default: in.fail("unknown M command");
+      case 'N':
+        settings.articulation = Articulation::normal;
+        break;
+      case 'L':
+        settings.articulation = Articulation::legato;
+        break;
+      case 'S':
+        settings.articulation = Articulation::staccato;
+        break;
+      case 'F':
+        settings.background = false;
+        break;
+      case 'B':
+        settings.background = true;
+        break;
+      default:
+        in.fail("unknown M command");
     }
   }
 
@@ -137,17 +158,28 @@ struct Parser {
         note(number, settings.length, in.dots());
         return;
       }
-      case 'O': settings.octave = in.number_in(0, 6, "octave"); return;
-      case '<': settings.octave = std::max(settings.octave - 1, 0); return;
-      case '>': settings.octave = std::min(settings.octave + 1, 6); return;
-      case 'L': settings.length = in.number_in(1, 64, "length"); return;
-      case 'T': settings.tempo = in.number_in(32, 255, "tempo"); return;
+      case 'O':
+        settings.octave = in.number_in(0, 6, "octave");
+        return;
+      case '<':
+        settings.octave = std::max(settings.octave - 1, 0);
+        return;
+      case '>':
+        settings.octave = std::min(settings.octave + 1, 6);
+        return;
+      case 'L':
+        settings.length = in.number_in(1, 64, "length");
+        return;
+      case 'T':
+        settings.tempo = in.number_in(32, 255, "tempo");
+        return;
       case 'P': {
         const int length = in.number_in(1, 64, "rest length");
         rest(length_seconds(length, in.dots()));
         return;
       }
-      case 'M': return mode();
+      case 'M':
+        return mode();
     }
     in.fail(std::string("unknown command '") + c + "'");
   }

@@ -70,20 +70,20 @@ TEST(Music, NotesLengthsRestsAndArticulation) {
     double first_gap_s;
   };
   const Case cases[] = {
-      {"N34", 440.0f, 0.4375, 0.0625},     // quarter note at tempo 120: 0.5 s, 7/8 of it sounding
-      {"N0", 0.0f, 0.5, 0.0},              // N0 is a rest
-      {"O2A", 440.0f, 0.4375, 0.0625},     // 12 x 2 + 9 + 1 = 34
-      {"A", 1760.0f, 0.4375, 0.0625},      // default octave 4: note 58
-      {"O2A#", 466.1638f, 0.4375, 0.0625}, // sharp
+      {"N34", 440.0f, 0.4375, 0.0625},      // quarter note at tempo 120: 0.5 s, 7/8 of it sounding
+      {"N0", 0.0f, 0.5, 0.0},               // N0 is a rest
+      {"O2A", 440.0f, 0.4375, 0.0625},      // 12 x 2 + 9 + 1 = 34
+      {"A", 1760.0f, 0.4375, 0.0625},       // default octave 4: note 58
+      {"O2A#", 466.1638f, 0.4375, 0.0625},  // sharp
       {"O2A+", 466.1638f, 0.4375, 0.0625},
-      {"O2B-", 466.1638f, 0.4375, 0.0625}, // flat
-      {"O2A8", 440.0f, 0.21875, 0.03125},  // its own length
+      {"O2B-", 466.1638f, 0.4375, 0.0625},  // flat
+      {"O2A8", 440.0f, 0.21875, 0.03125},   // its own length
       {"O2A8.", 440.0f, 0.328125, 0.046875},
       {"L2N34..", 440.0f, 1.96875, 0.28125},  // 1 s x 1.5 x 1.5
       {"T60MLN34", 440.0f, 1.0, 0.0},
       {"MSN34", 440.0f, 0.375, 0.125},
       {"P8", 0.0f, 0.25, 0.0},
-      {"o2 a", 440.0f, 0.4375, 0.0625},    // lower case and spaces
+      {"o2 a", 440.0f, 0.4375, 0.0625},  // lower case and spaces
       {"O3<A", 440.0f, 0.4375, 0.0625},
       {"O1>A", 440.0f, 0.4375, 0.0625},
   };
@@ -100,8 +100,8 @@ TEST(Music, NotesLengthsRestsAndArticulation) {
 }
 
 TEST(Music, StringsOutsideTheLanguageAreRefused) {
-  for (const char* music : {"X", "N85", "O7", "L0", "L65", "T31", "T256", "MX", "M", "P0", "N", "O0C-", "O6B#",
-                            "C65", "T"}) {
+  for (const char* music :
+       {"X", "N85", "O7", "L0", "L65", "T31", "T256", "MX", "M", "P0", "N", "O0C-", "O6B#", "C65", "T"}) {
     SCOPED_TRACE(music);
     EXPECT_THROW(parse_music(music), BadMusic);
   }

@@ -68,8 +68,8 @@ class Sound {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Tone> queue_;
-  bool playing_ = false;    // the player has a tone out of the queue
-  bool cutting_ = false;    // stop() wants the tone in play cut short
+  bool playing_ = false;  // the player has a tone out of the queue
+  bool cutting_ = false;  // stop() wants the tone in play cut short
   bool quitting_ = false;
   std::thread player_;
 };

@@ -1,7 +1,7 @@
 #include "start/start.h"
 
-#include "record/flags.h"
 #include "dialogue/questions.h"
+#include "record/flags.h"
 #include "start/date_entry.h"
 #include "start/drive_file.h"
 #include "start/start_screens.h"
@@ -96,7 +96,8 @@ bool StartProgram::enter_time() {
 
 void StartProgram::show_notes() {
   write_blanks(console, notes_blanks);
-  console.write_at(notes_clock_row, 1, "       " + context.clock.date_text() + "     " + context.clock.time_text());
+  console.write_at(notes_clock_row, 1,
+                   "       " + context.clock.date_text() + "     " + context.clock.time_text());
   write_texts(console, notes_box);
   wait_at(console, notes_continue);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The fixed texts of the start-up dialogue, with their blankings and pauses.
 
-#include "screen/colours.h"
 #include "dialogue/placed_text.h"
 #include "dialogue/questions.h"
+#include "screen/colours.h"
 
 namespace zq::start {
 
@@ -12,7 +12,6 @@ struct Place {
   int column;
 };
 
-
 // A line that asks for any key and is blanked once it comes.
 struct ContinueLine {
   PlacedText text;
@@ -20,12 +19,9 @@ struct ContinueLine {
 };
 
 inline constexpr PlacedText welcome_box[] = {
-    {1, 1, "┌──────────────────────────────────────┐"},
-    {2, 1, "│    >>>>>   W E L C O M E   <<<<<     │"},
-    {3, 1, "│ This scientific applications program │"},
-    {4, 1, "│ was developed from standard chemical │"},
-    {5, 1, "│ plant procedures.  If used properly, │"},
-    {6, 1, "│ valid representations can be created.│"},
+    {1, 1, "┌──────────────────────────────────────┐"}, {2, 1, "│    >>>>>   W E L C O M E   <<<<<     │"},
+    {3, 1, "│ This scientific applications program │"}, {4, 1, "│ was developed from standard chemical │"},
+    {5, 1, "│ plant procedures.  If used properly, │"}, {6, 1, "│ valid representations can be created.│"},
     {7, 1, "└──────────────────────────────────────┘"},
 };
 
@@ -59,24 +55,18 @@ inline constexpr int time_entry_row = 16;
 inline constexpr std::string_view time_prompt = " Time: ";
 
 // What the notes box leaves of the date and time dialogue on the left.
-inline constexpr Blank notes_blanks[] = {{9, 1, 38}, {11, 1, 36}, {12, 1, 38}, {13, 1, 53}, {14, 1, 37}, {16, 1, 30}};
+inline constexpr Blank notes_blanks[] = {{9, 1, 38},  {11, 1, 36}, {12, 1, 38},
+                                         {13, 1, 53}, {14, 1, 37}, {16, 1, 30}};
 inline constexpr int notes_clock_row = 8;
 
 inline constexpr PlacedText notes_box[] = {
-    {1, 41, "┌────────────────────────────────────┐"},
-    {2, 41, "│                                    │"},
-    {3, 41, "│         OPERATIONAL  NOTES         │"},
-    {4, 41, "│------------------------------------│"},
-    {5, 41, "│ 1.  Do not use commas (,) when     │"},
-    {6, 41, "│     entering large numbers.  You   │"},
-    {7, 41, "│     may use scientific notation.   │"},
-    {8, 41, "│ 2.  Be sure to select the correct  │"},
-    {9, 41, "│     monitor and printer response.  │"},
-    {10, 41, "│ 3.  If you make a mistake or the   │"},
-    {11, 41, "│     program hangs up, restart by   │"},
-    {12, 41, "│     pressing the `Ctrl'and `Break' │"},
-    {13, 41, "│     keys together simultaneously.  │"},
-    {14, 41, "└────────────────────────────────────┘"},
+    {1, 41, "┌────────────────────────────────────┐"},  {2, 41, "│                                    │"},
+    {3, 41, "│         OPERATIONAL  NOTES         │"},  {4, 41, "│------------------------------------│"},
+    {5, 41, "│ 1.  Do not use commas (,) when     │"},  {6, 41, "│     entering large numbers.  You   │"},
+    {7, 41, "│     may use scientific notation.   │"},  {8, 41, "│ 2.  Be sure to select the correct  │"},
+    {9, 41, "│     monitor and printer response.  │"},  {10, 41, "│ 3.  If you make a mistake or the   │"},
+    {11, 41, "│     program hangs up, restart by   │"}, {12, 41, "│     pressing the `Ctrl'and `Break' │"},
+    {13, 41, "│     keys together simultaneously.  │"}, {14, 41, "└────────────────────────────────────┘"},
 };
 
 inline constexpr PlacedText monitor_question[] = {
@@ -113,7 +103,8 @@ constexpr Refusal start_refusal(long pause_count, int blank_length) {
 inline constexpr KeyQuestion date_and_time_confirmation{
     {13, 1, "     Are these correct? (Y/N)"}, yes_no_keys, start_refusal(7043, 28)};
 inline constexpr KeyQuestion monitor_choice{{16, 5, "          CHOICE ?"}, "12", start_refusal(17342, 27)};
-inline constexpr KeyQuestion printer_choice{{20, 8, "     CHOICE (Y/N) ?"}, yes_no_keys, start_refusal(7043, 28)};
+inline constexpr KeyQuestion printer_choice{
+    {20, 8, "     CHOICE (Y/N) ?"}, yes_no_keys, start_refusal(7043, 28)};
 
 inline constexpr PlacedText printer_question[] = {
     {17, 2, "  - - - - - - - - - - - - - - - - -"},
@@ -121,14 +112,10 @@ inline constexpr PlacedText printer_question[] = {
 };
 
 inline constexpr PlacedText inputs_box[] = {
-    {15, 41, "┌────────────────────────────────────┐"},
-    {16, 41, "│    MAKE ALL INPUTS AS DIRECTED     │"},
-    {17, 41, "│          BY THE COMPUTER.          │"},
-    {18, 41, "│  - - - - - - - - - - - - - - - - - │"},
-    {19, 41, "│    Results are to be used by the   │"},
-    {20, 41, "│  `Emergency Director' in deciding  │"},
-    {21, 41, "│   how to best protect the public.  │"},
-    {22, 41, "│                                    │"},
+    {15, 41, "┌────────────────────────────────────┐"}, {16, 41, "│    MAKE ALL INPUTS AS DIRECTED     │"},
+    {17, 41, "│          BY THE COMPUTER.          │"}, {18, 41, "│  - - - - - - - - - - - - - - - - - │"},
+    {19, 41, "│    Results are to be used by the   │"}, {20, 41, "│  `Emergency Director' in deciding  │"},
+    {21, 41, "│   how to best protect the public.  │"}, {22, 41, "│                                    │"},
     {23, 41, "└────────────────────────────────────┘"},
 };
 
@@ -170,8 +157,11 @@ inline constexpr PlacedText plain_product_name[] = {
 };
 
 inline constexpr PlacedText colour_version_box[] = {
-    {13, 3, "**    ┌───────────┐", pc::brown}, {14, 3, "**    │           │"}, {15, 3, "**    │  VERSION  │"},
-    {16, 3, "**    │    4.0    │"}, {17, 3, "**    └───────────┘"},
+    {13, 3, "**    ┌───────────┐", pc::brown},
+    {14, 3, "**    │           │"},
+    {15, 3, "**    │  VERSION  │"},
+    {16, 3, "**    │    4.0    │"},
+    {17, 3, "**    └───────────┘"},
 };
 
 inline constexpr PlacedText plain_version_box[] = {

@@ -19,24 +19,32 @@ using testing::Harness;
 
 TEST(DateEntry, TheFivePositionTests) {
   const std::pair<std::string_view, bool> cases[] = {
-      {"01/15/94", true},  {"01-15-94", true},  {"01/15-94", true}, {"01-15/94", true},
-      {"12/31/1999", true}, {"1/15/94", false}, {"AB/CD/EF", false}, {"01.15.94", false},
-      {"01/15/A4", false}, {"", false},          {"01/1", false},     {"A1/15/94", false},
+      {"01/15/94", true},
+      {"01-15-94", true},
+      {"01/15-94", true},
+      {"01-15/94", true},
+      {"12/31/1999", true},
+      {"1/15/94", false},
+      {"AB/CD/EF", false},
+      {"01.15.94", false},
+      {"01/15/A4", false},
+      {"", false},
+      {"01/1", false},
+      {"A1/15/94", false},
       {"01/A5/94", false},
       // Only the five positions are looked at: digits and blanks sort before "A".
-      {"01/15/9A", true},  {"  /  /  ", true},
+      {"01/15/9A", true},
+      {"  /  /  ", true},
       // Positions count characters, not the bytes of their UTF-8 form.
-      {"1é/15/94", true},  {"01/15/4é", true}
-  };
+      {"1é/15/94", true},
+      {"01/15/4é", true}};
   for (auto [date, accepted] : cases) EXPECT_EQ(date_text_accepted(date), accepted) << date;
 }
 
 class DriveFile : public ::testing::Test {
  protected:
   Harness h;
-  void write(std::string_view bytes) {
-    std::ofstream(h.directory / "DRIVE.ZQX", std::ios::binary) << bytes;
-  }
+  void write(std::string_view bytes) { std::ofstream(h.directory / "DRIVE.ZQX", std::ios::binary) << bytes; }
 };
 
 TEST_F(DriveFile, ByteThreeIsTheArrangement) {
@@ -158,7 +166,8 @@ TEST(StartProgram, WrongMonitorAndPrinterKeysAreRefused) {
   h.run<StartProgram>();
   EXPECT_EQ(h.keys.beeps(), 2);
   EXPECT_TRUE(h.keys.ever_showed([](const Screen& s) {
-    return s.text_at(20, 45, 26) == "INCORRECT INPUT, TRY AGAIN" && s.text_at(16, 5, 18) == "          CHOICE ?";
+    return s.text_at(20, 45, 26) == "INCORRECT INPUT, TRY AGAIN" &&
+           s.text_at(16, 5, 18) == "          CHOICE ?";
   }));
   EXPECT_EQ(h.text_at(20, 8, 19), "     CHOICE (Y/N) ?");
   EXPECT_EQ(h.record.monitor_flag, "GOOD");

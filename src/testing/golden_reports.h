@@ -13,8 +13,8 @@
 #include "field/field_program.h"
 #include "meteo/meteo_program.h"
 #include "projection/projection_program.h"
-#include "testing/records.h"
 #include "testing/harness.h"
+#include "testing/records.h"
 #include "track/track_program.h"
 
 namespace zq::zqprint::golden {

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "dialogue/program.h"
 #include "platform/headless/headless.h"
 #include "platform/sound/silent_output.h"
-#include "dialogue/program.h"
 
 namespace zq::testing {
 
@@ -63,12 +63,8 @@ class Harness {
   SilentSound sound;
   std::set<ProgramId> installed{std::begin(all_programs), std::end(all_programs)};
   AssessmentLog assessments{directory / "assessments.jsonl"};
-  Context context{record,
-                  console,
-                  printer,
-                  clock,
-                  sound,
-                  [this](ProgramId p) { return installed.contains(p); },
+  Context context{record,     console, printer,
+                  clock,      sound,   [this](ProgramId p) { return installed.contains(p); },
                   assessments};
 };
 

@@ -5,13 +5,13 @@
 
 #include <array>
 
+#include "dialogue/style.h"
 #include "dispersion/concentration_tables.h"
 #include "dispersion/release_level.h"
-#include "record/flags.h"
-#include "record/record.h"
-#include "dialogue/style.h"
 #include "projection/design_basis.h"
 #include "projection/result_screens.h"
+#include "record/flags.h"
+#include "record/record.h"
 
 namespace zq::testing {
 
@@ -148,7 +148,8 @@ inline void crosswind_after_result(SharedRecord& r) {
 // 4 mph from the SSW, the 20 m wind at 8 mph from the S, in class F; the hard disk; the printer
 // ("YES") or none ("OK").
 inline void plume_display_source(SharedRecord& r, ReleaseLevel kind, Style style, bool printer = false) {
-  r.accident_id = kind == ReleaseLevel::ground ? accident_id::nh3_tank_rupture : accident_id::ahf_transfer_break;
+  r.accident_id =
+      kind == ReleaseLevel::ground ? accident_id::nh3_tank_rupture : accident_id::ahf_transfer_break;
   r.ground_mode_flag = "NO";
   r.elevated_mode_flag = "NO";
   r.wind_speed_3m = 4;

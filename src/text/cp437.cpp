@@ -10,13 +10,19 @@ namespace {
 // The glyph the PC shows for each code; 0 shows as a blank cell.
 constexpr std::array<char32_t, 256> glyphs = [] {
   std::array<char32_t, 256> table{};
-  constexpr char32_t low[32] = {
-      U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
-      U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
+  constexpr char32_t low[32] = {U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙',
+                                U'♂', U'♀', U'♪', U'♫', U'☼', U'►', U'◄', U'↕', U'‼', U'¶', U'§',
+                                U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
   constexpr std::u32string_view high =
       U"⌂"
-      U"ÇüéâäàåçêëèïîìÄÅ" U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ" U"áíóúñÑªº¿⌐¬½¼¡«»" U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
-      U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧" U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀" U"αßΓπΣσµτΦΘΩδ∞φε∩" U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+      U"ÇüéâäàåçêëèïîìÄÅ"
+      U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+      U"áíóúñÑªº¿⌐¬½¼¡«»"
+      U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+      U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"
+      U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+      U"αßΓπΣσµτΦΘΩδ∞φε∩"
+      U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
   static_assert(high.size() == 256 - 127);
   for (int code = 0; code < 32; ++code) table[code] = low[code];
   for (int code = 32; code < 127; ++code) table[code] = static_cast<char32_t>(code);
@@ -80,7 +86,8 @@ uint8_t cp437_from_unicode(char32_t ch) {
   if (ch < 0x80) return static_cast<uint8_t>(ch);
   const auto glyph = std::find(glyphs.begin() + 1, glyphs.end(), ch);
   if (glyph != glyphs.end()) return static_cast<uint8_t>(glyph - glyphs.begin());
-  const auto alias = std::find_if(std::begin(aliases), std::end(aliases), [ch](Alias a) { return a.ch == ch; });
+  const auto alias =
+      std::find_if(std::begin(aliases), std::end(aliases), [ch](Alias a) { return a.ch == ch; });
   return alias != std::end(aliases) ? alias->code : '?';
 }
 

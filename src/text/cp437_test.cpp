@@ -9,14 +9,15 @@ TEST(Cp437, GlyphsOfSampleCodes) {
   const struct {
     uint8_t code;
     char32_t glyph;
-  } cases[] = {{0, U' '},   {1, U'☺'},   {3, U'♥'},   {31, U'▼'},  {32, U' '},   {65, U'A'},
-               {126, U'~'}, {127, U'⌂'}, {128, U'Ç'}, {158, U'₧'}, {171, U'½'}, {172, U'¼'},
-               {179, U'│'}, {191, U'┐'}, {192, U'└'}, {196, U'─'}, {217, U'┘'}, {218, U'┌'},
+  } cases[] = {{0, U' '},   {1, U'☺'},   {3, U'♥'},   {31, U'▼'},      {32, U' '},  {65, U'A'},
+               {126, U'~'}, {127, U'⌂'}, {128, U'Ç'}, {158, U'₧'},     {171, U'½'}, {172, U'¼'},
+               {179, U'│'}, {191, U'┐'}, {192, U'└'}, {196, U'─'},     {217, U'┘'}, {218, U'┌'},
                {224, U'α'}, {248, U'°'}, {253, U'²'}, {255, U'\u00A0'}};
   for (const auto& c : cases) EXPECT_EQ(cp437_glyph(c.code), c.glyph) << int(c.code);
 }
 
-// Every code but 0 (shown as a blank) has its own glyph, so a shifted or duplicated table entry shows up here.
+// Every code but 0 (shown as a blank) has its own glyph, so a shifted or duplicated table entry shows up
+// here.
 TEST(Cp437, EveryGlyphMapsBackToItsCode) {
   for (int code = 1; code < 256; ++code)
     EXPECT_EQ(cp437_from_unicode(cp437_glyph(static_cast<uint8_t>(code))), code) << code;
@@ -27,7 +28,9 @@ TEST(Cp437, BoxAndDegreeTextsRoundTrip) {
     std::string_view utf8;
     std::string_view cp437;
   } cases[] = {{"┌──┐│└┘", "\xDA\xC4\xC4\xBF\xB3\xC0\xD9"},
-               {"22.5\u00B0F", "22.5\xF8" "F"},
+               {"22.5\u00B0F",
+                "22.5\xF8"
+                "F"},
                {"½ ¼ ±", "\xAB \xAC \xF1"},
                {"Plain ASCII.", "Plain ASCII."}};
   for (const auto& c : cases) {
@@ -40,15 +43,19 @@ TEST(Cp437, MalformedAndUnmappableBecomeQuestionMarks) {
   const struct {
     std::string_view utf8;
     std::string_view cp437;
-  } cases[] = {{"\x80", "?"},                  // stray continuation byte
-               {"A\xC3", "A?"},                // cut short at the end
-               {"\xE2\x94" "A", "?A"},         // cut short before a new character
-               {"\xC0\xAF", "??"},             // overlong form of "/"
-               {"\xED\xA0\x80", "???"},        // surrogate half
-               {"\xF5\x80\x80\x80", "????"},   // beyond U+10FFFF
-               {"\xFF" "x", "?x"},
-               {"5 \u20AC", "5 ?"},            // euro sign: not in the set
-               {"\U0001F600!", "?!"}};         // a valid four-byte character is one unknown
+  } cases[] = {{"\x80", "?"},    // stray continuation byte
+               {"A\xC3", "A?"},  // cut short at the end
+               {"\xE2\x94"
+                "A",
+                "?A"},                        // cut short before a new character
+               {"\xC0\xAF", "??"},            // overlong form of "/"
+               {"\xED\xA0\x80", "???"},       // surrogate half
+               {"\xF5\x80\x80\x80", "????"},  // beyond U+10FFFF
+               {"\xFF"
+                "x",
+                "?x"},
+               {"5 \u20AC", "5 ?"},     // euro sign: not in the set
+               {"\U0001F600!", "?!"}};  // a valid four-byte character is one unknown
   for (const auto& c : cases) EXPECT_EQ(utf8_to_cp437(c.utf8), c.cp437) << testing::PrintToString(c.utf8);
 }
 

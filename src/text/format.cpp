@@ -1,8 +1,8 @@
 #include "text/format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,7 +32,8 @@ Decimal seven_digits(float v) {
   if (v == 0) return d;
   char text[32];
   // "d.dddddde±xx"
-  const auto end = std::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific, 6).ptr;
+  const auto end =
+      std::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific, 6).ptr;
   d.digits = std::string(1, text[0]) + std::string(text + 2, text + 8);
   d.point = std::atoi(std::string(text + 9, end).c_str()) + 1;
   drop_trailing_zeros(d);
@@ -64,8 +65,7 @@ Decimal rounded(Decimal d, int keep) {
 // Digit positions `from` up to `to` of 0.d1d2..., zeros outside the significant digits.
 std::string digits_between(const Decimal& d, int from, int to) {
   std::string text;
-  for (int i = from; i < to; ++i)
-    text += i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0';
+  for (int i = from; i < to; ++i) text += i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0';
   return text;
 }
 

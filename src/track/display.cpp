@@ -3,10 +3,10 @@
 #include <span>
 
 #include "dialogue/box.h"
+#include "dialogue/placed_text.h"
 #include "screen/colours.h"
 #include "screen/console.h"
 #include "text/format.h"
-#include "dialogue/placed_text.h"
 
 namespace zq::track {
 
@@ -30,19 +30,27 @@ constexpr Titles elevated_titles{{1, 13, "ELEVATED RELEASE PLUME LOCATION DISPLA
                                  {2, 13, "=======================================", pc::light_cyan},
                                  12,
                                  41};
-const Titles& titles_of(ReleaseLevel kind) { return kind == ReleaseLevel::ground ? ground_titles : elevated_titles; }
+const Titles& titles_of(ReleaseLevel kind) {
+  return kind == ReleaseLevel::ground ? ground_titles : elevated_titles;
+}
 
 constexpr Box wind_box{2, wind_box_column, 5, 80};
 
 constexpr PlacedText ground_release_point[] = {
     {9, 1, "╔", pc::light_red}, {10, 1, "█", pc::magenta}, {11, 1, "█"}};
 constexpr PlacedText elevated_release_point[] = {
-    {6, 1, "╔", pc::light_red}, {7, 1, "║"}, {8, 1, "╚╗"}, {9, 1, "█", pc::magenta}, {9, 2, "╝", pc::light_red},
-    {10, 1, "█", pc::magenta},  {11, 1, "█"},
+    {6, 1, "╔", pc::light_red},
+    {7, 1, "║"},
+    {8, 1, "╚╗"},
+    {9, 1, "█", pc::magenta},
+    {9, 2, "╝", pc::light_red},
+    {10, 1, "█", pc::magenta},
+    {11, 1, "█"},
 };
 
 constexpr PlacedText ground_and_scale[] = {
-    {11, 2, "_______________________________________________________________________________", pc::light_green},
+    {11, 2, "_______________________________________________________________________________",
+     pc::light_green},
     {12, 1, "│  │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │", pc::brown},
     {13, 1, "0 .5   1  1.5  2  2.5  3  3.5  4  4.5  5  5.5  6  6.5  7  7.5  8  8.5  9  9.5 10", pc::yellow},
 };
@@ -64,11 +72,11 @@ constexpr PlacedText instructions[] = {
 constexpr PlacedText space_bar_prompt{23, 15, "***  Press The Space Bar Twice To Continue.  ***"};
 
 constexpr Blank copy_blanks[] = {
-    {21, 4, 77}, {23, 15, 50}, {1, 7, 49}, {2, 7, 46},
-    {2, 55, 26}, {3, 55, 26},  {4, 55, 26}, {5, 55, 26}, {22, 4, 68},
+    {21, 4, 77}, {23, 15, 50}, {1, 7, 49},  {2, 7, 46},  {2, 55, 26},
+    {3, 55, 26}, {4, 55, 26},  {5, 55, 26}, {22, 4, 68},
 };
 constexpr Blank ground_final_blanks[] = {
-    {21, 4, 77}, {23, 15, 50}, {1, 7, 49}, {2, 7, 46}, {20, 4, 64},
+    {21, 4, 77}, {23, 15, 50}, {1, 7, 49},  {2, 7, 46},  {20, 4, 64},
     {22, 4, 68}, {2, 55, 26},  {3, 55, 26}, {4, 55, 26}, {5, 55, 26},
 };
 constexpr Blank elevated_final_blanks[] = {
@@ -130,7 +138,8 @@ void draw_upper_display(Console& console, const DisplayView& view, const Plume& 
   console.clear_screen();
   write_titles(console, view);
   write_wind_box(console, view);
-  write_texts(console, view.style, ground ? std::span<const PlacedText>(ground_release_point) : elevated_release_point);
+  write_texts(console, view.style,
+              ground ? std::span<const PlacedText>(ground_release_point) : elevated_release_point);
   write_texts(console, view.style, ground_and_scale);
   set_colour(console, view.style, pc::brown);
   console.write_at(plume_row(view.kind), plume.tail_column, plume_text(plume));
@@ -157,7 +166,8 @@ void draw_lower_display(Console& console, const DisplayView& view) {
 void blank_for_copy(Console& console) { write_blanks(console, copy_blanks); }
 
 void blank_for_final_copy(Console& console, ReleaseLevel kind) {
-  write_blanks(console, kind == ReleaseLevel::ground ? std::span<const Blank>(ground_final_blanks) : elevated_final_blanks);
+  write_blanks(console, kind == ReleaseLevel::ground ? std::span<const Blank>(ground_final_blanks)
+                                                     : elevated_final_blanks);
 }
 
 long refused_key_pause(ReleaseLevel kind, Style style) {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "dispersion/stability.h"
+#include "projection/design_basis.h"
 #include "record/flags.h"
 #include "text/number_reading.h"
-#include "projection/design_basis.h"
 
 namespace zq::track {
 
@@ -92,7 +92,8 @@ Plume plume_at(const Release& release, float display_time) {
   }
   if (tail + length <= last_plume_column - 1)
     return {static_cast<int>(tail), std::max(0, static_cast<int>(std::nearbyint(length)))};
-  if (tail <= last_plume_column) return {static_cast<int>(tail), last_plume_column + 1 - static_cast<int>(tail)};
+  if (tail <= last_plume_column)
+    return {static_cast<int>(tail), last_plume_column + 1 - static_cast<int>(tail)};
   return {last_plume_column, 0};
 }
 

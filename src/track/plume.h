@@ -72,7 +72,8 @@ std::optional<int> touchdown_column(std::string_view class_text);
 // at each advance. The minutes carry into the hour; the hour is not wrapped at 24.
 class DisplayClock {
  public:
-  DisplayClock(int16_t clock_hour, int16_t clock_minutes) : clock_hour_(clock_hour), clock_minutes_(clock_minutes) {}
+  DisplayClock(int16_t clock_hour, int16_t clock_minutes)
+      : clock_hour_(clock_hour), clock_minutes_(clock_minutes) {}
 
   void advance();
   int hour() const { return clock_hour_ + hour_offset_; }

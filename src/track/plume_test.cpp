@@ -118,7 +118,7 @@ TEST(Plume, StartTimeFromTheFirstAndLastTwoCharacters) {
     float minutes;
   };
   const Case accepted[] = {
-      {"14:00", 14, 0}, {"9:30", 9, 30}, {"2:05", 2, 5}, {"14:5", 14, 0},
+      {"14:00", 14, 0}, {"9:30", 9, 30}, {"2:05", 2, 5},    {"14:5", 14, 0},
       {"1430", 14, 30}, {"12", 12, 12},  {"99:99", 99, 99}, {"0:01", 0, 1},
   };
   for (const Case& c : accepted) {
@@ -144,10 +144,10 @@ TEST(Plume, ReleaseLevelFromTheWayTheSourceWasFound) {
     ReleaseLevel kind;
   };
   const Case cases[] = {
-      {"YES", "NES", "1", "1", ReleaseLevel::ground},   {"NO", "NO", "2", "1", ReleaseLevel::ground},
-      {"NO", "NES", "", "4", ReleaseLevel::ground},     {"NO", "NES", "", "5", ReleaseLevel::ground},
-      {"NO", "NES", "", "0", ReleaseLevel::elevated},   {"NO", "YES", "1", "0", ReleaseLevel::elevated},
-      {"NO", "NO", "3", "2", ReleaseLevel::elevated},   {"NO", "YES", "3", "0", ReleaseLevel::ground},
+      {"YES", "NES", "1", "1", ReleaseLevel::ground}, {"NO", "NO", "2", "1", ReleaseLevel::ground},
+      {"NO", "NES", "", "4", ReleaseLevel::ground},   {"NO", "NES", "", "5", ReleaseLevel::ground},
+      {"NO", "NES", "", "0", ReleaseLevel::elevated}, {"NO", "YES", "1", "0", ReleaseLevel::elevated},
+      {"NO", "NO", "3", "2", ReleaseLevel::elevated}, {"NO", "YES", "3", "0", ReleaseLevel::ground},
       {"", "", "", "", ReleaseLevel::ground},
   };
   for (const Case& c : cases) {
@@ -156,8 +156,8 @@ TEST(Plume, ReleaseLevelFromTheWayTheSourceWasFound) {
     r.elevated_mode_flag = c.elevated_mode;
     r.source_method = c.source_method;
     r.accident_id = c.accident;
-    SCOPED_TRACE(::testing::Message() << c.ground_mode << ' ' << c.elevated_mode << ' ' << c.source_method << ' '
-                                      << c.accident);
+    SCOPED_TRACE(::testing::Message()
+                 << c.ground_mode << ' ' << c.elevated_mode << ' ' << c.source_method << ' ' << c.accident);
     EXPECT_EQ(display_kind_of(r), c.kind);
   }
   EXPECT_EQ(plume_row(ReleaseLevel::ground), 9);

@@ -15,13 +15,25 @@ const std::string dashes(39, '-');
 const std::string black = std::string("\x1br") + '\0';
 
 TEST(PlumePrinting, HeadingOfEachReleaseKind) {
-  const std::string date_line = std::string(59, ' ') + "Date: \x1br\x01" "06-15-1994\r\n";
-  EXPECT_EQ(bytes_of(heading_lines(ReleaseLevel::ground, "06-15-1994")),
-            date_line + std::string(19, ' ') + "\x0e\x1br\x02" "GROUND RELEASE\r\n\r\n\r\n" +
-                std::string(19, ' ') + "\x0e" "PLUME LOCATION\r\n" + "  \x0e" + black + dashes + "\r\n");
+  const std::string date_line = std::string(59, ' ') +
+                                "Date: \x1br\x01"
+                                "06-15-1994\r\n";
+  EXPECT_EQ(bytes_of(heading_lines(ReleaseLevel::ground, "06-15-1994")), date_line + std::string(19, ' ') +
+                                                                             "\x0e\x1br\x02"
+                                                                             "GROUND RELEASE\r\n\r\n\r\n" +
+                                                                             std::string(19, ' ') +
+                                                                             "\x0e"
+                                                                             "PLUME LOCATION\r\n" +
+                                                                             "  \x0e" + black + dashes +
+                                                                             "\r\n");
   EXPECT_EQ(bytes_of(heading_lines(ReleaseLevel::elevated, "06-15-1994")),
-            date_line + std::string(18, ' ') + "\x0e\x1br\x02" "ELEVATED RELEASE\r\n\r\n\r\n" +
-                std::string(19, ' ') + "\x0e" "PLUME LOCATION\r\n" + "  \x0e" + black + dashes + "\r\n");
+            date_line + std::string(18, ' ') +
+                "\x0e\x1br\x02"
+                "ELEVATED RELEASE\r\n\r\n\r\n" +
+                std::string(19, ' ') +
+                "\x0e"
+                "PLUME LOCATION\r\n" +
+                "  \x0e" + black + dashes + "\r\n");
 }
 
 TEST(PlumePrinting, ClosingRuleThenTheFormFeed) {

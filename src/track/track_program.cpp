@@ -4,8 +4,8 @@
 
 #include "dialogue/box.h"
 #include "dialogue/closing.h"
-#include "record/flags.h"
 #include "dialogue/refusal.h"
+#include "record/flags.h"
 #include "track/printing.h"
 
 namespace zq::track {
@@ -90,7 +90,8 @@ void TrackProgram::show_display() {
   view_.wind_mph = level.wind_speed_mph;
   view_.sector = level.sector;
   view_.duration_h = record.release_duration_h;
-  if (view_.kind == ReleaseLevel::elevated) view_.touchdown_column = touchdown_column(record.stability_elevated);
+  if (view_.kind == ReleaseLevel::elevated)
+    view_.touchdown_column = touchdown_column(record.stability_elevated);
   release_.duration = record.release_duration_h;
   release_.wind_mph = view_.wind_mph;
 

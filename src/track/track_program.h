@@ -22,10 +22,10 @@ class TrackProgram : public Program {
   void install_keys();
   std::string ask_start_time();  // the accepted text
   void show_display();
-  void advance();              // the timer's and F2's
-  void leave_display();        // returns once the space bar has been accepted
+  void advance();        // the timer's and F2's
+  void leave_display();  // returns once the space bar has been accepted
   void print_heading();
-  void print_display_copy();   // F3's
+  void print_display_copy();  // F3's
   void print_final_copy();
   [[noreturn]] void closing_question();
 
@@ -35,7 +35,7 @@ class TrackProgram : public Program {
   DisplayView view_;
   Release release_;
   std::optional<DisplayClock> clock_;  // from the first drawing of the display
-  bool display_shown_ = false;        // F2, F3 and the timer act only while it is
+  bool display_shown_ = false;         // F2, F3 and the timer act only while it is
 };
 
 }  // namespace zq::track

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "text/cp437.h"
 #include "testing/harness.h"
 #include "testing/records.h"
+#include "text/cp437.h"
 #include "track/printing.h"
 
 namespace zq::track {
@@ -81,7 +81,12 @@ TEST(TrackProgram, GroundDisplay) {
   EXPECT_EQ(h.row(12), "│  │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │");
   EXPECT_EQ(h.row(13), "0 .5   1  1.5  2  2.5  3  3.5  4  4.5  5  5.5  6  6.5  7  7.5  8  8.5  9  9.5 10");
   EXPECT_EQ(h.text_at(14, 30, 7), "(Miles)");
-  EXPECT_EQ(h.text_at(15, 2, 75), "┌" + [] { std::string s; for (int i = 0; i < 73; ++i) s += "─"; return s; }() + "┐");
+  EXPECT_EQ(
+      h.text_at(15, 2, 75), "┌" + [] {
+        std::string s;
+        for (int i = 0; i < 73; ++i) s += "─";
+        return s;
+      }() + "┐");
   EXPECT_EQ(h.row(16), " │  Time Release Started:       14:00            Current Time:  14:15      │    ");
   EXPECT_EQ(h.row(17), " │  Expected Release Duration:  0.5     hour(s)  Display Time:  14:15      │    ");
   EXPECT_EQ(h.row(19), std::string(80, ' '));
@@ -120,9 +125,10 @@ TEST(TrackProgram, ColoursOfBothDisplays) {
   struct Place {
     int row, column, colour;
   };
-  for (const Place& p : {Place{1, 10, 14}, Place{2, 10, 11}, Place{2, 55, 6}, Place{3, 57, 6}, Place{9, 1, 12},
-                         Place{10, 1, 5}, Place{11, 1, 5}, Place{11, 2, 10}, Place{12, 1, 6}, Place{13, 1, 14},
-                         Place{9, 2, 6}, Place{14, 30, 7}, Place{16, 5, 6}, Place{23, 15, 6}})
+  for (const Place& p :
+       {Place{1, 10, 14}, Place{2, 10, 11}, Place{2, 55, 6}, Place{3, 57, 6}, Place{9, 1, 12},
+        Place{10, 1, 5}, Place{11, 1, 5}, Place{11, 2, 10}, Place{12, 1, 6}, Place{13, 1, 14}, Place{9, 2, 6},
+        Place{14, 30, 7}, Place{16, 5, 6}, Place{23, 15, 6}})
     EXPECT_EQ(ground.cell(p.row, p.column).foreground, p.colour) << p.row << "," << p.column;
   // The colour ground display draws its box of times with plain characters.
   EXPECT_EQ(ground.text_at(15, 2, 3), " --");
@@ -239,11 +245,13 @@ TEST(TrackProgram, ClosingQuestionAndScreen) {
   colour.keys.type("  ").press(key_enter);
   EXPECT_EQ(colour.run<TrackProgram>().ending, Ending::program_ended);
   EXPECT_TRUE(colour.keys.ever_showed([](const Screen& s) {
-    return s.text_at(12, 23, 38) == "Press `R' to recalculate, `S' to stop." && s.at(12, 30).foreground == 7 &&
-           s.at(12, 31).foreground == 6 && s.at(12, 50).foreground == 7 && s.at(12, 51).foreground == 6;
+    return s.text_at(12, 23, 38) == "Press `R' to recalculate, `S' to stop." &&
+           s.at(12, 30).foreground == 7 && s.at(12, 31).foreground == 6 && s.at(12, 50).foreground == 7 &&
+           s.at(12, 51).foreground == 6;
   }));
   EXPECT_TRUE(colour.keys.ever_showed([](const Screen& s) {
-    return s.text_at(15, 35, 10) == "THANK YOU!" && s.at(10, 15).foreground == 7 && s.at(15, 35).foreground == 3;
+    return s.text_at(15, 35, 10) == "THANK YOU!" && s.at(10, 15).foreground == 7 &&
+           s.at(15, 35).foreground == 3;
   }));
 
   for (Key r : {'R', 'r'}) {
@@ -296,15 +304,21 @@ TEST(TrackProgram, PaperHoldsTheHeadingTheCopiesAndTheFinalCopy) {
       return s.text_at(17, 65, 5) == display_time &&
              s.text_at(1, 10, 43) == "GROUND LEVEL RELEASE PLUME LOCATION DISPLAY" &&
              s.text_at(2, 10, 1) == "=" && s.text_at(3, 55, 26) == "│ Wind Speed:     4 mph  │" &&
-             s.text_at(5, 55, 1) == "└" &&
-             s.text_at(21, 4, 10) == "***  Press" && s.text_at(22, 5, 10) == "(Otherwise" &&
-             s.text_at(23, 15, 10) == "***  Press";
+             s.text_at(5, 55, 1) == "└" && s.text_at(21, 4, 10) == "***  Press" &&
+             s.text_at(22, 5, 10) == "(Otherwise" && s.text_at(23, 15, 10) == "***  Press";
     })) << display_time;
 
   std::string box_rule;
   for (int i = 0; i < 73; ++i) box_rule += "─";
   const std::vector<std::string> copy = {
-      "", "", "", "", "", "", "", "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
+      "",
       "╔" + dots(8),
       "█",
       "█" + std::string(79, '_'),
@@ -317,7 +331,11 @@ TEST(TrackProgram, PaperHoldsTheHeadingTheCopiesAndTheFinalCopy) {
       " └" + box_rule + "┘",
       "",
       "        (Each . of the plume represents 1/8th of a mile in length.)",
-      "", "", "", "", "",
+      "",
+      "",
+      "",
+      "",
+      "",
   };
   std::vector<std::string> second_copy = copy;
   second_copy[8] = "╔" + dots(11);
@@ -338,8 +356,9 @@ TEST(TrackProgram, ElevatedHeadingAndFinalCopyBlanks) {
   h.run<TrackProgram>();
   // The titles were blanked and written again in their colours as the heading went out.
   EXPECT_TRUE(h.keys.ever_showed([](const Screen& s) {
-    return s.text_at(1, 12, 41) == " ELEVATED RELEASE PLUME LOCATION DISPLAY " && s.at(1, 13).foreground == 14 &&
-           s.at(2, 13).foreground == 11 && s.at(20, 4).foreground == 6 && s.text_at(20, 9, 5) == "(Each";
+    return s.text_at(1, 12, 41) == " ELEVATED RELEASE PLUME LOCATION DISPLAY " &&
+           s.at(1, 13).foreground == 14 && s.at(2, 13).foreground == 11 && s.at(20, 4).foreground == 6 &&
+           s.text_at(20, 9, 5) == "(Each";
   }));
   const std::string printed = h.printed();
   const std::string heading = heading_bytes(ReleaseLevel::elevated);

@@ -15,7 +15,8 @@ namespace {
 
 using nlohmann::json;
 
-const std::string elevated_default_title = "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES";
+const std::string elevated_default_title =
+    "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES";
 const std::string ground_default_title = "OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING DEFAULT VALUES";
 const std::string recalculation_menu = "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.";
 const std::string recalculate_or_stop = "' to recalculate, `";

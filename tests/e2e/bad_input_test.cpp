@@ -15,14 +15,18 @@ namespace {
 
 // Keys that answer no question; each holds a byte that would answer one if it were taken alone.
 const std::vector<std::string_view> bad_keys = {
-    "\x1b[2J",              // clear screen: "2" chooses at menus
-    "\x1b[D", "\x1b[A",     // cursor left and up: stability classes D and A
-    "\x1b[1;5A",            // Ctrl and cursor up
-    "\x1b]0;title\x07",     // a window title: "0" chooses correction item 0
-    "\x1bP1$r\x1b\\",       // a device control string, "1" inside
-    "\x1b[24~",             // F12
-    "\x01", "\x0b", "\x1f", // control bytes
-    "\xff", "\xfe\xfe",     // not UTF-8
+    "\x1b[2J",  // clear screen: "2" chooses at menus
+    "\x1b[D",
+    "\x1b[A",            // cursor left and up: stability classes D and A
+    "\x1b[1;5A",         // Ctrl and cursor up
+    "\x1b]0;title\x07",  // a window title: "0" chooses correction item 0
+    "\x1bP1$r\x1b\\",    // a device control string, "1" inside
+    "\x1b[24~",          // F12
+    "\x01",
+    "\x0b",
+    "\x1f",  // control bytes
+    "\xff",
+    "\xfe\xfe",  // not UTF-8
 };
 
 // Raw pieces of the sequences above, none of which may reach the screen.
@@ -67,13 +71,15 @@ constexpr std::string_view wind_prompt = "MPH AT 20 M ?";
 // Walks the questions, trying every bad key at each that refuses them.
 void answer_all_questions_through_bad_keys(PtySession& session) {
   for (const Question& question : questions) {
-    ASSERT_TRUE(session.wait_for_text(question.shown)) << "waiting for \"" << question.shown << "\"\n" << session.screen_dump();
+    ASSERT_TRUE(session.wait_for_text(question.shown)) << "waiting for \"" << question.shown << "\"\n"
+                                                       << session.screen_dump();
     if (question.refuses_other_keys)
       for (std::string_view key : bad_keys) {
         session.send(key);
         session.settle();
         ASSERT_TRUE(session.screen_contains(question.shown))
-            << "the key \"" << key << "\" answered \"" << question.shown << "\"\n" << session.screen_dump();
+            << "the key \"" << key << "\" answered \"" << question.shown << "\"\n"
+            << session.screen_dump();
         expect_no_raw_pieces(session);
       }
     session.send(question.answer);
@@ -118,10 +124,16 @@ TEST(BadInputE2e, AWindSpeedLineIsRefusedOrReadWithoutThePiecesOfASequence) {
       {"inf", "inf", ""},
       {"\xff\xfe", "", ""},
       {"\x1b[2J7", "7", "7"},
-      {"\x1b]0;12\x07" "5", "5", "5"},
+      {"\x1b]0;12\x07"
+       "5",
+       "5", "5"},
       {"\x1b[D9", "9", "9"},
-      {"\x01" "6", "6", "6"},
-      {"1\x7f" "8", "8", "8"},
+      {"\x01"
+       "6",
+       "6", "6"},
+      {"1\x7f"
+       "8",
+       "8", "8"},
   };
   PtySession session(zqstart);
   ASSERT_NO_FATAL_FAILURE(answer_all_questions_through_bad_keys(session));
@@ -139,7 +151,8 @@ TEST(BadInputE2e, AWindSpeedLineIsRefusedOrReadWithoutThePiecesOfASequence) {
       continue;
     }
     ASSERT_TRUE(session.wait_for_text("IS THE DATA LISTED ABOVE CORRECT? (Y/N)")) << session.screen_dump();
-    EXPECT_TRUE(session.screen_contains("Wind Speed at 20 M level:         " + std::string(line.stored) + " "))
+    EXPECT_TRUE(
+        session.screen_contains("Wind Speed at 20 M level:         " + std::string(line.stored) + " "))
         << session.screen_dump();
     session.send("n");
     answer(session, "Enter the number corresponding to the data to be corrected.", "2");

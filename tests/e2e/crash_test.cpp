@@ -52,7 +52,8 @@ TEST(CrashE2e, AHundredKillsAtRandomMomentsEachResumeWithTheRecordIntact) {
   for (int kill_number = 0; kill_number < 100; ++kill_number) {
     SCOPED_TRACE(kill_number);
     const std::filesystem::path state =
-        std::filesystem::temp_directory_path() / ("zq-crash-" + std::to_string(getpid()) + "-" + std::to_string(kill_number));
+        std::filesystem::temp_directory_path() /
+        ("zq-crash-" + std::to_string(getpid()) + "-" + std::to_string(kill_number));
     std::filesystem::create_directories(state);
     std::filesystem::permissions(state, std::filesystem::perms::owner_all);
     {
@@ -118,7 +119,8 @@ class CrashRun {
   // A new run from start-up to the recalculation menu, then one cycle for each wind speed,
   // untouched, to learn how each screen looks.
   void begin() {
-    session_ = std::make_unique<PtySession>(zqstart, std::vector<std::string>{}, TerminalSize{}, state_.path());
+    session_ =
+        std::make_unique<PtySession>(zqstart, std::vector<std::string>{}, TerminalSize{}, state_.path());
     go_to_method_menu(*session_);
     answer(*session_, "1.  Design Basis Accidents", "1");
     answer(*session_, "1.  AHF Transfer Break", "1");
@@ -139,7 +141,8 @@ class CrashRun {
     ASSERT_TRUE(session_->wait_for_text(cycle[target].ready, patient)) << session_->screen_dump();
     const Step& step = cycle[target];
     const std::size_t running = target < projection_start ? meteo_start : projection_start;
-    const std::size_t next = step.hands_over ? (running == meteo_start ? projection_start : meteo_start) : running;
+    const std::size_t next =
+        step.hands_over ? (running == meteo_start ? projection_start : meteo_start) : running;
     send_keys(step, next_wind());
     std::this_thread::sleep_for(std::chrono::microseconds(
         std::uniform_int_distribution<int>(0, step.hands_over ? 3000 : 20000)(random_)));
@@ -151,13 +154,19 @@ class CrashRun {
     if (!left_by_last_kill_.empty()) ++kills_in_state_writes_;
 
     session_.reset();
-    session_ = std::make_unique<PtySession>(zqstart, std::vector<std::string>{"--resume"}, TerminalSize{}, state_.path());
+    session_ = std::make_unique<PtySession>(zqstart, std::vector<std::string>{"--resume"}, TerminalSize{},
+                                            state_.path());
     ASSERT_TRUE(session_->wait_until(
-        [&] { return session_->screen_contains(cycle[meteo_start].ready) || session_->screen_contains(cycle[projection_start].ready); },
+        [&] {
+          return session_->screen_contains(cycle[meteo_start].ready) ||
+                 session_->screen_contains(cycle[projection_start].ready);
+        },
         patient))
-        << "the resumed run shows neither program's first screen\n" << session_->screen_dump();
+        << "the resumed run shows neither program's first screen\n"
+        << session_->screen_dump();
     session_->settle();
-    const std::size_t resumed = session_->screen_contains(cycle[meteo_start].ready) ? meteo_start : projection_start;
+    const std::size_t resumed =
+        session_->screen_contains(cycle[meteo_start].ready) ? meteo_start : projection_start;
     EXPECT_TRUE(resumed == running || resumed == next)
         << "killed after \"" << step.ready << "\", resumed in the other program";
     position_ = resumed;
@@ -179,7 +188,8 @@ class CrashRun {
   std::vector<std::string> temporary_files() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(state_.path()))
-      if (entry.path().filename().string().starts_with(".run.state.")) names.push_back(entry.path().filename());
+      if (entry.path().filename().string().starts_with(".run.state."))
+        names.push_back(entry.path().filename());
     return names;
   }
 
@@ -207,7 +217,8 @@ class CrashRun {
   // Waits for the step's screen, checks the record on it, and sends its keys.
   void take(std::size_t index, int wind) {
     const Step& step = cycle[index];
-    ASSERT_TRUE(session_->wait_for_text(step.ready, patient)) << "waiting for \"" << step.ready << "\"\n" << session_->screen_dump();
+    ASSERT_TRUE(session_->wait_for_text(step.ready, patient)) << "waiting for \"" << step.ready << "\"\n"
+                                                              << session_->screen_dump();
     if (step.shows == Shows::meteorology) check_screen(index, index == 1 ? wind_in_meteorology_ : wind);
     if (step.shows == Shows::result) check_screen(index, wind_in_result_);
     send_keys(step, wind);
@@ -279,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, CrashCycleE2e, ::testing::Range(1u, 11u));
 TEST(CrashCleanupE2e, ATemporaryFileLeftByAKillIsRemovedByTheNextSave) {
   CrashRun run(99);
   ASSERT_NO_FATAL_FAILURE(run.begin());
-  for (int i = 0; i < 60 && run.left_by_last_kill().empty(); ++i) ASSERT_NO_FATAL_FAILURE(run.kill_and_resume());
+  for (int i = 0; i < 60 && run.left_by_last_kill().empty(); ++i)
+    ASSERT_NO_FATAL_FAILURE(run.kill_and_resume());
   ASSERT_FALSE(run.left_by_last_kill().empty()) << "no kill landed inside the state write";
   ASSERT_NO_FATAL_FAILURE(run.take_next_hand_over());
   EXPECT_EQ(run.temporary_files(), std::vector<std::string>{});

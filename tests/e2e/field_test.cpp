@@ -61,8 +61,13 @@ TEST(FieldE2e, AirSampleToTheFieldDataResultTheGridAndARecalculation) {
 
   const std::string printed = session.printed();
   EXPECT_NE(printed.find("FIELD SAMPLING ANALYSIS DATA"), std::string::npos);
-  EXPECT_NE(printed.find("\x0e" "FOR GROUND RELEASE USING FIELD DATA\r\n"), std::string::npos);
-  EXPECT_NE(printed.find("\x0e" "\x1br\x02" "       OFF-CENTERLINE\r\n"), std::string::npos);
+  EXPECT_NE(printed.find("\x0e"
+                         "FOR GROUND RELEASE USING FIELD DATA\r\n"),
+            std::string::npos);
+  EXPECT_NE(printed.find("\x0e"
+                         "\x1br\x02"
+                         "       OFF-CENTERLINE\r\n"),
+            std::string::npos);
   EXPECT_NE(printed.find(" CL \xb4 \x1br\x01 3.00E+01   1.00E+01  "), std::string::npos);
 }
 

@@ -27,7 +27,8 @@ TEST(GuideE2e, HelpFromTheMeteorologySummaryReturnsToItWithoutTheIntroduction) {
   EXPECT_EQ(session.text_at(21, 25, 32), "PRESS THE SPACE BAR TO CONTINUE.");
   EXPECT_EQ(session.text_at(1, 1, 2), "┌─");
   session.send(" ");
-  ASSERT_TRUE(session.wait_for_text("* *   UNDERSTANDING METEOROLOGY (Cont'd)  * *")) << session.screen_dump();
+  ASSERT_TRUE(session.wait_for_text("* *   UNDERSTANDING METEOROLOGY (Cont'd)  * *"))
+      << session.screen_dump();
   EXPECT_EQ(session.text_at(21, 18, 47), "PRESS THE SPACE BAR TO RETURN TO THE HELP MENU.");
   session.send(" ");
   ASSERT_TRUE(session.wait_for_text(help_menu)) << session.screen_dump();
@@ -59,7 +60,8 @@ TEST(GuideE2e, TheDemonstrationRunsThroughWithItsSoundsInASoundFile) {
     go_to_title(session, "2", "n");
     session.send(std::string(f1));
     answer(session, help_menu, "7");
-    ASSERT_TRUE(session.wait_for_text("A CHEMICAL PROCESSING PLANT ACCIDENT SEQUENCE", std::chrono::seconds(20)))
+    ASSERT_TRUE(
+        session.wait_for_text("A CHEMICAL PROCESSING PLANT ACCIDENT SEQUENCE", std::chrono::seconds(20)))
         << session.screen_dump();
     ASSERT_TRUE(session.wait_for_text(help_menu, std::chrono::seconds(20))) << session.screen_dump();
     session.send(" ");  // back to the start-up, which called for help

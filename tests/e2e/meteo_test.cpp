@@ -23,7 +23,9 @@ TEST(MeteoE2e, DefaultsConfirmedArePrintedAndHandedToTheDoseProjection) {
   ASSERT_TRUE(session.wait_for_text("THIS SECTION ALLOWS YOU TO SELECT")) << session.screen_dump();
   const std::string printed = session.printed();
   EXPECT_NE(printed.find("METEOROLOGICAL INFORMATION"), std::string::npos);
-  EXPECT_NE(printed.find("\x1b" "S0o\x1bT"), std::string::npos);
+  EXPECT_NE(printed.find("\x1b"
+                         "S0o\x1bT"),
+            std::string::npos);
   EXPECT_EQ(printed.substr(printed.size() - 3), "\x0c\r\n");
 }
 

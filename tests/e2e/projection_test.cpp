@@ -38,8 +38,12 @@ TEST(ProjectionE2e, AhfTransferBreakFromStartUpToThePrintedResultAndTheStop) {
 
   const std::string printed = session.printed();
   EXPECT_NE(printed.find("METEOROLOGICAL INFORMATION"), std::string::npos);
-  EXPECT_NE(printed.find("\x0e" "DOSE CALCULATION INFORMATION\r\n"), std::string::npos);
-  EXPECT_NE(printed.find("\x0e" "FOR ELEVATED RELEASE USING DEFAULT VALUE\r\n"), std::string::npos);
+  EXPECT_NE(printed.find("\x0e"
+                         "DOSE CALCULATION INFORMATION\r\n"),
+            std::string::npos);
+  EXPECT_NE(printed.find("\x0e"
+                         "FOR ELEVATED RELEASE USING DEFAULT VALUE\r\n"),
+            std::string::npos);
   // The screen copy: the result table as the operator saw it.
   EXPECT_NE(printed.find(" .3  MILE    2.26E+03     Shelter"), std::string::npos);
   EXPECT_EQ(printed.substr(printed.size() - 3), "\x0c\r\n");

@@ -10,10 +10,10 @@
 #include <vterm.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -48,7 +48,8 @@ void append_utf8(std::string& out, uint32_t ch) {
 }
 
 std::optional<int> palette_index(const VTermColor& colour, bool foreground) {
-  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return std::nullopt;
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+    return std::nullopt;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
   return -1;  // a direct RGB colour: not one the programs use
 }

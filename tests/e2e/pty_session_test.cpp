@@ -9,7 +9,8 @@ namespace {
 std::vector<std::string> shell(const std::string& script) { return {"-c", script}; }
 
 TEST(PtySessionTest, ReadsTextColoursAndExitCode) {
-  PtySession session("/bin/sh", shell("printf 'plain \\033[31;44mred on blue\\033[0m ┌─┐\\n'; read line; exit 3"));
+  PtySession session("/bin/sh",
+                     shell("printf 'plain \\033[31;44mred on blue\\033[0m ┌─┐\\n'; read line; exit 3"));
   ASSERT_TRUE(session.wait_for_text("red on blue")) << session.screen_dump();
   EXPECT_EQ(session.text_at(1, 1, 25), "plain red on blue ┌─┐    ");
   CellColours red = session.colours_at(1, 7);

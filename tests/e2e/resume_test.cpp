@@ -63,18 +63,21 @@ TEST(ResumeE2e, ALongAccentedChemicalNameIsSavedAtTheHandOverAndResumed) {
     answer(first, "CHOICE ?", "2");
     answer(first, "TYPE  ?", "4");
     answer(first, "CHEMICAL NAME:", name + "\r");
-    for (const char* value : {"-29", "1", "10", "10", "3", "1", "30", "70.9", "CL2"}) first.send(value + std::string("\r"));
+    for (const char* value : {"-29", "1", "10", "10", "3", "1", "30", "70.9", "CL2"})
+      first.send(value + std::string("\r"));
     answer(first, "CL2 Conc.", " ");
     answer(first, "Do you want to calculate off-centerline dose rates?", "n");
     answer(first, "Do you want to display plume location and travel?", "n");
     answer(first, "' to recalculate, `", "r");
-    ASSERT_TRUE(first.wait_for_text("CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.")) << first.screen_dump();
+    ASSERT_TRUE(first.wait_for_text("CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION."))
+        << first.screen_dump();
     const std::string saved = file_text(state_file);
     EXPECT_NE(saved.find("\nprogram \"ZQMETEO\"\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\nchemical_full_name \"" + saved_name + "\"\n"), std::string::npos) << saved;
   }
   PtySession resumed(zqstart, {"--resume"}, {}, state.path());
-  EXPECT_TRUE(resumed.wait_for_text("CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.")) << resumed.screen_dump();
+  EXPECT_TRUE(resumed.wait_for_text("CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION."))
+      << resumed.screen_dump();
 }
 
 // A state directory that is a file, or lies under one, is refused as a damaged file is.
@@ -84,7 +87,8 @@ TEST(ResumeE2e, AStateDirectoryThatIsAFileIsRefusedInOneLine) {
   std::ofstream(not_a_directory) << "x";
   for (const std::filesystem::path& directory : {not_a_directory, not_a_directory / "below"}) {
     SCOPED_TRACE(directory);
-    PtySession resumed("/bin/sh", {"-c", "ZEPHRAX_STATE_DIR='" + directory.string() + "' exec '" + zqstart + "' --resume"});
+    PtySession resumed(
+        "/bin/sh", {"-c", "ZEPHRAX_STATE_DIR='" + directory.string() + "' exec '" + zqstart + "' --resume"});
     EXPECT_EQ(resumed.wait_for_exit(), 2);
     EXPECT_EQ(resumed.row_text(1).rfind("zqstart: cannot resume: ", 0), 0u) << resumed.screen_dump();
     EXPECT_EQ(resumed.row_text(2).find_first_not_of(' '), std::string::npos) << resumed.screen_dump();
@@ -98,8 +102,8 @@ TEST(ResumeE2e, OnlyAFailureOfTheLastSaveIsReported) {
     StateDirectory state;
     const std::filesystem::path in_the_way = state.path() / "file";
     std::ofstream(in_the_way) << "x";
-    PtySession session("/bin/sh", {"-c", "ZEPHRAX_STATE_DIR='" + (in_the_way / "below").string() + "' '" + zqstart +
-                                             "'; echo \"status $?\""});
+    PtySession session("/bin/sh", {"-c", "ZEPHRAX_STATE_DIR='" + (in_the_way / "below").string() + "' '" +
+                                             zqstart + "'; echo \"status $?\""});
     ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();  // its save failed
     if (mended) std::filesystem::remove(in_the_way);
     go_to_title(session);

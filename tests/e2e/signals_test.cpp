@@ -1,8 +1,8 @@
 // How a run ends when the machine or the operator ends it: every signal the run
 // handles ends it at once with its own status, a fatal one still gives the terminal
 // back, and a terminal the run cannot use is refused in one line.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,8 +52,12 @@ TEST(SignalsE2e, ASignalEndsEveryKindOfWait) {
   } cases[] = {
       {"key", {}, "***  PRESS SPACE BAR TO CONTINUE  ***"},
       {"line", {{"***  PRESS SPACE BAR TO CONTINUE  ***", " "}, {"Are these correct? (Y/N)", "n"}}, "Date:"},
-      {"pause", {{"***  PRESS SPACE BAR TO CONTINUE  ***", " "}, {"Are these correct? (Y/N)", "y"},
-                 {"***  PRESS SPACE BAR TO CONTINUE.  ***", " "}, {"CHOICE ?", "2"}, {"CHOICE (Y/N) ?", "y"}},
+      {"pause",
+       {{"***  PRESS SPACE BAR TO CONTINUE  ***", " "},
+        {"Are these correct? (Y/N)", "y"},
+        {"***  PRESS SPACE BAR TO CONTINUE.  ***", " "},
+        {"CHOICE ?", "2"},
+        {"CHOICE (Y/N) ?", "y"}},
        "Make sure the printer is on!"},
   };
   for (const auto& c : cases) {
@@ -115,14 +119,17 @@ TEST(SignalsE2e, AStalledPrinterHoldsNothingOff) {
     int signal_number;  // 0: the keys are typed
     const char* keys;
     int status;
-  } cases[] = {{"SIGTERM", SIGTERM, "", 128 + SIGTERM}, {"SIGINT", SIGINT, "", 130}, {"Ctrl-C", 0, "\x03", 130}};
+  } cases[] = {
+      {"SIGTERM", SIGTERM, "", 128 + SIGTERM}, {"SIGINT", SIGINT, "", 130}, {"Ctrl-C", 0, "\x03", 130}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::filesystem::path directory = std::filesystem::temp_directory_path() / ("zq-stalled-" + std::to_string(getpid()));
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("zq-stalled-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     {
       StalledPrinter printer(directory / "printer");
-      PtySession session(zqstart_under("ZEPHRAX_PRINTER='" + printer.path().string() + "' exec '" + zqstart + "'"));
+      PtySession session(
+          zqstart_under("ZEPHRAX_PRINTER='" + printer.path().string() + "' exec '" + zqstart + "'"));
       go_to_title(session, "2", "y");
       session.send(" ");
       answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");

@@ -15,15 +15,13 @@ inline const std::string zqstart = ZQ_BIN_DIR "/zqstart";
 
 // The ANSI palette index the terminal shows for a PC colour 0..7.
 inline constexpr int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-inline constexpr int pc_black = 0, pc_blue = 1, pc_green = 2, pc_cyan = 3, pc_red = 4, pc_brown = 6, pc_white = 7;
+inline constexpr int pc_black = 0, pc_blue = 1, pc_green = 2, pc_cyan = 3, pc_red = 4, pc_brown = 6,
+                     pc_white = 7;
 
 inline const std::vector<std::string> welcome_box = {
-    "┌──────────────────────────────────────┐",
-    "│    >>>>>   W E L C O M E   <<<<<     │",
-    "│ This scientific applications program │",
-    "│ was developed from standard chemical │",
-    "│ plant procedures.  If used properly, │",
-    "│ valid representations can be created.│",
+    "┌──────────────────────────────────────┐", "│    >>>>>   W E L C O M E   <<<<<     │",
+    "│ This scientific applications program │", "│ was developed from standard chemical │",
+    "│ plant procedures.  If used properly, │", "│ valid representations can be created.│",
     "└──────────────────────────────────────┘",
 };
 
@@ -53,7 +51,8 @@ inline void go_to_title(PtySession& session, std::string_view monitor = "2", std
 }
 
 // From start-up through the default meteorology, confirmed, to the dose projection's method menu.
-inline void go_to_method_menu(PtySession& session, std::string_view monitor = "2", std::string_view printer = "n") {
+inline void go_to_method_menu(PtySession& session, std::string_view monitor = "2",
+                              std::string_view printer = "n") {
   go_to_title(session, monitor, printer);
   session.send(" ");
   answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");

@@ -30,18 +30,14 @@ TEST(StartE2e, DialogueToTheColourTitle) {
     int row, column, foreground, background;
   };
   const Expected cases[] = {
-      {1, 3, pc_brown, pc_blue},    // asterisks
-      {3, 24, pc_red, pc_blue},     // box line
-      {5, 24, pc_red, pc_blue},     // the name's side bars
-      {5, 63, pc_red, pc_blue},
-      {5, 38, pc_white, pc_blue},   // the name
-      {5, 48, pc_white, pc_blue},
-      {12, 63, pc_red, pc_blue},
-      {7, 24, pc_red, pc_blue},
-      {9, 63, pc_red, pc_blue},
-      {15, 13, pc_brown, pc_blue},  // version box
-      {23, 40, pc_white, pc_blue},  // the prompt
-      {24, 40, pc_brown, pc_blue},  // cleared in brown on blue
+      {1, 3, pc_brown, pc_blue},                                // asterisks
+      {3, 24, pc_red, pc_blue},                                 // box line
+      {5, 24, pc_red, pc_blue},                                 // the name's side bars
+      {5, 63, pc_red, pc_blue},    {5, 38, pc_white, pc_blue},  // the name
+      {5, 48, pc_white, pc_blue},  {12, 63, pc_red, pc_blue},   {7, 24, pc_red, pc_blue},
+      {9, 63, pc_red, pc_blue},    {15, 13, pc_brown, pc_blue},  // version box
+      {23, 40, pc_white, pc_blue},                               // the prompt
+      {24, 40, pc_brown, pc_blue},                               // cleared in brown on blue
   };
   for (const Expected& c : cases) {
     CellColours colours = session.colours_at(c.row, c.column);
@@ -67,8 +63,9 @@ TEST(StartE2e, LargerTerminalCentresTheScreenInTheBorderColour) {
   go_to_title(session);
   EXPECT_EQ(session.text_at(at.row + 5, at.column + 38, 11), "` ZEPHRAX '");
   // Every side of the surround, corners included, is green; the screen itself is blue.
-  const std::pair<int, int> surround[] = {{1, 1}, {1, 100}, {30, 1}, {30, 100}, {at.row, 50},
-                                          {at.row + 26, 50}, {15, at.column}, {15, at.column + 81}};
+  const std::pair<int, int> surround[] = {
+      {1, 1},       {1, 100},          {30, 1},         {30, 100},
+      {at.row, 50}, {at.row + 26, 50}, {15, at.column}, {15, at.column + 81}};
   for (auto [row, column] : surround)
     EXPECT_EQ(session.colours_at(row, column).background, ansi[pc_green]) << row << "," << column;
   EXPECT_EQ(session.colours_at(at.row + 1, at.column + 1).background, ansi[pc_blue]);

@@ -38,14 +38,23 @@ TEST(TerminalE2e, EveryKeyIsOneKeyAndAQuestionRefusesTheOnesItDoesNotTake) {
     const char* what;
     const char* bytes;
   } keys[] = {
-      {"Tab", "\t"},          {"Esc", "\x1b"},           {"Ctrl-A", "\x01"},
-      {"Page Up", "\x1b[5~"}, {"Page Down", "\x1b[6~"},  {"Insert", "\x1b[2~"},
-      {"Delete", "\x1b[3~"},  {"F12", "\x1b[24~"},       {"clear screen", "\x1b[2J"},
-      {"left arrow", "\x1b[D"}, {"title string", "\x1b]0;2\x07"}, {"unknown sequence", "\x1b[2;1x"},
+      {"Tab", "\t"},
+      {"Esc", "\x1b"},
+      {"Ctrl-A", "\x01"},
+      {"Page Up", "\x1b[5~"},
+      {"Page Down", "\x1b[6~"},
+      {"Insert", "\x1b[2~"},
+      {"Delete", "\x1b[3~"},
+      {"F12", "\x1b[24~"},
+      {"clear screen", "\x1b[2J"},
+      {"left arrow", "\x1b[D"},
+      {"title string", "\x1b]0;2\x07"},
+      {"unknown sequence", "\x1b[2;1x"},
   };
   for (const auto& key : keys) {
     session.send(key.bytes);
-    EXPECT_TRUE(session.wait_for_text("INCORRECT INPUT, TRY AGAIN")) << key.what << "\n" << session.screen_dump();
+    EXPECT_TRUE(session.wait_for_text("INCORRECT INPUT, TRY AGAIN")) << key.what << "\n"
+                                                                     << session.screen_dump();
     EXPECT_TRUE(session.wait_until([&] { return !session.screen_contains("INCORRECT INPUT"); })) << key.what;
     EXPECT_FALSE(session.screen_contains("CHOICE -")) << key.what << "\n" << session.screen_dump();
   }

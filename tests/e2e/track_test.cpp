@@ -32,7 +32,8 @@ TEST(TrackE2e, FromAResultThroughThePlumeDisplayToTheClosingScreen) {
   answer(session, "THIS PROGRAM INDICATES PLUME LOCATION AND TRAVEL.", " ");
   answer(session, "At what time did the release start or is expected to start?", "0:00\r");
   // Refused with a beep: the box is drawn again, empty.
-  ASSERT_TRUE(session.wait_until([&] { return session.text_at(15, 33, 9) == "         "; })) << session.screen_dump();
+  ASSERT_TRUE(session.wait_until([&] { return session.text_at(15, 33, 9) == "         "; }))
+      << session.screen_dump();
   session.send("12:00\r");
 
   ASSERT_TRUE(session.wait_for_text("ELEVATED RELEASE PLUME LOCATION DISPLAY")) << session.screen_dump();
@@ -48,7 +49,8 @@ TEST(TrackE2e, FromAResultThroughThePlumeDisplayToTheClosingScreen) {
   session.send(f2);
   const std::string advanced = later_by(shown, 10);
   ASSERT_TRUE(session.wait_until([&] { return session.text_at(17, 65, 5) == advanced; }))
-      << shown << " -> " << advanced << "\n" << session.screen_dump();
+      << shown << " -> " << advanced << "\n"
+      << session.screen_dump();
   session.send(f3);
   ASSERT_TRUE(session.wait_until([&] {
     return session.printed().find("Display Time:  " + advanced) != std::string::npos &&
@@ -58,7 +60,8 @@ TEST(TrackE2e, FromAResultThroughThePlumeDisplayToTheClosingScreen) {
   // Without delays the timer moves the display on once in every wait: here, for the second press.
   session.send(" ");
   const std::string last = later_by(shown, 15);
-  ASSERT_TRUE(session.wait_until([&] { return session.text_at(17, 65, 5) == last; })) << session.screen_dump();
+  ASSERT_TRUE(session.wait_until([&] { return session.text_at(17, 65, 5) == last; }))
+      << session.screen_dump();
   session.send(" ");
   answer(session, "' to recalculate, `", "s");
   ASSERT_TRUE(session.wait_for_text("THANK YOU!")) << session.screen_dump();
@@ -66,7 +69,9 @@ TEST(TrackE2e, FromAResultThroughThePlumeDisplayToTheClosingScreen) {
 
   // On paper after the result: the heading, the F3 copy and the final copy with its rule and form feed.
   const std::string printed = session.printed();
-  const std::size_t heading = printed.find("\x0e\x1br\x02" "ELEVATED RELEASE\r\n\r\n\r\n");
+  const std::size_t heading = printed.find(
+      "\x0e\x1br\x02"
+      "ELEVATED RELEASE\r\n\r\n\r\n");
   ASSERT_NE(heading, std::string::npos);
   const std::size_t copy = printed.find("Display Time:  " + advanced, heading);
   const std::size_t final_copy = printed.find("Display Time:  " + last, copy);

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/files/file_descriptor.h"
@@ -78,15 +78,18 @@ void replace_file_atomically(const fs::path& file, std::string_view content) {
   remove_left_over_temporaries(directory, file.filename().string());
   // The rename itself is only durable once the directory is flushed.
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || file_calls().fsync_directory(dir.get()) != 0) throw std::runtime_error(system_error("cannot flush", directory));
+  if (dir.get() < 0 || file_calls().fsync_directory(dir.get()) != 0)
+    throw std::runtime_error(system_error("cannot flush", directory));
 }
 
 void append_whole(const fs::path& file, std::string_view content) {
   // Never through a symbolic link: the line goes into the log itself or nowhere.
-  FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600));
+  FileDescriptor fd(
+      ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) throw std::runtime_error(system_error("cannot open", file));
   struct stat before;
-  if (::fstat(fd.get(), &before) != 0) throw std::runtime_error(system_error("cannot read the size of", file));
+  if (::fstat(fd.get(), &before) != 0)
+    throw std::runtime_error(system_error("cannot read the size of", file));
   ssize_t written;
   do {
     written = ::write(fd.get(), content.data(), content.size());
@@ -120,7 +123,8 @@ std::optional<FileProblem> untrusted_directory(const fs::path& directory) {
   return std::nullopt;
 }
 
-std::variant<std::string, FileProblem> read_whole_file(const fs::path& file, std::size_t max_size, bool private_only) {
+std::variant<std::string, FileProblem> read_whole_file(const fs::path& file, std::size_t max_size,
+                                                       bool private_only) {
   if (private_only) {
     fs::path directory = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     if (auto problem = untrusted_directory(directory)) return *problem;

@@ -38,13 +38,13 @@ struct FileProblem {
 };
 // The whole file when it is a regular file of at most max_size bytes.
 std::variant<std::string, FileProblem> read_regular_file(const std::filesystem::path& file,
-                                                          std::size_t max_size);
+                                                         std::size_t max_size);
 
 // The same for a file only its owner may trust: it must be the user's own, open to
 // nobody else, not a symbolic link, in a directory of the user's own that nobody
 // else may change and that is not reached through a symbolic link.
 std::variant<std::string, FileProblem> read_private_file(const std::filesystem::path& file,
-                                                          std::size_t max_size);
+                                                         std::size_t max_size);
 
 // Creates each missing directory of the path with mode 0700. Throws std::runtime_error.
 void make_private_directories(const std::filesystem::path& directory);

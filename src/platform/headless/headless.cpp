@@ -48,9 +48,7 @@ bool HeadlessBackend::ever_showed(const std::function<bool(const Screen&)>& seen
 }
 
 bool HeadlessBackend::ever_showed(int row, int column, std::string_view text) const {
-  return ever_showed([&](const Screen& s) {
-    return s.text_under(row, column, text) == text;
-  });
+  return ever_showed([&](const Screen& s) { return s.text_under(row, column, text) == text; });
 }
 
 }  // namespace zq

@@ -11,10 +11,10 @@
 #include <exception>
 #include <utility>
 
-#include "screen/backend.h"
 #include "dialogue/device_error.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/signals/signals.h"
+#include "screen/backend.h"
 
 namespace zq {
 
@@ -112,7 +112,8 @@ int write_rest(int fd, std::string_view bytes, std::size_t& sent, std::chrono::m
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
     auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
     if (left.count() <= 0) return EAGAIN;
-    const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000), static_cast<long>(left.count() % 1'000'000'000)};
+    const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
+                        static_cast<long>(left.count() % 1'000'000'000)};
     pollfd ready[2] = {{fd, POLLOUT, 0}, {STDIN_FILENO, POLLIN, 0}};
     const nfds_t watched = signals::terminal_input_watched() ? 2 : 1;
     if (::ppoll(ready, watched, &wait, &held.while_sleeping()) < 0 && errno != EINTR) return errno;
@@ -139,8 +140,8 @@ PrinterDevice::PrinterDevice(std::filesystem::path path, std::chrono::millisecon
 // when the next send carries the same bytes, sends only that rest: the line comes
 // out once, whole. A send of other bytes drops the rest.
 void PrinterDevice::send(std::string_view bytes) {
-  FileDescriptor fd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
-                           0644));
+  FileDescriptor fd(
+      ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644));
   if (fd.get() < 0) throw DeviceError{error_number_for_open(errno)};
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) throw DeviceError{error_number_for(errno)};

@@ -17,9 +17,9 @@ void note_signal(int signal_number) { pending_signal = signal_number; }
 
 constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGTERM};
 // Whose default action ends the process, and that the run does not handle otherwise.
-constexpr int fatal_signals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGQUIT, SIGTRAP,
-                                 SIGSYS,  SIGXCPU, SIGXFSZ, SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM,
-                                 SIGPROF, SIGPOLL, SIGPWR,  SIGSTKFLT};
+constexpr int fatal_signals[] = {SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,  SIGQUIT,
+                                 SIGTRAP, SIGSYS,    SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSTKFLT};
 
 // What the fatal handler needs, kept where it can read it without allocating.
 std::array<char, 256> restore_bytes{};

@@ -22,8 +22,8 @@ class SquareWave {
  private:
   void append(std::vector<int16_t>& out, double seconds, float frequency_hz);
 
-  double phase_ = 0;       // 0..1 within the current period
-  double carried_ = 0;     // fraction of a sample left over by the last length
+  double phase_ = 0;    // 0..1 within the current period
+  double carried_ = 0;  // fraction of a sample left over by the last length
 };
 
 }  // namespace zq

@@ -36,7 +36,8 @@ uint32_t u32(const std::string& b, std::size_t at) {
 std::vector<int16_t> samples_of(const std::string& wav) {
   std::vector<int16_t> out;
   for (std::size_t at = 44; at + 1 < wav.size(); at += 2)
-    out.push_back(static_cast<int16_t>(static_cast<uint8_t>(wav[at]) | static_cast<uint8_t>(wav[at + 1]) << 8));
+    out.push_back(
+        static_cast<int16_t>(static_cast<uint8_t>(wav[at]) | static_cast<uint8_t>(wav[at + 1]) << 8));
   return out;
 }
 
@@ -90,8 +91,8 @@ TEST(SoundSetting, ChoosesTheOutputOrSaysWhyItIsSilent) {
   EXPECT_EQ(wav.problem, "");
   EXPECT_TRUE(std::filesystem::exists(dir.path / "a.wav"));
 
-  for (std::string bad : {"wav:" + (dir.path / "no" / "such.wav").string(), std::string("speaker"),
-                          std::string("wav:")}) {
+  for (std::string bad :
+       {"wav:" + (dir.path / "no" / "such.wav").string(), std::string("speaker"), std::string("wav:")}) {
     SCOPED_TRACE(bad);
     const auto choice = tone_output_for(bad);
     EXPECT_TRUE(dynamic_cast<SilentOutput*>(choice.output.get()));

@@ -16,7 +16,9 @@ bool is_intermediate(char32_t ch) { return ch >= 0x20 && ch <= 0x2F; }
 bool is_parameter(char32_t ch) { return ch >= 0x30 && ch <= 0x3F; }
 // Esc ] (operating system command), Esc P (device control), Esc X, Esc ^, Esc _:
 // strings that run to a string terminator.
-bool opens_control_string(char32_t ch) { return ch == ']' || ch == 'P' || ch == 'X' || ch == '^' || ch == '_'; }
+bool opens_control_string(char32_t ch) {
+  return ch == ']' || ch == 'P' || ch == 'X' || ch == '^' || ch == '_';
+}
 
 }  // namespace
 

@@ -28,13 +28,13 @@ class KeyDecoder {
  private:
   enum class State {
     ground,
-    escape,           // after Esc
-    escape_middle,    // Esc and intermediate characters, waiting for the final one
-    csi_first,        // Esc [
-    csi,              // Esc [ and parameters, waiting for the final character
-    csi_bracket,      // Esc [ [: one more character ends it (the Linux console's F1 to F5)
-    single_shift,     // Esc O: one more character ends it
-    control_string,   // Esc ] and the like, ended by BEL or Esc backslash
+    escape,          // after Esc
+    escape_middle,   // Esc and intermediate characters, waiting for the final one
+    csi_first,       // Esc [
+    csi,             // Esc [ and parameters, waiting for the final character
+    csi_bracket,     // Esc [ [: one more character ends it (the Linux console's F1 to F5)
+    single_shift,    // Esc O: one more character ends it
+    control_string,  // Esc ] and the like, ended by BEL or Esc backslash
     control_string_escape,
   };
   void put_in_ground(char32_t ch);

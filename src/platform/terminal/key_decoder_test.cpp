@@ -37,18 +37,36 @@ TEST(KeyDecoder, EveryKeyIsOneKey) {
       {"lone Esc", U"\x1b", {key_escape}},
       {"Esc then Esc", U"\x1b\x1b", {key_escape, key_escape}},
       {"Esc then Enter", U"\x1b\r", {key_escape, key_enter}},
-      {"key held with Alt", U"\x1b" "2", {key_other}},
+      {"key held with Alt",
+       U"\x1b"
+       "2",
+       {key_other}},
       {"Page Up, Page Down", U"\x1b[5~\x1b[6~", {key_other, key_other}},
       {"Insert, Delete", U"\x1b[2~\x1b[3~", {key_other, key_other}},
-      {"clear screen is not a 2", U"\x1b[2J" "1", {key_other, '1'}},
+      {"clear screen is not a 2",
+       U"\x1b[2J"
+       "1",
+       {key_other, '1'}},
       {"arrows are not classes D and A", U"\x1b[D\x1b[A\x1bOD", {key_other, key_other, key_other}},
       {"modified arrow", U"\x1b[1;5C", {key_other}},
       {"Linux console F1", U"\x1b[[A", {key_other}},
-      {"title string ended by BEL", U"\x1b]0;title 0\x07" "3", {key_other, '3'}},
-      {"device control string ended by Esc backslash", U"\x1bPq#0;2;0\x1b\\" "y", {key_other, 'y'}},
+      {"title string ended by BEL",
+       U"\x1b]0;title 0\x07"
+       "3",
+       {key_other, '3'}},
+      {"device control string ended by Esc backslash",
+       U"\x1bPq#0;2;0\x1b\\"
+       "y",
+       {key_other, 'y'}},
       {"Esc inside a control string starts a new sequence", U"\x1b]0;x\x1b[A", {key_other, key_other}},
-      {"character set selection", U"\x1b(B" "n", {key_other, 'n'}},
-      {"broken sequence takes the breaking character", U"\x1b[2\r" "1", {key_other, '1'}},
+      {"character set selection",
+       U"\x1b(B"
+       "n",
+       {key_other, 'n'}},
+      {"broken sequence takes the breaking character",
+       U"\x1b[2\r"
+       "1",
+       {key_other, '1'}},
   };
   for (const DecodeCase& c : cases) EXPECT_EQ(decode(c.input), c.keys) << c.what;
 }

@@ -98,7 +98,8 @@ std::string Painter::start_afresh(int lines, int columns) {
 
 std::string Painter::paint(const Screen& screen, int lines, int columns) {
   out_.clear();
-  const bool fresh = !shown_ || !shown_->showing_screen || shown_->lines != lines || shown_->columns != columns;
+  const bool fresh =
+      !shown_ || !shown_->showing_screen || shown_->lines != lines || shown_->columns != columns;
   if (fresh) out_ = start_afresh(lines, columns);
   Shown& s = *shown_;
   if (s.border != screen.border) paint_surround(screen);
@@ -150,7 +151,8 @@ void Painter::paint_surround(const Screen& screen) {
 }
 
 Painter::ShownCell Painter::shown_cell(const Cell& cell) const {
-  return {cell.ch, terminal_tables::rendition(palette_, cell.foreground & 15, cell.background & 7, cell.blink)};
+  return {cell.ch,
+          terminal_tables::rendition(palette_, cell.foreground & 15, cell.background & 7, cell.blink)};
 }
 
 // A short run of unchanged cells between two changed ones is written again when that takes

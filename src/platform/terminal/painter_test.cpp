@@ -75,7 +75,8 @@ TEST(Painter, AMessageInPlaceOfTheScreenThenTheScreenAgain) {
   Fixture f;
   f.paint();
   const std::string message = f.painter.paint_message("ZEPHRAX needs a bigger terminal", 10, 12);
-  EXPECT_NE(message.find("\x1b[1;1HZEPHRAX\x1b[2;1Hneeds a\x1b[3;1Hbigger\x1b[4;1Hterminal"), std::string::npos)
+  EXPECT_NE(message.find("\x1b[1;1HZEPHRAX\x1b[2;1Hneeds a\x1b[3;1Hbigger\x1b[4;1Hterminal"),
+            std::string::npos)
       << message;
   EXPECT_EQ(f.painter.paint_message("ZEPHRAX needs a bigger terminal", 10, 12), "");
   EXPECT_NE(f.paint().find("\x1b[2J"), std::string::npos);

@@ -15,20 +15,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <exception>
 #include <map>
 #include <memory>
-#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "text/cp437.h"
-#include "platform/terminal/painter.h"
 #include "platform/signals/signals.h"
+#include "platform/terminal/painter.h"
 #include "platform/terminal/terminal_checks.h"
 #include "platform/terminal/terminal_tables.h"
+#include "text/cp437.h"
 
 // Functions only: the curses macros (move, erase, clear...) would clash with C++ names.
 #define NCURSES_NOMACROS
@@ -102,7 +102,8 @@ TerminalCodes::Glyph unicode_glyph(int code) {
   char bytes[MB_LEN_MAX];
   std::mbstate_t state{};
   std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state);
-  return length == static_cast<std::size_t>(-1) ? TerminalCodes::Glyph{"?"} : TerminalCodes::Glyph{{bytes, length}};
+  return length == static_cast<std::size_t>(-1) ? TerminalCodes::Glyph{"?"}
+                                                : TerminalCodes::Glyph{{bytes, length}};
 }
 
 TerminalCodes::Glyph line_glyph(int code, const std::array<char, 128>& alternate, bool has_alternate_set) {
@@ -124,8 +125,8 @@ TerminalCodes codes_of_this_terminal(bool utf8) {
   codes.cursor_hidden = capability("civis");
   codes.cursor_shown = capability("cnorm");
   // Cursor moves are many and always the same few: each is worked out once.
-  codes.move = [cup = capability("cup"), known = std::make_shared<std::map<std::pair<int, int>, std::string>>()](
-                   int row, int column) {
+  codes.move = [cup = capability("cup"),
+                known = std::make_shared<std::map<std::pair<int, int>, std::string>>()](int row, int column) {
     auto [place, added] = known->try_emplace({row, column});
     if (added) place->second = with_parameters(cup, row, column);
     return place->second;
@@ -289,7 +290,8 @@ void TerminalBackend::present(const Screen& screen) {
 void TerminalBackend::draw() {
   if (!shown_) return;
   drawn_size_ = {LINES, COLS};
-  send(fits() ? painter_->paint(*shown_, LINES, COLS) : painter_->paint_message(too_small_message, LINES, COLS));
+  send(fits() ? painter_->paint(*shown_, LINES, COLS)
+              : painter_->paint_message(too_small_message, LINES, COLS));
 }
 
 // ---- keys -----------------------------------------------------------------
@@ -310,7 +312,8 @@ std::optional<Key> TerminalBackend::wait_key(std::optional<SteadyTime> deadline)
     }
     if (deadline && std::chrono::steady_clock::now() >= *deadline) return std::nullopt;
     bool input_came = true;
-    if (auto exit_status = sleep_for_input(deadline, held ? &*held : nullptr, input_came)) interrupt(*exit_status);
+    if (auto exit_status = sleep_for_input(deadline, held ? &*held : nullptr, input_came))
+      interrupt(*exit_status);
     if (!input_came) return std::nullopt;  // the deadline passed with nothing to read
     drained_ = false;
   }
@@ -368,7 +371,8 @@ std::optional<Key> TerminalBackend::read_terminal_input() {
       continue;
     }
     if (kind == InputKind::character && ch == ctrl_c) interrupt(exit_on_ctrl_c);
-    if (kind == InputKind::known_key) decoder_.put_key(terminal_tables::key_from_terminal_code(static_cast<int>(ch)));
+    if (kind == InputKind::known_key)
+      decoder_.put_key(terminal_tables::key_from_terminal_code(static_cast<int>(ch)));
     if (kind == InputKind::character) decoder_.put(static_cast<char32_t>(ch));
   }
 }

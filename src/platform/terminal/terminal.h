@@ -7,9 +7,9 @@
 #include <optional>
 #include <utility>
 
-#include "screen/backend.h"
-#include "platform/terminal/painter.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/painter.h"
+#include "screen/backend.h"
 
 // The terminal library's window type.
 struct _win_st;
@@ -47,7 +47,7 @@ class TerminalBackend : public Backend {
   std::optional<Painter> painter_;
   std::optional<Screen> shown_;
   std::pair<int, int> drawn_size_{-1, -1};  // lines and columns of the last drawing
-  bool drained_ = false;  // everything the library had read has been taken
+  bool drained_ = false;                    // everything the library had read has been taken
   KeyDecoder decoder_;
   std::deque<Key> kept_;  // keys read by take_input_meanwhile, for the next wait
 };

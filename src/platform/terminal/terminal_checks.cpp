@@ -35,7 +35,8 @@ void refuse_unusable_terminal() {
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) throw std::runtime_error(unusable_terminal_type());
   const bool addressable = present(tigetstr("cup"));
   del_curterm(cur_term);
-  if (!addressable) throw std::runtime_error("the terminal type \"" + term_name() + "\" cannot place the cursor");
+  if (!addressable)
+    throw std::runtime_error("the terminal type \"" + term_name() + "\" cannot place the cursor");
 }
 
 std::string crash_restore_sequence() {

@@ -20,21 +20,41 @@ constexpr std::array<short, 8> pc_to_terminal = {COLOR_BLACK, COLOR_BLUE,    COL
 // Control codes 0..31 and the codes 128..255.
 constexpr std::string_view ascii_low = " ??????*?o?????*><|!PS-|^v><L-^v";
 constexpr std::string_view ascii_high =
-    "CueaaaaceeeiiiAA" "EaAooouuyOUcLYPf" "aiounNao?--%%!<>" "###|++++++|+++++"
-    "++++-++++++++=++" "+++++++++++#####" "aBGpSsutFOOd8fen" "=+><()/~o..vn2# ";
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"
+    "###|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#####"
+    "aBGpSsutFOOd8fen"
+    "=+><()/~o..vn2# ";
 static_assert(ascii_low.size() == 32 && ascii_high.size() == 128);
 
 struct LineGlyph {
   std::string_view codes;
   char letter;
 };
-constexpr LineGlyph line_glyphs[] = {
-    {"\xB3\xBA", 'x'},         {"\xC4\xCD", 'q'},         {"\xB4\xB5\xB6\xB9", 'u'}, {"\xBF\xB7\xB8\xBB", 'k'},
-    {"\xD9\xBC\xBD\xBE", 'j'}, {"\xC0\xC8\xD3\xD4", 'm'}, {"\xDA\xC9\xD5\xD6", 'l'}, {"\xC1\xCA\xCF\xD0", 'v'},
-    {"\xC2\xCB\xD1\xD2", 'w'}, {"\xC3\xCC\xC6\xC7", 't'}, {"\xC5\xCE\xD7\xD8", 'n'}, {"\xB0\xB1\xB2", 'a'},
-    {"\xDB", '0'},             {"\xF8", 'f'},             {"\xF1", 'g'},             {"\xF3", 'y'},
-    {"\xF2", 'z'},             {"\xE3", '{'},             {"\x9C", '}'},             {"\x07\xF9\xFA", '~'},
-    {"\x04", '`'}};
+constexpr LineGlyph line_glyphs[] = {{"\xB3\xBA", 'x'},
+                                     {"\xC4\xCD", 'q'},
+                                     {"\xB4\xB5\xB6\xB9", 'u'},
+                                     {"\xBF\xB7\xB8\xBB", 'k'},
+                                     {"\xD9\xBC\xBD\xBE", 'j'},
+                                     {"\xC0\xC8\xD3\xD4", 'm'},
+                                     {"\xDA\xC9\xD5\xD6", 'l'},
+                                     {"\xC1\xCA\xCF\xD0", 'v'},
+                                     {"\xC2\xCB\xD1\xD2", 'w'},
+                                     {"\xC3\xCC\xC6\xC7", 't'},
+                                     {"\xC5\xCE\xD7\xD8", 'n'},
+                                     {"\xB0\xB1\xB2", 'a'},
+                                     {"\xDB", '0'},
+                                     {"\xF8", 'f'},
+                                     {"\xF1", 'g'},
+                                     {"\xF3", 'y'},
+                                     {"\xF2", 'z'},
+                                     {"\xE3", '{'},
+                                     {"\x9C", '}'},
+                                     {"\x07\xF9\xFA", '~'},
+                                     {"\x04", '`'}};
 
 }  // namespace
 

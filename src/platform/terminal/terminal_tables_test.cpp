@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #define NCURSES_NOMACROS
 #include <curses.h>
 
@@ -61,10 +60,11 @@ TEST(TerminalTables, GlyphsWithoutUtf8) {
     std::optional<char> line;
   };
   const Case cases[] = {
-      {0x00, ' ', std::nullopt}, {'A', 'A', std::nullopt},  {0x7F, '?', std::nullopt}, {0x80, 'C', std::nullopt},
-      {0xB3, '|', 'x'},          {0xBA, '|', 'x'},          {0xC4, '-', 'q'},          {0xCD, '=', 'q'},
-      {0xDA, '+', 'l'},          {0xC9, '+', 'l'},          {0xD9, '+', 'j'},          {0xDB, '#', '0'},
-      {0xF8, 'o', 'f'},          {0xF9, '.', '~'},          {0xFF, ' ', std::nullopt},
+      {0x00, ' ', std::nullopt}, {'A', 'A', std::nullopt}, {0x7F, '?', std::nullopt},
+      {0x80, 'C', std::nullopt}, {0xB3, '|', 'x'},         {0xBA, '|', 'x'},
+      {0xC4, '-', 'q'},          {0xCD, '=', 'q'},         {0xDA, '+', 'l'},
+      {0xC9, '+', 'l'},          {0xD9, '+', 'j'},         {0xDB, '#', '0'},
+      {0xF8, 'o', 'f'},          {0xF9, '.', '~'},         {0xFF, ' ', std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ascii_glyph(c.code), c.ascii) << int(c.code);
@@ -81,7 +81,8 @@ TEST(TerminalTables, KeysTheTerminalLibraryRecognises) {
   EXPECT_EQ(key_from_terminal_code(KEY_F(10)), function_key(10));
   EXPECT_EQ(key_from_terminal_code(KEY_ENTER), key_enter);
   EXPECT_EQ(key_from_terminal_code(KEY_BACKSPACE), key_backspace);
-  for (int code : {KEY_F(11), KEY_UP, KEY_NPAGE, KEY_DC}) EXPECT_EQ(key_from_terminal_code(code), key_other) << code;
+  for (int code : {KEY_F(11), KEY_UP, KEY_NPAGE, KEY_DC})
+    EXPECT_EQ(key_from_terminal_code(code), key_other) << code;
 }
 
 }  // namespace
