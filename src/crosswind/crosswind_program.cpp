@@ -3,6 +3,7 @@
 #include "crosswind/crosswind_screens.h"
 #include "crosswind/grid_screen.h"
 #include "crosswind/printout.h"
+#include "dialogue/box.h"
 #include "record/flags.h"
 
 namespace zq::crosswind {
@@ -27,7 +28,7 @@ void CrosswindProgram::run() {
 }
 
 Grid CrosswindProgram::calculate() {
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_text(console, calculating_text);
   record.prev_conc_0_3mi = record.conc_0_3mi;
   record.prev_conc_1mi = record.conc_1mi;
@@ -53,6 +54,6 @@ void CrosswindProgram::plume_question() {
 }
 
 // Behind the disk-swap prompt.
-void CrosswindProgram::draw_handover_frame() { console.clear_and_frame(); }
+void CrosswindProgram::draw_handover_frame() { clear_and_frame(console); }
 
 }  // namespace zq::crosswind

@@ -28,4 +28,9 @@ void draw_box(Console& console, const Box& box, const BoxCharacters& c) {
   console.write_at(box.bottom, line_column, box_line(c.bottom_left, c.bottom_right, c.horizontal, inner));
 }
 
+void clear_and_frame(Console& console) {
+  console.clear_screen();
+  draw_box(console, standard_frame);
+}
+
 }  // namespace zq

@@ -31,4 +31,7 @@ inline constexpr int inside_frame_right = standard_frame.right - 1;
 // cells alone: the lines then cover the inside columns only.
 void draw_box(Console& console, const Box& box, const BoxCharacters& characters = single_line);
 
+// A cleared screen with the standard frame.
+void clear_and_frame(Console& console);
+
 }  // namespace zq

@@ -29,7 +29,7 @@ TEST(Box, TheScreenFramesAndACornerlessBox) {
     EXPECT_EQ(h.row(frame.bottom + 1), std::string(80, ' '));
   }
   Harness h;
-  h.console.clear_and_frame();
+  clear_and_frame(h.console);
   EXPECT_EQ(h.text_at(21, 2, 1), "└");
   EXPECT_EQ(h.text_at(20, 78, 1), "│");
 
@@ -43,4 +43,17 @@ TEST(Box, TheScreenFramesAndACornerlessBox) {
 }
 
 }  // namespace
+
+TEST(Box, FrameOfTheQuestionScreens) {
+  Harness h;
+  clear_and_frame(h.console);
+  EXPECT_EQ(h.text_at(2, 1, 3), " ┌─");
+  EXPECT_EQ(h.text_at(2, 77, 2), "─┐");
+  EXPECT_EQ(h.text_at(3, 2, 1), "│");
+  EXPECT_EQ(h.text_at(20, 78, 1), "│");
+  EXPECT_EQ(h.text_at(21, 2, 2), "└─");
+  EXPECT_EQ(h.text_at(21, 78, 1), "┘");
+  EXPECT_EQ(h.text_at(22, 2, 1), " ");
+}
+
 }  // namespace zq

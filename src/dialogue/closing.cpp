@@ -1,5 +1,6 @@
 #include "dialogue/closing.h"
 
+#include "dialogue/box.h"
 #include "screen/colours.h"
 #include "screen/console.h"
 
@@ -20,7 +21,7 @@ constexpr std::string_view twinkle_patterns[] = {"*-*-*-*-*-", "-*-*-*-*-*", "*-
 }  // namespace
 
 bool asks_recalculation(Console& console, Style style, const RecalculateOrStop& screen) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   // "Press `" stays in the colour in force; the plain style writes the one line in its colour.
   const PlacedText texts[] = {
       {12, 23, style == Style::colour ? "Press `" : screen.plain_opening},
@@ -35,7 +36,7 @@ bool asks_recalculation(Console& console, Style style, const RecalculateOrStop& 
 }
 
 void show_closing(Console& console, Style style, const RecalculateOrStop& screen) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_texts(console, style, closing_texts);
   // The loop has no pause of its own: each write is held one animation frame so that it is seen.
   for (int round = 0; round < screen.twinkle_rounds; ++round) {

@@ -1,5 +1,6 @@
 #include "dialogue/questions.h"
 
+#include "dialogue/box.h"
 #include "screen/console.h"
 
 namespace zq {
@@ -20,7 +21,7 @@ Key ask_key(Console& console, const KeyQuestion& question) {
 }
 
 bool ask_yes_no(Console& console, const PlacedText& question, const KeyQuestion& answer) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_text(console, question);
   return is_yes(ask_key(console, answer));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogue/box.h"
 #include "screen/colours.h"
 #include "testing/harness.h"
 
@@ -44,7 +45,7 @@ TEST(NumberQuestion, ARefusedAnswerIsBlankedAndAskedAgain) {
   constexpr NumberQuestion below{
       lines, 12, 20, " MPH ", true, refusal_of_message(17, 24, range_message, 1434), 77};
   Harness h;
-  h.console.clear_and_frame();
+  clear_and_frame(h.console);
   h.keys.type("123456").enter().type("5").enter();
   EXPECT_EQ(ask_number(h.console, below, [](float x) { return x < 100; }), 5.0f);
   EXPECT_TRUE(h.keys.ever_showed([](const Screen& s) {

@@ -14,7 +14,7 @@ void set_colour(Console& console, Style style, int foreground) {
 void write_texts(Console& console, Style style, std::span<const PlacedText> texts) {
   for (const PlacedText& t : texts) {
     set_colour(console, style, t.colour);
-    console.write_at(t.row, t.column, t.text);
+    write_text(console, t);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "field/field_program.h"
 
+#include "dialogue/box.h"
 #include "field/assessment.h"
 #include "field/back_calculation.h"
 #include "field/field_table.h"
@@ -50,7 +51,7 @@ void FieldProgram::hand_back() {
 
 Method FieldProgram::method_menu() {
   clear_back_calculation_marks(record);
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_texts(console, method_menu_texts);
   return ask_key(console, method_menu_question) == '1' ? Method::air_sample : Method::detector_tube;
 }
@@ -74,12 +75,12 @@ FieldSample FieldProgram::tube_survey() {
 }
 
 float FieldProgram::read_reading(const NumberQuestion& question) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   return ask_number(console, question, reading_acceptable);
 }
 
 float FieldProgram::read_distance(const NumberQuestion& question) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   return ask_number(console, question, [](float miles) { return distance_band(miles).has_value(); });
 }
 

@@ -83,7 +83,7 @@ const NumberQuestion& of_level(ReleaseLevel level, const NumberQuestion& m20, co
 // On a cleared and framed screen, until `accepts` takes the number typed.
 float ask_on_screen(Console& console, const NumberQuestion& screen,
                     const std::function<bool(float)>& accepts) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   return ask_number(console, screen, accepts);
 }
 
@@ -177,7 +177,7 @@ void enter_sigma_theta(Console& console, SharedRecord& record, ReleaseLevel leve
 }
 
 void select_titles(Console& console, SharedRecord& record) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_texts(console, title_panel);
   write_texts(console, elevated_titles);
   set_stability_by_title(record, ReleaseLevel::elevated,

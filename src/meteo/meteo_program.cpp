@@ -156,7 +156,7 @@ void MeteoProgram::set_default_meteorology() {
 }
 
 void MeteoProgram::recalculation_menu() {
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_texts(console, style_of(record), recalculation_menu_texts);
   showing_defaults_ = false;
   const Key key = ask_key(console, start_point_choice);

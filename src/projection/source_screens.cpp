@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dialogue/box.h"
 #include "projection/chemicals.h"
 #include "projection/release_rates.h"
 #include "record/flags.h"
@@ -119,7 +120,7 @@ std::string form_text(std::string_view typed_utf8) {
 void show_introduction(Console& console) { show_framed_page(console, introduction_texts); }
 
 Key ask_source_method(Console& console) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_texts(console, method_menu_texts);
   return ask_key(console, method_choice);
 }
@@ -134,7 +135,7 @@ void show_no_field_data(Console& console) {
 }
 
 const DesignBasisAccident& ask_design_basis_accident(Console& console) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_texts(console, design_basis_menu_texts);
   const std::string keys = menu_keys(design_basis_accidents.size());
   const Key key = ask_key(console, {design_basis_prompt, keys, design_basis_refusal});
@@ -149,7 +150,7 @@ void show_default_values(Console& console, const DesignBasisAccident& accident) 
 }
 
 ChemicalChoice ask_chemical(Console& console) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_texts(console, chemical_menu_heading);
   std::vector<std::string_view> items;
   for (const Chemical& chemical : builtin_chemicals) items.push_back(chemical.menu_text);
@@ -168,21 +169,21 @@ bool ask_tank_rupture(Console& console) {
 }
 
 LineState ask_hf_line_state(Console& console) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_text(console, normal_or_transfer_text);
   const Key key = ask_key(console, normal_or_transfer_answer);
   return key == 'N' || key == 'n' ? LineState::hf_static : LineState::hf_transfer;
 }
 
 LineState ask_ammonia_line_state(Console& console) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_text(console, liquid_or_vapour_text);
   const Key key = ask_key(console, liquid_or_vapour_answer);
   return key == 'L' || key == 'l' ? LineState::ammonia_liquid : LineState::ammonia_vapour;
 }
 
 int ask_line_size(Console& console, LineState state) {
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_text(console, line_size_question);
   const std::span<const LineSize> sizes = line_sizes(state);
   for (int n = 1; n <= static_cast<int>(sizes.size()); ++n) {

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/box.h"
 #include "text/cp437.h"
 #include "text/number_reading.h"
 
@@ -29,11 +28,6 @@ void Console::restore(const ConsoleState& state) {
 void Console::clear_screen() {
   state_.screen.clear();
   state_.screen.draw_key_labels();
-}
-
-void Console::clear_and_frame() {
-  clear_screen();
-  draw_box(*this, standard_frame);
 }
 
 void Console::set_colour(int foreground) { state_.screen.foreground = std::clamp(foreground, 0, 31); }

@@ -34,7 +34,6 @@ class Console {
 
   // Screen
   void clear_screen();
-  void clear_and_frame();  // the single-line frame of rows 2 to 21
   void set_colour(int foreground);
   void set_colour(int foreground, int background);
   void set_colour(int foreground, int background, int border);

@@ -51,18 +51,6 @@ TEST(Console, ColoursApplyToWritesAndClearing) {
   EXPECT_EQ(h.console.screen().border, 2);
 }
 
-TEST(Console, FrameOfTheQuestionScreens) {
-  Harness h;
-  h.console.clear_and_frame();
-  EXPECT_EQ(h.text_at(2, 1, 3), " ┌─");
-  EXPECT_EQ(h.text_at(2, 77, 2), "─┐");
-  EXPECT_EQ(h.text_at(3, 2, 1), "│");
-  EXPECT_EQ(h.text_at(20, 78, 1), "│");
-  EXPECT_EQ(h.text_at(21, 2, 2), "└─");
-  EXPECT_EQ(h.text_at(21, 78, 1), "┘");
-  EXPECT_EQ(h.text_at(22, 2, 1), " ");
-}
-
 TEST(Console, ReadLineEchoesEditsAndEndsOnEnter) {
   Harness h;
   h.keys.type("12x").press(key_backspace).type("3").enter();

@@ -68,7 +68,7 @@ void TrackProgram::install_keys() {
 }
 
 std::string TrackProgram::ask_start_time() {
-  console.clear_and_frame();
+  clear_and_frame(console);
   write_texts(console, start_time_question);
   for (;;) {
     draw_box(console, start_time_box);
