@@ -17,6 +17,7 @@
 #include "launcher/programs.h"
 #include "launcher/record_check.h"
 #include "launcher/state_file.h"
+#include "platform/printer/printer_device.h"
 #include "platform/sound/silent_output.h"
 #include "screen/backend.h"
 
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   RandomKeys keys(data + 1, size - 1);
   Console console(keys, Timing{1.0});
   SharedRecord record = record_for_first_start(first, "/nonexistent");
-  Printer printer("/dev/null");
+  PrinterDevice printer("/dev/null");
   RunClock clock(0, [] { return std::time_t{771689700}; });
   SilentSound sound;
   AssessmentLog assessments("/dev/null");

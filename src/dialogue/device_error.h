@@ -7,27 +7,12 @@
 #include <set>
 #include <string_view>
 
+#include "screen/device_fault.h"
+
 namespace zq {
 
 class Console;
 enum class ProgramId;
-
-namespace error_number {
-inline constexpr int out_of_data = 4;
-inline constexpr int out_of_memory = 7;
-inline constexpr int subscript_out_of_range = 9;
-inline constexpr int duplicate_definition = 10;
-inline constexpr int division_by_zero = 11;
-inline constexpr int device_timeout = 24;
-inline constexpr int device_fault = 25;
-inline constexpr int out_of_paper = 27;
-inline constexpr int file_not_found = 53;
-inline constexpr int disk_not_ready = 71;
-}  // namespace error_number
-
-struct DeviceError {
-  int number;
-};
 
 // The program ends (back to the operating system): the run is over.
 struct ProgramEnded {};

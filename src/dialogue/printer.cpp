@@ -1,7 +1,5 @@
 #include "dialogue/printer.h"
 
-#include <cstdlib>
-
 #include "text/cp437.h"
 
 namespace zq {
@@ -46,18 +44,8 @@ PrintLine& PrintLine::wide() { return control({&shift_out, 1}); }
 
 PrintLine& PrintLine::degree() { return control(superscript_on).text("o").control(superscript_off); }
 
-Printer::Printer(std::filesystem::path device, std::chrono::milliseconds timeout)
-    : device_(std::move(device), timeout) {}
-
-std::filesystem::path Printer::from_environment() {
-  const char* device = std::getenv("ZEPHRAX_PRINTER");
-  return device && *device ? device : "printer.prn";
-}
-
 PrintLine& PrintLine::form_feed() { return control({&form_feed_byte, 1}); }
 
 void Printer::print_line(const PrintLine& line) { send(line.bytes() + "\r\n"); }
-
-void Printer::send(std::string_view bytes) { device_.send(bytes); }
 
 }  // namespace zq

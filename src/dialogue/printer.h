@@ -1,6 +1,6 @@
 #pragma once
-// The printer: a dot-matrix line printer reached through a device or a file,
-// fed code page 437 text and the printer's escape codes.
+// The printer: printed lines of code page 437 text and the printer's escape codes, and the port
+// they are sent through.
 
 #include <chrono>
 #include <filesystem>
@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/printer/printer_device.h"
 
 namespace zq {
 
@@ -46,23 +44,14 @@ inline void add_empty_lines(std::vector<PrintLine>& lines, int count) {
   lines.insert(lines.end(), count, PrintLine());
 }
 
-// Every failure throws DeviceError: 27 out of paper (no space), 24 device
-// timeout (the device takes nothing for the timeout, nobody listens on it, or it
-// cannot be opened for a reason the operator can mend), 25 device fault for
-// anything else.
+// The printer as the programs see it: a dot-matrix line printer that takes bytes (the platform
+// reaches it through a device or a file). Every failure throws DeviceError with the number the
+// error screens know: 27 out of paper, 24 printer not answering, 25 device fault.
 class Printer {
  public:
-  static constexpr std::chrono::milliseconds default_timeout{10000};
-
-  explicit Printer(std::filesystem::path device, std::chrono::milliseconds timeout = default_timeout);
-  // $ZEPHRAX_PRINTER, else "printer.prn" in the working directory.
-  static std::filesystem::path from_environment();
-
-  void print_line(const PrintLine& line);  // the line's bytes and CR LF, in one write
-  void send(std::string_view bytes);
-
- private:
-  PrinterDevice device_;
+  virtual ~Printer() = default;
+  virtual void send(std::string_view bytes) = 0;
+  void print_line(const PrintLine& line);  // the line's bytes and CR LF, in one send
 };
 
 }  // namespace zq

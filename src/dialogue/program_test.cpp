@@ -119,7 +119,7 @@ class CopyingProgram : public Program {
 TEST(Program, AScreenCopyRetriedAfterAPrinterErrorIsStillTheScreenCopied) {
   Harness h;
   const std::filesystem::path folder = h.directory / "spooler";
-  h.printer = Printer(folder / "printer.prn");
+  h.printer = PrinterDevice(folder / "printer.prn");
   h.keys.press(function_key(5)).press(' ');
   EXPECT_THROW(run_program(h.context,
                            [&](Context& c) {

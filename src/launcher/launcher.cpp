@@ -11,6 +11,7 @@
 #include "launcher/record_check.h"
 #include "launcher/state_file.h"
 #include "platform/files/files.h"
+#include "platform/printer/printer_device.h"
 #include "platform/sound/sound_setting.h"
 #include "platform/terminal/terminal.h"
 #include "start/drive_file.h"
@@ -124,7 +125,7 @@ int launch(int argc, const char* const* argv) {
     run = std::move(*resumed);
   }
 
-  Printer printer(Printer::from_environment());
+  PrinterDevice printer(PrinterDevice::from_environment());
   RunClock clock(run.clock_offset_seconds);
   ToneOutputChoice tone_output = tone_output_from_environment();
   const std::string sound_problem = tone_output.problem;

@@ -10,6 +10,7 @@
 
 #include "dialogue/program.h"
 #include "platform/headless/headless.h"
+#include "platform/printer/printer_device.h"
 #include "platform/sound/silent_output.h"
 
 namespace zq::testing {
@@ -58,7 +59,7 @@ class Harness {
   Console console{keys, Timing{1.0}};
   SharedRecord record;
   std::filesystem::path directory;
-  Printer printer;
+  PrinterDevice printer;
   RunClock clock{0, fixed_now};
   SilentSound sound;
   std::set<ProgramId> installed{std::begin(all_programs), std::end(all_programs)};

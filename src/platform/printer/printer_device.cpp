@@ -7,14 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <utility>
 
-#include "dialogue/device_error.h"
 #include "platform/files/file_descriptor.h"
 #include "platform/signals/signals.h"
 #include "screen/backend.h"
+#include "screen/device_fault.h"
 
 namespace zq {
 
@@ -130,6 +131,11 @@ int write_rest(int fd, std::string_view bytes, std::size_t& sent, std::chrono::m
 }
 
 }  // namespace
+
+std::filesystem::path PrinterDevice::from_environment() {
+  const char* device = std::getenv("ZEPHRAX_PRINTER");
+  return device && *device ? device : "printer.prn";
+}
 
 PrinterDevice::PrinterDevice(std::filesystem::path path, std::chrono::milliseconds timeout)
     : path_(std::move(path)), timeout_(timeout) {}

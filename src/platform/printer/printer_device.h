@@ -10,13 +10,22 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/printer.h"
+
 namespace zq {
 
-class PrinterDevice {
+class PrinterDevice final : public Printer {
  public:
-  PrinterDevice(std::filesystem::path path, std::chrono::milliseconds timeout);
+  static constexpr std::chrono::milliseconds default_timeout{10000};
+  explicit PrinterDevice(std::filesystem::path path, std::chrono::milliseconds timeout = default_timeout);
 
-  void send(std::string_view bytes);
+  // $ZEPHRAX_PRINTER, else "printer.prn" in the working directory.
+  static std::filesystem::path from_environment();
+
+  // Every failure throws DeviceError: 27 out of paper (no space), 24 device timeout (the device
+  // takes nothing for the timeout, nobody listens on it, or it cannot be opened for a reason the
+  // operator can mend), 25 device fault for anything else.
+  void send(std::string_view bytes) override;
 
  private:
   // What is left of a send the device took only part of (see send).
