@@ -12,15 +12,17 @@
 #include "dialogue/closing.h"
 #include "dialogue/device_error.h"
 #include "dialogue/printer.h"
-#include "log/assessment_log.h"
 #include "record/clock.h"
 #include "record/handover.h"
 #include "record/program_id.h"
 #include "record/record.h"
 #include "screen/console.h"
-#include "sound/sound.h"
 
 namespace zq {
+
+// The run's sound and its assessment log sit above the dialogue: a program reaches them here.
+class AssessmentLog;
+class Sound;
 
 // What a running program sees of the machine.
 struct Context {

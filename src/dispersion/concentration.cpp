@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "dialogue/device_error.h"
 #include "dispersion/stability.h"
+#include "screen/device_fault.h"
 
 namespace zq::dispersion {
 

@@ -1,6 +1,6 @@
 #include "dispersion/stability.h"
 
-#include "dialogue/device_error.h"
+#include "screen/device_fault.h"
 
 namespace zq::dispersion {
 

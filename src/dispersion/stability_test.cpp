@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogue/device_error.h"
+#include "screen/device_fault.h"
 
 namespace zq::dispersion {
 namespace {

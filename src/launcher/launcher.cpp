@@ -10,6 +10,7 @@
 #include "launcher/programs.h"
 #include "launcher/record_check.h"
 #include "launcher/state_file.h"
+#include "log/assessment_log.h"
 #include "platform/files/files.h"
 #include "platform/printer/printer_device.h"
 #include "platform/sound/sound_setting.h"
@@ -131,7 +132,7 @@ int launch(int argc, const char* const* argv) {
   const std::string sound_problem = tone_output.problem;
   const Timing timing = Timing::from_environment();
   Sound sound(std::move(tone_output.output), timing.scale);
-  AssessmentLog assessments;
+  AssessmentLog assessments([] { return state_directory() / assessment_log_name; });
   std::string save_failure;
   int status = 0;
   try {

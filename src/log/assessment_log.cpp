@@ -3,7 +3,6 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "launcher/state_file.h"
 #include "platform/files/files.h"
 #include "record/flags.h"
 #include "text/text.h"
@@ -15,7 +14,6 @@ namespace {
 // Keys stay in the order a reader takes them in.
 using json = nlohmann::ordered_json;
 
-constexpr std::string_view log_file_name = "assessments.jsonl";
 constexpr float report_distances_miles[] = {0.3f, 1, 2, 5, 10};
 
 struct AccidentName {
@@ -125,9 +123,7 @@ void AssessmentLog::append(const SharedRecord& record, const RunClock& clock, co
   }
 }
 
-void AssessmentLog::write_line(const std::string& line) {
-  append_whole(file_ ? *file_ : state_directory() / log_file_name, line);
-}
+void AssessmentLog::write_line(const std::string& line) { append_whole(locate_(), line); }
 
 std::string AssessmentLog::failure() const {
   if (lines_lost_ == 0) return {};

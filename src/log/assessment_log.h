@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@
 #include "record/record.h"
 
 namespace zq {
+
+// The log's name in the state directory.
+inline constexpr std::string_view assessment_log_name = "assessments.jsonl";
 
 // The field-sampling team's reading that a back-calculated source came from.
 struct FieldReading {
@@ -44,9 +48,9 @@ std::string assessment_line(const SharedRecord& record, const RunClock& clock, c
 
 class AssessmentLog {
  public:
-  // assessments.jsonl in the state directory, found when a line is written.
-  AssessmentLog() = default;
-  explicit AssessmentLog(std::filesystem::path file) : file_(std::move(file)) {}
+  // The log's file, found when a line is written (the state directory may come and go).
+  explicit AssessmentLog(std::function<std::filesystem::path()> locate) : locate_(std::move(locate)) {}
+  explicit AssessmentLog(std::filesystem::path file) : locate_([file] { return file; }) {}
 
   // Appends the line for a shown result (mode 0600 when it creates the file). Never throws.
   void append(const SharedRecord& record, const RunClock& clock, const ShownResult& shown);
@@ -57,8 +61,7 @@ class AssessmentLog {
  private:
   void write_line(const std::string& line);
 
-  // Unset: the state directory's log, looked up at each line.
-  std::optional<std::filesystem::path> file_;
+  std::function<std::filesystem::path()> locate_;
   int lines_lost_ = 0;
   std::string first_reason_;
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dialogue/program.h"
+#include "log/assessment_log.h"
 #include "platform/headless/headless.h"
 #include "platform/printer/printer_device.h"
 #include "platform/sound/silent_output.h"
