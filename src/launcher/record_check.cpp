@@ -5,8 +5,8 @@
 #include <map>
 #include <string_view>
 
+#include "accidents/chemicals.h"
 #include "meteo/wind.h"
-#include "projection/chemicals.h"
 #include "projection/source_screens.h"
 #include "text/cp437.h"
 
@@ -84,8 +84,7 @@ std::optional<std::string> implausible_value(const SharedRecord& r) {
       {"sigma_theta_20m", meteo::sigma_theta_range.contains(r.sigma_theta_20m)},
       {"sigma_theta_3m", meteo::sigma_theta_range.contains(r.sigma_theta_3m)},
       {"ambient_temp_f", meteo::ambient_temp_range_f.contains(r.ambient_temp_f)},
-      {"molecular_weight",
-       set_and(r.molecular_weight, projection::molecular_weight_acceptable(r.molecular_weight))},
+      {"molecular_weight", set_and(r.molecular_weight, molecular_weight_acceptable(r.molecular_weight))},
   };
   for (const auto& value : values)
     if (!value.plausible) return std::string(value.name) + ": out of its range";

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "accidents/design_basis.h"
 #include "platform/files/files.h"
 #include "record/flags.h"
 #include "text/text.h"
@@ -15,17 +16,6 @@ namespace {
 using json = nlohmann::ordered_json;
 
 constexpr float report_distances_miles[] = {0.3f, 1, 2, 5, 10};
-
-struct AccidentName {
-  std::string_view accident_id;
-  std::string_view name;
-};
-constexpr AccidentName accident_names[] = {
-    {accident_id::ahf_transfer_break, "AHF Transfer Break"},
-    {accident_id::nh3_transfer_break, "NH3 Transfer Break"},
-    {accident_id::ahf_tank_rupture, "AHF Tank Rupture"},
-    {accident_id::nh3_tank_rupture, "NH3 Tank Rupture"},
-};
 
 // A single by its shortest decimal digits (0.283), not as the widened double would print it
 // (0.28299999237060547).
@@ -40,9 +30,8 @@ double shortest(float value) {
 json text_or_null(std::string_view text) { return text.empty() ? json(nullptr) : json(std::string(text)); }
 
 json accident(const SharedRecord& r) {
-  for (const AccidentName& a : accident_names)
-    if (a.accident_id == r.accident_id) return std::string(a.name);
-  return nullptr;
+  const DesignBasisAccident* accident = accident_for_id(r.accident_id);
+  return accident ? json(std::string(accident->name)) : json(nullptr);
 }
 
 std::string_view source_method(const SharedRecord& r) {

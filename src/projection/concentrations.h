@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "accidents/design_basis.h"
 #include "dispersion/concentration.h"
-#include "projection/design_basis.h"
+#include "dispersion/release_level.h"
 #include "record/record.h"
 
 namespace zq::projection {
+
+using dispersion::ReleaseLevel;
 
 // What the concentration step does with the source in the record.
 enum class Computation {

@@ -6,15 +6,18 @@
 
 #include <string_view>
 
+#include "accidents/chemicals.h"
+#include "accidents/design_basis.h"
 #include "dialogue/placed_text.h"
 #include "dialogue/program.h"
 #include "dialogue/style.h"
-#include "projection/chemicals.h"
-#include "projection/design_basis.h"
+#include "dispersion/release_level.h"
 #include "projection/release_rates.h"
 #include "projection/source_screens.h"
 
 namespace zq::projection {
+
+using dispersion::ReleaseLevel;
 
 // Where a run of ZQPROJ begins.
 enum class Entry {

@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "accidents/design_basis.h"
 #include "dialogue/placed_text.h"
 #include "dialogue/printer.h"
-#include "projection/design_basis.h"
+#include "dispersion/release_level.h"
 #include "projection/result_screens.h"
 
 namespace zq::projection {
+
+using dispersion::ReleaseLevel;
 
 // The lines printed before the copy of the result screen, down to the rule under the title.
 std::vector<PrintLine> report_header(ReleaseLevel height, TitleVariant variant, std::string_view date_text,

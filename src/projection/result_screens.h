@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "accidents/design_basis.h"
 #include "dialogue/style.h"
-#include "projection/design_basis.h"
+#include "dispersion/release_level.h"
 #include "record/clock.h"
 #include "record/record.h"
 
@@ -16,6 +17,8 @@ class Console;
 }  // namespace zq
 
 namespace zq::projection {
+
+using dispersion::ReleaseLevel;
 
 // Which title the result screen and the report carry.
 enum class TitleVariant { field_data, default_values, plain };

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "accidents/chemicals.h"
 #include "dialogue/box.h"
-#include "projection/chemicals.h"
 #include "projection/release_rates.h"
 #include "record/flags.h"
 #include "screen/console.h"

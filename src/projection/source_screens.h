@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "accidents/chemicals.h"
+#include "accidents/design_basis.h"
 #include "dialogue/date_time_header.h"
 #include "dialogue/duration.h"
 #include "dialogue/placed_text.h"
 #include "dialogue/questions.h"
-#include "projection/chemicals.h"
-#include "projection/design_basis.h"
 #include "projection/release_rates.h"
 #include "record/clock.h"
 #include "record/record.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ void start_at_method_menu(Harness& h, float ambient_f = 80) {
   testing::first_assessment_meteorology(h.record);
   h.record.ambient_temp_f = ambient_f;
   h.record.recalc_start = "4";
+}
+
+// The menu names each accident as the assessment log does.
+TEST(SourceScreens, TheMenuNamesEachAccidentByItsName) {
+  for (const DesignBasisAccident& accident : design_basis_accidents) {
+    const std::string item = std::string{"  "} + accident.menu_key + ".  " + std::string(accident.name) + " ";
+    const bool listed = std::ranges::any_of(design_basis_menu_texts,
+                                            [&](const PlacedText& t) { return t.text.starts_with(item); });
+    EXPECT_TRUE(listed) << accident.name;
+  }
 }
 
 TEST(SourceScreens, EveryDesignBasisAccidentReachesItsResult) {

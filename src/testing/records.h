@@ -5,10 +5,10 @@
 
 #include <array>
 
+#include "accidents/design_basis.h"
 #include "dialogue/style.h"
 #include "dispersion/concentration_tables.h"
 #include "dispersion/release_level.h"
-#include "projection/design_basis.h"
 #include "projection/result_screens.h"
 #include "record/flags.h"
 #include "record/record.h"
@@ -70,7 +70,7 @@ inline void projected_result(SharedRecord& r, ReleaseLevel height, projection::T
   first_assessment_meteorology(r);
   r.stability_elevated = "            D/NEUTRAL";
   const bool elevated = height == ReleaseLevel::elevated;
-  projection::apply_default_values(r, *projection::accident_for_menu_key(elevated ? '1' : '4'));
+  apply_default_values(r, *accident_for_menu_key(elevated ? '1' : '4'));
   r.elevated_mode_flag = "NO";
   r.ground_mode_flag = "NO";
   r.accident_id = flag::no_accident;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accidents/design_basis.h"
 #include "dispersion/stability.h"
-#include "projection/design_basis.h"
 #include "record/flags.h"
 #include "text/number_reading.h"
 
@@ -46,7 +46,7 @@ std::string_view last_characters(std::string_view utf8, std::size_t n) {
 }  // namespace
 
 ReleaseLevel display_kind_of(const SharedRecord& r) {
-  const projection::DesignBasisAccident* accident = projection::accident_for_id(r.accident_id);
+  const DesignBasisAccident* accident = accident_for_id(r.accident_id);
   if (ground_mode(r) || r.source_method == source_method::ground ||
       (accident && accident->height == ReleaseLevel::ground))
     return ReleaseLevel::ground;

@@ -1,8 +1,8 @@
-#include "projection/chemicals.h"
+#include "accidents/chemicals.h"
 
 #include <algorithm>
 
-namespace zq::projection {
+namespace zq {
 
 namespace {
 
@@ -64,4 +64,4 @@ bool is_liquid_spill(ChemicalChoice choice, const SharedRecord& record) {
   return record.ambient_temp_f < record.boiling_temp_f;
 }
 
-}  // namespace zq::projection
+}  // namespace zq

@@ -1,10 +1,10 @@
-#include "projection/chemicals.h"
+#include "accidents/chemicals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace zq::projection {
+namespace zq {
 namespace {
 
 TEST(Chemicals, ApplyingABuiltInChemicalStoresItsPropertiesAndFirstAid) {
@@ -106,4 +106,4 @@ TEST(Chemicals, ManualFormRefusesAMolecularWeightOfZeroOrBelow) {
 }
 
 }  // namespace
-}  // namespace zq::projection
+}  // namespace zq

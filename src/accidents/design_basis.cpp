@@ -1,9 +1,9 @@
-#include "projection/design_basis.h"
+#include "accidents/design_basis.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace zq::projection {
+namespace zq {
 
 const DesignBasisAccident* accident_for_menu_key(char key) {
   const auto* found = std::ranges::find(design_basis_accidents, key, &DesignBasisAccident::menu_key);
@@ -35,4 +35,4 @@ void apply_default_values(SharedRecord& record, const DesignBasisAccident& accid
   record.release_duration_h = accident.release_duration_h;
 }
 
-}  // namespace zq::projection
+}  // namespace zq

@@ -9,7 +9,7 @@
 
 #include "record/record.h"
 
-namespace zq::projection {
+namespace zq {
 
 // The chemical menu's keys: 1..3 built in, 4 typed in on the manual-input form.
 enum class ChemicalChoice : int16_t { ahf = 1, hf_acid = 2, ammonia = 3, manual = 4 };
@@ -59,4 +59,4 @@ bool is_liquid_spill(ChemicalChoice choice, const SharedRecord& record);
 // The manual-input form refuses a molecular weight of zero or below (it divides the concentration).
 constexpr bool molecular_weight_acceptable(float molecular_weight) { return molecular_weight > 0; }
 
-}  // namespace zq::projection
+}  // namespace zq

@@ -1,8 +1,10 @@
-#include "projection/design_basis.h"
+#include "accidents/design_basis.h"
 
 #include <gtest/gtest.h>
 
-namespace zq::projection {
+namespace zq {
+
+using dispersion::ReleaseLevel;
 namespace {
 
 TEST(DesignBasis, DefaultValuesOfTheFourAccidents) {
@@ -68,4 +70,4 @@ TEST(DesignBasis, ATankRuptureTakesTheDefaultsOfItsChemical) {
 }
 
 }  // namespace
-}  // namespace zq::projection
+}  // namespace zq
