@@ -15,7 +15,7 @@
 #include "platform/printer/printer_device.h"
 #include "platform/sound/sound_setting.h"
 #include "platform/terminal/terminal.h"
-#include "start/drive_file.h"
+#include "record/drive_file.h"
 
 namespace zq {
 
@@ -39,7 +39,7 @@ void run_programs(Context& context, ProgramId first, const std::function<void(Pr
 
 SharedRecord record_for_first_start(ProgramId first, const std::filesystem::path& directory) {
   SharedRecord record;
-  if (first != ProgramId::start) record.disk_arrangement = start::read_drive_file(directory);
+  if (first != ProgramId::start) record.disk_arrangement = read_drive_file(directory);
   return record;
 }
 

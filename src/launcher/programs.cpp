@@ -5,7 +5,7 @@
 #include "guide/guide_program.h"
 #include "meteo/meteo_program.h"
 #include "projection/projection_program.h"
-#include "start/start.h"
+#include "start/start_program.h"
 #include "track/track_program.h"
 
 namespace zq {

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
-namespace zq::start {
+namespace zq {
 
 // Byte 3 of the file's first 50-byte record: "1" one floppy drive, "2" two
 // floppy drives, "3" hard disk. A missing or short file, or any other value,
 // counts as the hard disk; the file is never created.
 std::string read_drive_file(const std::filesystem::path& directory = ".");
 
-}  // namespace zq::start
+}  // namespace zq

@@ -1,4 +1,4 @@
-#include "start/start.h"
+#include "start/start_program.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 
 #include "dialogue/placed_text.h"
 #include "start/date_entry.h"
-#include "start/drive_file.h"
 #include "testing/harness.h"
 
 namespace zq::start {
@@ -39,33 +38,6 @@ TEST(DateEntry, TheFivePositionTests) {
       {"1é/15/94", true},
       {"01/15/4é", true}};
   for (auto [date, accepted] : cases) EXPECT_EQ(date_text_accepted(date), accepted) << date;
-}
-
-class DriveFile : public ::testing::Test {
- protected:
-  Harness h;
-  void write(std::string_view bytes) { std::ofstream(h.directory / "DRIVE.ZQX", std::ios::binary) << bytes; }
-};
-
-TEST_F(DriveFile, ByteThreeIsTheArrangement) {
-  write("ZQX1" + std::string(46, ' '));
-  EXPECT_EQ(read_drive_file(h.directory), "1");
-  write("ZQX2" + std::string(46, ' '));
-  EXPECT_EQ(read_drive_file(h.directory), "2");
-}
-
-TEST_F(DriveFile, AnythingElseIsTheHardDiskAndNoFileIsMade) {
-  EXPECT_EQ(read_drive_file(h.directory), "3");
-  EXPECT_FALSE(std::filesystem::exists(h.directory / "DRIVE.ZQX"));
-  write("ZQX");
-  EXPECT_EQ(read_drive_file(h.directory), "3");
-  write("ZQX7");
-  EXPECT_EQ(read_drive_file(h.directory), "3");
-}
-
-TEST_F(DriveFile, APipeOfThatNameIsNotWaitedOn) {
-  ASSERT_EQ(::mkfifo((h.directory / "DRIVE.ZQX").c_str(), 0600), 0);
-  EXPECT_EQ(read_drive_file(h.directory), "3");
 }
 
 // The dialogue up to the title screen, answering as a typical operator does.

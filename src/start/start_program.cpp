@@ -1,9 +1,9 @@
-#include "start/start.h"
+#include "start/start_program.h"
 
 #include "dialogue/questions.h"
+#include "record/drive_file.h"
 #include "record/flags.h"
 #include "start/date_entry.h"
-#include "start/drive_file.h"
 #include "start/start_screens.h"
 
 namespace zq::start {

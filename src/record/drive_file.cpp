@@ -1,8 +1,8 @@
-#include "start/drive_file.h"
+#include "record/drive_file.h"
 
 #include <fstream>
 
-namespace zq::start {
+namespace zq {
 
 std::string read_drive_file(const std::filesystem::path& directory) {
   const std::filesystem::path path = directory / "DRIVE.ZQX";
@@ -18,4 +18,4 @@ std::string read_drive_file(const std::filesystem::path& directory) {
   return "3";
 }
 
-}  // namespace zq::start
+}  // namespace zq
