@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev libvterm-dev libasound2-dev)
 # The assessment log (JSON), the Debian package (dpkg-shlibdeps) and the manual-page check (groff).
 packages+=(nlohmann-json3-dev dpkg-dev groff-base)
+# The layer check of the source tree (tests/system/layers.py).
+packages+=(python3)
 # zqprint (cairo, its font, poppler's tools for its tests) and scripts/fuzz.sh (clang's libFuzzer).
 packages+=(libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils clang-14 libclang-rt-14-dev)
 # The benchmarks (make bench): Google Benchmark, and dialog as the comparison.

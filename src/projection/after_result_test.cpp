@@ -1,4 +1,5 @@
-#include "projection/after_result.h"
+#include "projection/projection_program.h"
+#include "projection/result_screens.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "projection/after_result.h"
 #include "projection/assessment.h"
 #include "projection/concentrations.h"
 #include "projection/result_screens.h"
@@ -11,6 +10,9 @@
 namespace zq::projection {
 
 namespace {
+
+constexpr int16_t crosswind_target = 3;
+constexpr int16_t track_target = 4;
 
 // One row of the entry decision; an empty condition takes any value.
 struct EntryRule {
@@ -190,6 +192,18 @@ void ProjectionProgram::manual_input_form() {
   }
   record.release_rate_gps = pounds_to_grams(record.release_rate_lbs);
   concentration_step();
+}
+
+void ProjectionProgram::after_result_questions() {
+  for (const auto& [question, target] : {std::pair{off_centerline_question, crosswind_target},
+                                         std::pair{plume_display_question, track_target}}) {
+    if (ask_yes_no(console, question, after_result_answer)) {
+      handover_target = target;
+      record.help_return_flag = flag::not_back_from_help;
+      hand_over(handover_target);
+    }
+  }
+  recalculate_or_stop(style_, projection_closing);
 }
 
 }  // namespace zq::projection

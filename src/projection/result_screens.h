@@ -7,8 +7,11 @@
 #include <string_view>
 
 #include "accidents/design_basis.h"
+#include "dialogue/closing.h"
+#include "dialogue/placed_text.h"
 #include "dialogue/style.h"
 #include "dispersion/release_level.h"
+#include "projection/source_screens.h"
 #include "record/clock.h"
 #include "record/record.h"
 
@@ -52,5 +55,15 @@ inline constexpr int result_continue_blank = 35;
 // The whole result screen of the release, down to its continue line.
 void draw_result_screen(Console& console, const SharedRecord& record, const RunClock& clock, Style style,
                         ReleaseLevel height);
+
+// What follows a result: the off-centerline and plume questions, then the recalculate-or-stop
+// screen and the closing screen.
+inline constexpr PlacedText off_centerline_question{11, 14,
+                                                    "Do you want to calculate off-centerline dose rates?"};
+inline constexpr KeyQuestion after_result_answer{
+    {13, 17, "                    (Y/N) ?"}, yes_no_keys, {15, 27, incorrect_input_text, 20000, 27}};
+
+// The plain wording and the twinkle's length of this program's closing.
+inline constexpr RecalculateOrStop projection_closing{"Press `", 630};
 
 }  // namespace zq::projection
