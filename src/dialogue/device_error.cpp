@@ -113,7 +113,10 @@ void ErrorHandler::show_guide_screen(int number) {
   }
 }
 
+// The work that goes on after the key goes on from the screen the error covered: a retried print
+// of the screen copies that screen, and what the program draws next is drawn on it.
 void ErrorHandler::on_error(int number) {
+  const Screen covered = console_.screen();
   if (program_ == ProgramId::guide)
     show_guide_screen(number);
   else
@@ -123,6 +126,8 @@ void ErrorHandler::on_error(int number) {
     console_.clear_screen();
     throw ProgramEnded{};
   }
+  console_.screen() = covered;
+  console_.present_changes();
 }
 
 }  // namespace zq

@@ -36,7 +36,8 @@ class ErrorHandler {
   }
 
   // Shows the screen for the error, waits for a key; throws ProgramEnded when
-  // the error ends the program, returns when the operation is to be retried.
+  // the error ends the program, returns when the operation is to be retried,
+  // with the screen (cells, colours, cursor, key labels) as it stood before.
   void on_error(int number);
 
  private:

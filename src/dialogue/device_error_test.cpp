@@ -64,7 +64,9 @@ TEST(DeviceErrorScreens, TextsAndWhatFollowsTheKey) {
     SCOPED_TRACE(std::string(program_name(c.program)) + " error " + std::to_string(c.number));
     Harness h;
     h.console.write_at(3, 3, "PAGE");
-    h.keys.press('x');
+    // The screen as it stood while the handler waited for the key.
+    Screen shown;
+    h.keys.then([&] { shown = h.keys.screens().back(); }).press('x');
     ErrorHandler handler(h.console, c.program);
     bool ended = false;
     try {
@@ -73,8 +75,6 @@ TEST(DeviceErrorScreens, TextsAndWhatFollowsTheKey) {
       ended = true;
     }
     EXPECT_EQ(ended, c.ends_program);
-    // The screen as it stood while the handler waited for the key.
-    const Screen& shown = h.keys.screens().back();
     int written_rows = 0;
     for (const PlacedText& line : c.lines) {
       EXPECT_EQ(shown.text_at(line.row, line.column, static_cast<int>(line.text.size())), line.text);
@@ -96,6 +96,40 @@ TEST(DeviceErrorScreens, GuardRetriesUntilTheOperationSucceeds) {
   });
   EXPECT_EQ(attempts, 3);
   EXPECT_TRUE(h.keys.script_done());
+}
+
+// The work goes on from the screen the error covered, in every program, the help program's page
+// included: cells, colours, cursor and labels are back, and shown, before the failed step runs again.
+TEST(DeviceErrorScreens, TheCoveredScreenComesBackBeforeTheRetry) {
+  const ProgramId programs[] = {ProgramId::start, ProgramId::meteo,     ProgramId::projection,
+                                ProgramId::field, ProgramId::crosswind, ProgramId::track,
+                                ProgramId::guide};
+  const int errors[] = {error_number::device_timeout, error_number::out_of_paper,
+                        error_number::disk_not_ready, error_number::device_fault};
+  for (ProgramId program : programs) {
+    for (int error : errors) {
+      SCOPED_TRACE(std::string(program_name(program)) + " error " + std::to_string(error));
+      Harness h;
+      h.console.show_key_labels(true);
+      h.console.set_key_label(3, "PRINT");
+      h.console.set_colour(14, 1, 2);
+      h.console.write_at(3, 3, "RELEASE POINT");
+      h.console.set_colour(12);
+      h.console.write_at(18, 40, "INFORMATION");
+      h.console.move_to(7, 9);
+      const Screen before = h.console.screen();
+      h.keys.press(' ');
+      ErrorHandler handler(h.console, program);
+      int attempts = 0;
+      handler.guard([&] {
+        if (++attempts == 1) throw DeviceError{error};
+        EXPECT_EQ(h.console.screen(), before);
+        EXPECT_EQ(h.keys.screens().back().cells, before.cells);
+      });
+      EXPECT_EQ(attempts, 2);
+      EXPECT_FALSE(h.keys.screens().front().cells == before.cells);  // the error screen was shown
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,11 @@ HeadlessBackend& HeadlessBackend::press(Key key) {
   return *this;
 }
 
+HeadlessBackend& HeadlessBackend::then(std::function<void()> action) {
+  script_.push_back(std::move(action));
+  return *this;
+}
+
 void HeadlessBackend::present(const Screen& screen) {
   if (screens_.empty() || !(screens_.back() == screen)) screens_.push_back(screen);
 }
@@ -25,8 +30,13 @@ void HeadlessBackend::advance_to(SteadyTime t) {
 std::optional<Key> HeadlessBackend::wait_key(std::optional<SteadyTime> deadline) {
   for (;;) {
     if (script_.empty()) throw ScriptExhausted();
-    Key key = script_.front();
+    auto step = std::move(script_.front());
     script_.pop_front();
+    if (auto* action = std::get_if<std::function<void()>>(&step)) {
+      (*action)();
+      continue;
+    }
+    const Key key = std::get<Key>(step);
     if (key != key_tick) return key;
     if (deadline) {
       advance_to(*deadline);

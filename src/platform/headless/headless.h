@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "screen/backend.h"
@@ -26,6 +27,9 @@ class HeadlessBackend : public Backend {
   HeadlessBackend& type(std::string_view utf8);
   HeadlessBackend& press(Key key);
   HeadlessBackend& enter() { return press(key_enter); }
+  // Runs the action when the script comes to it: as the program waits for the key after it
+  // (the operator mending a printer before pressing a key, say).
+  HeadlessBackend& then(std::function<void()> action);
   bool script_done() const { return script_.empty(); }
 
   void present(const Screen& screen) override;
@@ -44,7 +48,7 @@ class HeadlessBackend : public Backend {
  private:
   void advance_to(SteadyTime t);
 
-  std::deque<Key> script_;
+  std::deque<std::variant<Key, std::function<void()>>> script_;
   std::vector<Screen> screens_;
   SteadyTime now_{};
   int beeps_ = 0;
