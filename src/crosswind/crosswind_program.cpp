@@ -1,8 +1,8 @@
 #include "crosswind/crosswind_program.h"
 
+#include "crosswind/crosswind_printout.h"
 #include "crosswind/crosswind_screens.h"
 #include "crosswind/grid_screen.h"
-#include "crosswind/printout.h"
 #include "dialogue/box.h"
 #include "record/flags.h"
 

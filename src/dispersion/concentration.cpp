@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dispersion/stability.h"
+#include "dispersion/units.h"
 #include "screen/device_fault.h"
 
 namespace zq::dispersion {
@@ -18,7 +19,8 @@ std::array<float*, 5> concentration_slots(SharedRecord& r) {
 float concentration_ppm(const ConcentrationTable& table, int class_index, int step, float wind_speed_ms,
                         float release_rate_gps, float molecular_weight) {
   const float x = table.at(class_index).at(step) / wind_speed_ms;
-  const double ppm = static_cast<double>(x) * release_rate_gps * (24.5 / molecular_weight) * 1000.0;
+  const double ppm = static_cast<double>(x) * release_rate_gps * (units::litres_per_mole / molecular_weight) *
+                     units::per_thousand;
   return static_cast<float>(ppm);
 }
 

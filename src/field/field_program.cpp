@@ -1,9 +1,9 @@
 #include "field/field_program.h"
 
 #include "dialogue/box.h"
-#include "field/assessment.h"
 #include "field/back_calculation.h"
 #include "field/field_table.h"
+#include "field/logged_source.h"
 #include "record/flags.h"
 #include "text/format.h"
 #include "text/text.h"

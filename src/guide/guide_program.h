@@ -4,7 +4,7 @@
 // the menu hands back to the program that called for help.
 
 #include "dialogue/program.h"
-#include "guide/topics.h"
+#include "guide/guide_screens.h"
 
 namespace zq::guide {
 

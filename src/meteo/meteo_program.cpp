@@ -9,7 +9,7 @@
 #include "dialogue/questions.h"
 #include "dialogue/style.h"
 #include "dispersion/concentration_tables.h"
-#include "meteo/entry_screens.h"
+#include "meteo/meteo_screens.h"
 #include "meteo/wind.h"
 #include "record/flags.h"
 #include "screen/colours.h"

@@ -203,18 +203,17 @@ bool show_summary(Console& console, const SharedRecord& record, const RunClock& 
 std::vector<PrintLine> meteorological_report(const SharedRecord& r, const RunClock& clock,
                                              MeasuredInUse in_use) {
   std::vector<PrintLine> lines;
-  auto empty_lines = [&](int count) { lines.insert(lines.end(), count, PrintLine{}); };
   auto line = [&]() -> PrintLine& { return lines.emplace_back(); };
 
-  empty_lines(1);
+  add_empty_lines(lines, 1);
   for (const PrintLine& stamp : printed_date_and_time(clock.date_text(), clock.time_text()))
     lines.push_back(stamp);
-  empty_lines(4);
+  add_empty_lines(lines, 4);
   line().tab(15).wide().colour(cyan).text("     EMERGENCY DIRECTOR");
-  empty_lines(2);
+  add_empty_lines(lines, 2);
   line().tab(15).wide().text("METEOROLOGICAL INFORMATION");
   line().tab(15).wide().colour(black).text("--------------------------");
-  empty_lines(3);
+  add_empty_lines(lines, 3);
   line()
       .tab(8)
       .colour(magenta)
@@ -223,7 +222,7 @@ std::vector<PrintLine> meteorological_report(const SharedRecord& r, const RunClo
       .colour(orange)
       .text("ELEVATED RELEASE DATA");
   line().tab(8).colour(black).text("-------------------").tab(45).text("---------------------");
-  empty_lines(2);
+  add_empty_lines(lines, 2);
   line()
       .tab(3)
       .text("Wind direction (")
@@ -240,7 +239,7 @@ std::vector<PrintLine> meteorological_report(const SharedRecord& r, const RunClo
       .tab(74)
       .colour(orange)
       .text(number_item(r.wind_from_20m));
-  empty_lines(2);
+  add_empty_lines(lines, 2);
   line()
       .tab(3)
       .colour(black)
@@ -254,7 +253,7 @@ std::vector<PrintLine> meteorological_report(const SharedRecord& r, const RunClo
       .tab(70)
       .colour(orange)
       .text(r.sector_elevated);
-  empty_lines(2);
+  add_empty_lines(lines, 2);
   line()
       .tab(3)
       .colour(black)
@@ -268,19 +267,19 @@ std::vector<PrintLine> meteorological_report(const SharedRecord& r, const RunClo
       .tab(69)
       .colour(orange)
       .text(number_item(r.wind_speed_20m));
-  empty_lines(2);
+  add_empty_lines(lines, 2);
   lines.push_back(measurement_line("Delta T at 10M-3M is:   ", r.delta_t_10m,
                                    "Delta T at 20M-3M is:   ", r.delta_t_20m, in_use.delta_t));
-  empty_lines(2);
+  add_empty_lines(lines, 2);
   const std::string_view sigma_theta_20m_label =
       in_use.sigma_theta ? "Standard Deviation at 20M: " : "Standard Deviation at 20M:  ";
   lines.push_back(measurement_line("Standard Deviation at 3M:  ", r.sigma_theta_3m, sigma_theta_20m_label,
                                    r.sigma_theta_20m, in_use.sigma_theta));
-  empty_lines(2);
+  add_empty_lines(lines, 2);
   line().tab(3).colour(black).text("Wind conditions are: ").tab(39).text("Wind conditions are:  ");
-  empty_lines(1);
+  add_empty_lines(lines, 1);
   line().tab(16).colour(magenta).text(r.stability_ground).tab(54).colour(orange).text(r.stability_elevated);
-  empty_lines(2);
+  add_empty_lines(lines, 2);
   line()
       .tab(3)
       .colour(black)
@@ -292,7 +291,7 @@ std::vector<PrintLine> meteorological_report(const SharedRecord& r, const RunClo
       .colour(black)
       .degree()
       .text("F");
-  empty_lines(2);
+  add_empty_lines(lines, 2);
   line().colour(black).text(std::string(77, '-'));
   line().form_feed();
   return lines;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dispersion/release_level.h"
+#include "dispersion/units.h"
 #include "record/record.h"
 
 namespace zq::meteo {
@@ -30,7 +31,7 @@ inline constexpr Range delta_t_20m_range{-6.0f, 10.0f};  // 20 m - 3 m
 inline constexpr Range delta_t_10m_range{-4.0f, 5.0f};   // 10 m - 3 m
 inline constexpr Range sigma_theta_range{0.0f, 32.0f};   // degrees, both levels
 
-inline constexpr float ms_per_mph = 0.447f;
+using units::ms_per_mph;
 
 bool wind_speed_in_range(float mph);
 

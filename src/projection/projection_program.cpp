@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "projection/assessment.h"
 #include "projection/concentrations.h"
+#include "projection/logged_result.h"
 #include "projection/result_screens.h"
 #include "record/flags.h"
 

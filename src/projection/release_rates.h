@@ -5,9 +5,11 @@
 #include <span>
 #include <string_view>
 
+#include "dispersion/units.h"
+
 namespace zq::projection {
 
-inline constexpr float grams_per_pound = 454.54f;
+using units::grams_per_pound;
 
 // The line states the release-rate questions distinguish: AHF and HF acid static or in transfer,
 // ammonia liquid or vapour.

@@ -9,6 +9,7 @@
 #include "dialogue/style.h"
 #include "dispersion/concentration_tables.h"
 #include "dispersion/release_level.h"
+#include "dispersion/units.h"
 #include "projection/result_screens.h"
 #include "record/flags.h"
 #include "record/record.h"
@@ -17,7 +18,7 @@ namespace zq::testing {
 
 using dispersion::ReleaseLevel;
 
-inline constexpr float default_ms_per_mph = 0.447f;
+inline constexpr float default_ms_per_mph = units::ms_per_mph;
 
 // The hard-disk arrangement and no printer.
 inline void hard_disk_no_printer(SharedRecord& r) {

@@ -6,7 +6,7 @@
 #include "dialogue/closing.h"
 #include "dialogue/refusal.h"
 #include "record/flags.h"
-#include "track/printing.h"
+#include "track/track_printout.h"
 
 namespace zq::track {
 

@@ -8,8 +8,8 @@
 
 #include "dialogue/program.h"
 #include "dialogue/style.h"
-#include "track/display.h"
 #include "track/plume.h"
+#include "track/track_screens.h"
 
 namespace zq::track {
 

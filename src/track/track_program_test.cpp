@@ -5,7 +5,7 @@
 #include "testing/harness.h"
 #include "testing/records.h"
 #include "text/cp437.h"
-#include "track/printing.h"
+#include "track/track_printout.h"
 
 namespace zq::track {
 namespace {

@@ -1,4 +1,4 @@
-#include "guide/topics.h"
+#include "guide/guide_screens.h"
 
 #include <algorithm>
 

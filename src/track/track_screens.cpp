@@ -1,4 +1,4 @@
-#include "track/display.h"
+#include "track/track_screens.h"
 
 #include <span>
 

@@ -1,4 +1,4 @@
-#include "meteo/entry_screens.h"
+#include "meteo/meteo_screens.h"
 
 #include <optional>
 #include <span>

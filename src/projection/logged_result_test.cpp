@@ -1,4 +1,4 @@
-#include "projection/assessment.h"
+#include "projection/logged_result.h"
 
 #include <gtest/gtest.h>
 

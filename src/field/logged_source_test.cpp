@@ -1,4 +1,4 @@
-#include "field/assessment.h"
+#include "field/logged_source.h"
 
 #include <gtest/gtest.h>
 

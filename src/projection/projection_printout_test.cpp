@@ -1,4 +1,4 @@
-#include "projection/report.h"
+#include "projection/projection_printout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "crosswind/printout.h"
+#include "crosswind/crosswind_printout.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "track/printing.h"
+#include "track/track_printout.h"
 
 #include <string>
 
