@@ -5,6 +5,8 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX := /usr/local
 SANITIZED := build-sanitized
+# Extra CMake settings for a fresh build tree (CI: -DZEPHRAX_WERROR=ON).
+CMAKE_FLAGS ?=
 # ncurses keeps its terminal description until the process ends: not a leak of the system's.
 SANITIZER_ENV := ASAN_OPTIONS=detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
@@ -15,7 +17,7 @@ all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 deps:
 	@scripts/install-deps.sh
@@ -32,7 +34,7 @@ test: deps
 # but for the package check and the time budgets, which are about release binaries.
 test-sanitized: deps
 	@# Lighter optimisation and line tables only: a third less compile time, stacks still named.
-	cmake -S . -B $(SANITIZED) -DZEPHRAX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+	cmake -S . -B $(SANITIZED) $(CMAKE_FLAGS) -DZEPHRAX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 	cmake --build $(SANITIZED) -j $(JOBS)
 	cd $(SANITIZED) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^(system\.package|bench\..*)$$'
 

@@ -8,12 +8,6 @@
 
 namespace zq::crosswind {
 
-namespace {
-
-constexpr int16_t track_target = 3;
-
-}  // namespace
-
 void CrosswindProgram::run() {
   install_help_key();
   if (!skips_follow_up_introduction(record)) show_framed_page(console, introduction_texts);
@@ -22,7 +16,8 @@ void CrosswindProgram::run() {
   console.wait_any_key();
   if (!printer_absent(record)) print_grid(grid);
   // Still "N" when R hands over to the meteorology program: a help key in between leaves this run.
-  record.help_return_flag = flag::not_back_from_help;
+  record.help_return_flag =
+      std::string(flag::not_back_from_help);  // a new string: GCC 12 misreads the assign as overlapping
   plume_question();
   recalculate_or_stop(style, crosswind_closing);
 }
@@ -48,8 +43,7 @@ void CrosswindProgram::print_grid(const Grid& grid) {
 
 void CrosswindProgram::plume_question() {
   if (ask_yes_no(console, plume_display_question, crosswind::plume_question)) {
-    handover_target = track_target;
-    hand_over(handover_target);
+    hand_over(ProgramId::track);
   }
 }
 

@@ -17,10 +17,6 @@ class Console;
 inline constexpr PlacedText plume_display_question{11, 15,
                                                    "Do you want to display plume location and travel?"};
 
-// The meteorology program, by the same target in the rule list of every program that offers a
-// recalculation.
-inline constexpr int16_t recalculation_target = 2;
-
 struct RecalculateOrStop {
   std::string_view plain_opening;  // the plain style's first words, "Press `" or "Print `"
   int twinkle_rounds;              // each round writes the four twinkle patterns

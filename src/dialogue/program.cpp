@@ -33,11 +33,10 @@ void Program::install_help_key() {
 
 void Program::on_help_key() {
   record.caller_module = std::string(program_name(id));
-  handover_target = 1;
-  hand_over(handover_target);
+  hand_over(ProgramId::guide);
 }
 
-void Program::hand_over(int16_t target) { run_rules(handover_rules(id), std::to_string(target)); }
+void Program::hand_over(ProgramId to) { run_rules(handover_rules(id), handover_selector(id, to)); }
 
 void Program::return_from_help() { run_rules(handover_rules(id), help_caller(record.caller_module)); }
 
@@ -51,9 +50,9 @@ void Program::end_program() { throw ProgramEnded{}; }
 
 void Program::recalculate_or_stop(Style style, const RecalculateOrStop& screen) {
   if (asks_recalculation(console, style, screen)) {
-    record.pass_flag = flag::recalculation;
-    handover_target = recalculation_target;
-    hand_over(handover_target);
+    record.pass_flag =
+        std::string(flag::recalculation);  // a new string: GCC 12 misreads the assign as overlapping
+    hand_over(ProgramId::meteo);
   }
   show_closing(console, style, screen);
   end_program();

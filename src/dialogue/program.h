@@ -54,8 +54,8 @@ class Program : private HandOverActions {
   void install_help_key();
   // Records this program as the caller and hands over to the help program.
   [[noreturn]] void on_help_key();
-  // Hands over to `target` by this program's rule list.
-  [[noreturn]] void hand_over(int16_t target);
+  // Hands over to the program `to` by this program's rule list.
+  [[noreturn]] void hand_over(ProgramId to);
   // The help program's return to the caller named in the record.
   [[noreturn]] void return_from_help();
   // Evaluates a rule list (handover.h) for the selector and starts the program it names.
@@ -80,7 +80,6 @@ class Program : private HandOverActions {
   Console& console;
   ErrorHandler errors;
   const ProgramId id;
-  int16_t handover_target = 0;
 
  private:
   void clear_screen() override;

@@ -45,7 +45,7 @@ class HandingOverAtOnce : public Program {
   explicit HandingOverAtOnce(Context& c) : Program(c, ProgramId::projection) {}
   [[noreturn]] void run() override {
     console.write_at(19, 23, "    `PLEASE WAIT'  ");
-    hand_over(4);
+    hand_over(ProgramId::track);
   }
 };
 

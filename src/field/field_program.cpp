@@ -15,7 +15,6 @@ namespace {
 constexpr float largest_reading_ppm = 1e20f;
 
 // Both hand-back targets are ZQPROJ: the rule list ignores the target.
-constexpr int16_t projection_target = 1;
 
 bool reading_acceptable(float ppm) { return ppm > 0 && ppm < largest_reading_ppm; }
 
@@ -44,10 +43,7 @@ void FieldProgram::recompute() {
   errors.guard([&] { recompute_concentrations(record); });
 }
 
-void FieldProgram::hand_back() {
-  handover_target = projection_target;
-  hand_over(handover_target);
-}
+void FieldProgram::hand_back() { hand_over(ProgramId::projection); }
 
 Method FieldProgram::method_menu() {
   clear_back_calculation_marks(record);

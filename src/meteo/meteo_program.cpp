@@ -18,8 +18,6 @@ namespace zq::meteo {
 
 namespace {
 
-constexpr int16_t to_projection = 2;
-
 // ---- first assessment ---------------------------------------------------------
 
 constexpr PlacedText intro[] = {
@@ -165,8 +163,7 @@ void MeteoProgram::recalculation_menu() {
   if (point.no_field_data) record.field_data_flag = flag::no;
   if (point.asks_source_method) record.source_method = source_method::ask;
   if (point.through_summary) return;
-  handover_target = to_projection;
-  hand_over(handover_target);
+  hand_over(ProgramId::projection);
 }
 
 void MeteoProgram::meteorology_summary() {
@@ -181,8 +178,7 @@ void MeteoProgram::meteorology_summary() {
 void MeteoProgram::confirm_meteorology() {
   print_report();
   record.help_return_flag = flag::not_back_from_help;
-  handover_target = to_projection;
-  hand_over(handover_target);
+  hand_over(ProgramId::projection);
 }
 
 void MeteoProgram::correction_menu() {

@@ -11,9 +11,6 @@ namespace zq::projection {
 
 namespace {
 
-constexpr int16_t crosswind_target = 3;
-constexpr int16_t track_target = 4;
-
 // One row of the entry decision; an empty condition takes any value.
 struct EntryRule {
   std::string_view field_data_flag;
@@ -195,12 +192,11 @@ void ProjectionProgram::manual_input_form() {
 }
 
 void ProjectionProgram::after_result_questions() {
-  for (const auto& [question, target] : {std::pair{off_centerline_question, crosswind_target},
-                                         std::pair{plume_display_question, track_target}}) {
+  for (const auto& [question, target] : {std::pair{off_centerline_question, ProgramId::crosswind},
+                                         std::pair{plume_display_question, ProgramId::track}}) {
     if (ask_yes_no(console, question, after_result_answer)) {
-      handover_target = target;
       record.help_return_flag = flag::not_back_from_help;
-      hand_over(handover_target);
+      hand_over(target);
     }
   }
   recalculate_or_stop(style_, projection_closing);

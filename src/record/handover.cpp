@@ -129,6 +129,19 @@ const RuleList guide_rules = {
     {"", {}, {end}},
 };
 
+struct Target {
+  ProgramId from;
+  ProgramId to;
+  std::string_view selector;
+};
+constexpr Target targets[] = {
+    {ProgramId::start, ProgramId::meteo, "2"},      {ProgramId::meteo, ProgramId::projection, "2"},
+    {ProgramId::projection, ProgramId::meteo, "2"}, {ProgramId::projection, ProgramId::crosswind, "3"},
+    {ProgramId::projection, ProgramId::track, "4"}, {ProgramId::crosswind, ProgramId::meteo, "2"},
+    {ProgramId::crosswind, ProgramId::track, "3"},  {ProgramId::track, ProgramId::meteo, "2"},
+    {ProgramId::field, ProgramId::projection, "1"},
+};
+
 bool rule_applies(const Rule& rule, std::string_view arrangement, std::string_view selector) {
   bool arrangement_matches =
       rule.arrangements.empty() ||
@@ -144,6 +157,13 @@ std::optional<ProgramId> program_of_file(std::string_view file_name) {
   for (const ProgramFile& file : program_files)
     if (same_name(file.name, file_name)) return file.program;
   return std::nullopt;
+}
+
+std::string_view handover_selector(ProgramId from, ProgramId to) {
+  if (to == ProgramId::guide && from != ProgramId::guide && from != ProgramId::field) return "1";
+  for (const Target& target : targets)
+    if (target.from == from && target.to == to) return target.selector;
+  return {};
 }
 
 const RuleList& handover_rules(ProgramId from) {

@@ -44,6 +44,9 @@ struct Rule {
 using RuleList = std::vector<Rule>;
 
 const RuleList& handover_rules(ProgramId from);
+// The target by which `from`'s rule list selects the way to `to`: "1" is the help program in every
+// list, the others are numbered by each program's list. Empty when `from` has no way there.
+std::string_view handover_selector(ProgramId from, ProgramId to);
 // The caller the help program returns to: the name in the record when a program with the help
 // key left it there; any other name (a damaged record) is taken as ZQSTART, so that the run
 // begins again instead of failing for ever.

@@ -12,7 +12,6 @@ namespace {
 
 // The clock refuses a date or time that is none: an error of the unrecoverable class.
 constexpr int illegal_function_call = 5;
-constexpr int16_t to_meteorology = 2;
 
 void wait_at(Console& console, const ContinueLine& line) {
   write_text(console, line.text);
@@ -35,9 +34,8 @@ void StartProgram::run() {
   ask_printer();
   show_title();
   record.pass_flag = flag::first_assessment;
-  handover_target = to_meteorology;
   record.help_return_flag = flag::not_back_from_help;
-  hand_over(handover_target);
+  hand_over(ProgramId::meteo);
 }
 
 void StartProgram::welcome() {
