@@ -40,7 +40,7 @@ void ConcentrationStep(benchmark::State& state) {
   record.molecular_weight = 20.01f;
   for (auto _ : state) {
     dispersion::compute_concentrations(record, dispersion::ReleaseLevel::elevated);
-    benchmark::DoNotOptimize(record.conc_10mi);
+    benchmark::DoNotOptimize(record.conc[4]);
   }
 }
 BENCHMARK(ConcentrationStep);

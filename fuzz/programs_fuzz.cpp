@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       auto loaded = state_format::decode(saved);
       require(std::holds_alternative<SavedRun>(loaded));
       require(state_format::encode(std::get<SavedRun>(loaded)) == saved);
-      require(!implausible_value(record));
+      require(!implausible_value(run));
     });
   } catch (const Spent&) {
   }

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
+#include "record/range.h"
 #include "record/record.h"
 
 namespace zq {
@@ -57,6 +59,10 @@ void apply_chemical(SharedRecord& record, const Chemical& chemical);
 bool is_liquid_spill(ChemicalChoice choice, const SharedRecord& record);
 
 // The manual-input form refuses a molecular weight of zero or below (it divides the concentration).
-constexpr bool molecular_weight_acceptable(float molecular_weight) { return molecular_weight > 0; }
+inline constexpr Range molecular_weight_range{std::numeric_limits<float>::denorm_min(),
+                                              std::numeric_limits<float>::max()};
+constexpr bool molecular_weight_acceptable(float molecular_weight) {
+  return molecular_weight_range.contains(molecular_weight);
+}
 
 }  // namespace zq

@@ -25,13 +25,8 @@ void CrosswindProgram::run() {
 Grid CrosswindProgram::calculate() {
   clear_and_frame(console);
   write_text(console, calculating_text);
-  record.prev_conc_0_3mi = record.conc_0_3mi;
-  record.prev_conc_1mi = record.conc_1mi;
-  record.prev_conc_2mi = record.conc_2mi;
-  record.prev_conc_5mi = record.conc_5mi;
-  record.prev_conc_10mi = record.conc_10mi;
-  return crosswind_grid({record.prev_conc_0_3mi, record.prev_conc_1mi, record.prev_conc_2mi,
-                         record.prev_conc_5mi, record.prev_conc_10mi});
+  record.prev_conc = record.conc;
+  return crosswind_grid(record.prev_conc);
 }
 
 void CrosswindProgram::print_grid(const Grid& grid) {

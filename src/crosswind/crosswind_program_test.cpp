@@ -68,11 +68,7 @@ TEST(CrosswindProgram, CopiesTheCentrelineAndShowsThePlainGrid) {
   after_a_result(h.record);
   h.keys.press(' ');
   h.run<CrosswindProgram>();
-  EXPECT_EQ(h.record.prev_conc_0_3mi, 50);
-  EXPECT_EQ(h.record.prev_conc_1mi, 100);
-  EXPECT_EQ(h.record.prev_conc_2mi, 0);
-  EXPECT_EQ(h.record.prev_conc_5mi, 20);
-  EXPECT_EQ(h.record.prev_conc_10mi, 10);
+  EXPECT_EQ(h.record.prev_conc, (Concentrations{50, 100, 0, 20, 10}));
   const std::string edge = "  ├" + [] {
     std::string s;
     for (int i = 0; i < 67; ++i) s += "─";

@@ -8,14 +8,6 @@
 
 namespace zq::dispersion {
 
-namespace {
-
-std::array<float*, 5> concentration_slots(SharedRecord& r) {
-  return {&r.conc_0_3mi, &r.conc_1mi, &r.conc_2mi, &r.conc_5mi, &r.conc_10mi};
-}
-
-}  // namespace
-
 float concentration_ppm(const ConcentrationTable& table, int class_index, int step, float wind_speed_ms,
                         float release_rate_gps, float molecular_weight) {
   const float x = table.at(class_index).at(step) / wind_speed_ms;
@@ -32,10 +24,9 @@ void compute_concentrations(SharedRecord& record, ReleaseLevel level) {
   const int class_index = dispersion::class_index(fields.stability);
   const float wind_speed_ms = fields.wind_speed_ms;
   if (wind_speed_ms == 0 || record.molecular_weight == 0) throw DeviceError{error_number::division_by_zero};
-  const std::array<float*, 5> slots = concentration_slots(record);
-  for (int step = 0; step < 5; ++step) {
-    *slots[step] = concentration_ppm(table, class_index, step, wind_speed_ms, record.release_rate_gps,
-                                     record.molecular_weight);
+  for (int step = 0; step < static_cast<int>(record.conc.size()); ++step) {
+    record.conc[step] = concentration_ppm(table, class_index, step, wind_speed_ms, record.release_rate_gps,
+                                          record.molecular_weight);
   }
 }
 

@@ -17,7 +17,7 @@ namespace zq::dispersion {
 float concentration_ppm(const ConcentrationTable& table, int class_index, int step, float wind_speed_ms,
                         float release_rate_gps, float molecular_weight);
 
-// Overwrites conc_0_3mi..conc_10mi (distance steps 0..4) for the release level, with its table, its wind
+// Overwrites conc (distance steps 0..4) for the release level, with its table, its wind
 // speed in m/s and the class of its stability text. A wind speed or molecular weight of zero raises
 // DeviceError division_by_zero, as the division would; a table not yet loaded raises
 // subscript_out_of_range.

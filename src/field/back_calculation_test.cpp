@@ -55,10 +55,10 @@ TEST(Recomputation, GroundReleaseReproducesTheReadingWhereBothTablesAgree) {
   r.release_rate_gps = back_calculated_release_rate(r, one_mile_band, sample_concentration_gm3(10.0f, 20.0f));
   r.source_method = "2";
   recompute_concentrations(r);
-  EXPECT_NEAR(r.conc_1mi, 10.0f, 1e-4f);
+  EXPECT_NEAR(r.conc[1], 10.0f, 1e-4f);
   // table_a class D at 0.3 and 10 miles: 2.1E-4 and 1.7E-5.
-  EXPECT_NEAR(r.conc_0_3mi, 30.0f, 1e-3f);
-  EXPECT_NEAR(r.conc_10mi, 10.0f * 1.7E-5f / 7.0E-5f, 1e-4f);
+  EXPECT_NEAR(r.conc[0], 30.0f, 1e-3f);
+  EXPECT_NEAR(r.conc[4], 10.0f * 1.7E-5f / 7.0E-5f, 1e-4f);
 }
 
 TEST(Recomputation, ElevatedReleaseUsesTableBTheTwentyMetreWindAndItsClass) {
@@ -67,8 +67,8 @@ TEST(Recomputation, ElevatedReleaseUsesTableBTheTwentyMetreWindAndItsClass) {
   r.source_method = "1";
   recompute_concentrations(r);
   // table_b class C at 1 mile: 2.1E-5, at 1.788 m/s.
-  EXPECT_NEAR(r.conc_1mi, 2.1E-5f / 1.788f * 233.24f * (24.5f / 20.0f) * 1000.0f, 1e-3f);
-  EXPECT_NEAR(r.conc_5mi, 5.5E-6f / 1.788f * 233.24f * (24.5f / 20.0f) * 1000.0f, 1e-3f);
+  EXPECT_NEAR(r.conc[1], 2.1E-5f / 1.788f * 233.24f * (24.5f / 20.0f) * 1000.0f, 1e-3f);
+  EXPECT_NEAR(r.conc[3], 5.5E-6f / 1.788f * 233.24f * (24.5f / 20.0f) * 1000.0f, 1e-3f);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(FieldProgram, AirSampleBackCalculatesAndHandsBackTheGroundRecomputation) {
   EXPECT_EQ(outcome.ending, Ending::hand_over);
   EXPECT_EQ(outcome.next, ProgramId::projection);
   EXPECT_NEAR(h.record.release_rate_gps, 233.24f, 0.005f);
-  EXPECT_NEAR(h.record.conc_1mi, 10.0f, 1e-4f);
+  EXPECT_NEAR(h.record.conc[1], 10.0f, 1e-4f);
   EXPECT_EQ(h.record.source_method, "2");
   EXPECT_EQ(h.record.air_sample_mark, "1");
   EXPECT_EQ(h.record.draeger_mark, "1");
@@ -220,7 +220,7 @@ TEST(FieldProgram, ReleaseTypeInTheRecordOnlyRecomputes) {
     EXPECT_EQ(h.record.source_method, method);
     EXPECT_FALSE(h.record.field_table);
     // Ground: 10 ppm at 1 mile; elevated: table_b class C at 1 mile (2.1E-5) at 1.788 m/s.
-    EXPECT_NEAR(h.record.conc_1mi, method == "2" ? 10.0f : 2.1E-5f / 1.788f * 233.24f * 1.225f * 1000, 1e-3f);
+    EXPECT_NEAR(h.record.conc[1], method == "2" ? 10.0f : 2.1E-5f / 1.788f * 233.24f * 1.225f * 1000, 1e-3f);
   }
 }
 

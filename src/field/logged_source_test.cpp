@@ -61,7 +61,7 @@ TEST(AssessmentOfABackCalculation, TheLineHoldsTheReadingTheSourceAndTheRecomput
     EXPECT_EQ(j["source"]["field_reading"]["reading_ppm"].get<float>(), c.reading);
     EXPECT_EQ(j["source"]["field_reading"]["distance_miles"].get<float>(), c.distance);
     EXPECT_EQ(j["source"]["release_rate_gps"].get<float>(), h.record.release_rate_gps);
-    EXPECT_EQ(j["results"][1]["concentration_ppm"].get<float>(), h.record.conc_1mi);
+    EXPECT_EQ(j["results"][1]["concentration_ppm"].get<float>(), h.record.conc[1]);
     EXPECT_TRUE(j["results"][1]["action"].is_null());
   }
 }

@@ -67,7 +67,7 @@ std::optional<Run> resumed_run(const char* command) {
     return std::nullopt;
   }
   SavedRun& saved = std::get<SavedRun>(loaded);
-  if (std::optional<std::string> fault = implausible_value(saved.record)) {
+  if (std::optional<std::string> fault = implausible_value(saved)) {
     std::cerr << command << ": cannot resume: saved run " << printable_path(file) << " is damaged: " << *fault
               << "\n";
     return std::nullopt;

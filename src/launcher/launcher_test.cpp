@@ -161,9 +161,15 @@ TEST(Launcher, ResumeRefusesAMissingOrDamagedStateFile) {
   EXPECT_EQ(launch(2, argv), 2);
   std::ofstream(h.directory / "run.state") << "zephrax-state 1\ncaller_module \"";
   EXPECT_EQ(launch(2, argv), 2);
+  // Whole and sealed, but with a value no program stores.
+  SavedRun unarranged{SharedRecord{}, {}, "ZQMETEO", 0};
+  unarranged.record.disk_arrangement = "7";
+  save_run(h.directory / "run.state", unarranged);
+  EXPECT_EQ(launch(2, argv), 2);
   std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
   EXPECT_NE(said.find("zqstart: cannot resume: "), std::string::npos);
+  EXPECT_NE(said.find("is damaged: disk_arrangement: "), std::string::npos) << said;
   char unknown[] = "--restart";
   char* wrong[] = {command, unknown, nullptr};
   ::testing::internal::CaptureStderr();

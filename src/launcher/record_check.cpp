@@ -1,93 +1,133 @@
 #include "launcher/record_check.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
-#include <map>
-#include <string_view>
+#include <cstdint>
+#include <cstring>
 
-#include "accidents/chemicals.h"
-#include "meteo/wind.h"
+#include "launcher/record_fields.h"
 #include "projection/source_screens.h"
+#include "record/clock.h"
+#include "record/program_id.h"
 #include "text/cp437.h"
 
 namespace zq {
 
 namespace {
 
-// The widest text each field is given by the program that writes it; the rest hold
-// flags and digits of at most three characters.
-const std::map<std::string_view, std::size_t> text_widths = {
-    {"caller_module", 7},
-    {"monitor_flag", 4},
-    {"stability_ground", 21},
-    {"stability_elevated", 21},
-    {"first_aid_1", 40},
-    {"first_aid_2", 40},
-    {"first_aid_3", 40},
-    {"chemical_abbrev", projection::form_text_room},
-    {"chemical_full_name", projection::form_text_room},
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
 };
-constexpr std::size_t flag_width = 3;
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
-// Every value finite, every text within its width.
-struct FormChecker {
-  std::optional<std::string> fault;
+bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
-  void note(std::string_view name, std::string_view reason) {
-    if (!fault) fault = std::string(name) + ": " + std::string(reason);
+// Why the field's value is none its screens store, or nothing.
+class FieldCheck {
+ public:
+  FieldCheck(const SharedRecord& record, bool saved_as_start_up_began)
+      : r_(record), start_up_began_(saved_as_start_up_began) {}
+
+  std::optional<std::string_view> operator()(const TextField& field) const {
+    const std::string& text = field.of(r_);
+    if (text.empty()) {
+      if (may_be_unwritten(field.first_state)) return std::nullopt;
+      return "empty, though written by now";
+    }
+    if (screen_length(text) > field.width) return "text wider than its place on the screen";
+    return std::visit(Overloaded{
+                          [&](const OneOf& values) -> std::optional<std::string_view> {
+                            if (std::ranges::find(values.texts, text) != values.texts.end())
+                              return std::nullopt;
+                            return "not a text its screens store";
+                          },
+                          [&](const TypedText&) -> std::optional<std::string_view> {
+                            if (projection::form_text(text) == text) return std::nullopt;
+                            return "not a text the form keeps as typed";
+                          },
+                          [&](const FollowsText& follows) -> std::optional<std::string_view> {
+                            if (follows.text(r_) == text) return std::nullopt;
+                            return "not the text the fields it follows give";
+                          },
+                      },
+                      field.values);
   }
-  void operator()(std::string_view name, const std::string& text) {
-    auto width = text_widths.find(name);
-    if (screen_length(text) > (width == text_widths.end() ? flag_width : width->second))
-      note(name, "text wider than its place on the screen");
+
+  std::optional<std::string_view> operator()(const SingleField& field) const {
+    const float value = field.of(r_);
+    return std::visit(Overloaded{
+                          [&](const Within& within) -> std::optional<std::string_view> {
+                            if (within.range.contains(value)) return std::nullopt;
+                            if (same_bits(value, 0) && may_be_unwritten(field.first_state))
+                              return std::nullopt;
+                            return "out of its range";
+                          },
+                          [&](const AnyFinite&) -> std::optional<std::string_view> {
+                            if (std::isfinite(value)) return std::nullopt;
+                            return "not a finite number";
+                          },
+                          [&](const FollowsSingle& follows) -> std::optional<std::string_view> {
+                            if (same_bits(follows.value(r_), value)) return std::nullopt;
+                            return "not the value the field it follows gives";
+                          },
+                      },
+                      field.values);
   }
-  void operator()(std::string_view name, float value) {
-    if (!std::isfinite(value)) note(name, "not a finite number");
-  }
-  void operator()(std::string_view, int16_t) {}
+
+  std::optional<std::string_view> operator()(const IntegerField&) const { return std::nullopt; }
+
   template <class Table>
-  void operator()(std::string_view name, const std::optional<Table>& table) {
-    if (!table) return;
-    for (const auto& row : *table)
-      for (float value : row)
-        if (!std::isfinite(value) || value < 0)
-          return note(name, "a value that is no normalised concentration");
+  std::optional<std::string_view> operator()(const TableField<Table>& field) const {
+    const std::optional<Table>& table = field.of(r_);
+    if (!table) return std::nullopt;
+    SharedRecord filled;
+    field.fill(filled);
+    // Compared by their bits: a value that is not a number equals nothing.
+    if (std::memcmp(&*table, &*field.of(filled), sizeof(Table)) == 0) return std::nullopt;
+    return "not the table its program fills";
   }
+
+ private:
+  bool may_be_unwritten(FirstState first_state) const {
+    switch (first_state) {
+      case FirstState::until_written:
+        return true;
+      case FirstState::before_start:
+        return start_up_began_;
+      case FirstState::before_tables:
+        return !r_.table_a && !r_.table_b;
+    }
+    return false;
+  }
+
+  const SharedRecord& r_;
+  bool start_up_began_;
 };
 
-bool set_and(float value, bool in_range) { return value == 0 || in_range; }
+bool follows_another(const RecordField& field) {
+  if (const auto* text = std::get_if<TextField>(&field))
+    return std::holds_alternative<FollowsText>(text->values);
+  if (const auto* single = std::get_if<SingleField>(&field))
+    return std::holds_alternative<FollowsSingle>(single->values);
+  return false;
+}
 
 }  // namespace
 
-std::optional<std::string> implausible_value(const SharedRecord& r) {
-  FormChecker form;
-  visit_fields(r, form);
-  if (form.fault) return form.fault;
-
-  const struct {
-    std::string_view name;
-    bool plausible;
-  } values[] = {
-      {"wind_speed_20m", set_and(r.wind_speed_20m, meteo::wind_speed_in_range(r.wind_speed_20m))},
-      {"wind_speed_3m", set_and(r.wind_speed_3m, meteo::wind_speed_in_range(r.wind_speed_3m))},
-      // Written together with the speed in mph, always its product with the factor.
-      {"wind_speed_20m_ms", std::bit_cast<uint32_t>(r.wind_speed_20m_ms) ==
-                                std::bit_cast<uint32_t>(meteo::mph_to_ms(r.wind_speed_20m))},
-      {"wind_speed_3m_ms", std::bit_cast<uint32_t>(r.wind_speed_3m_ms) ==
-                               std::bit_cast<uint32_t>(meteo::mph_to_ms(r.wind_speed_3m))},
-      {"wind_from_20m", meteo::wind_direction_range.contains(r.wind_from_20m)},
-      {"wind_from_3m", meteo::wind_direction_range.contains(r.wind_from_3m)},
-      {"wind_to_20m", meteo::wind_direction_range.contains(r.wind_to_20m)},
-      {"wind_to_3m", meteo::wind_direction_range.contains(r.wind_to_3m)},
-      {"delta_t_20m", meteo::delta_t_20m_range.contains(r.delta_t_20m)},
-      {"delta_t_10m", meteo::delta_t_10m_range.contains(r.delta_t_10m)},
-      {"sigma_theta_20m", meteo::sigma_theta_range.contains(r.sigma_theta_20m)},
-      {"sigma_theta_3m", meteo::sigma_theta_range.contains(r.sigma_theta_3m)},
-      {"ambient_temp_f", meteo::ambient_temp_range_f.contains(r.ambient_temp_f)},
-      {"molecular_weight", set_and(r.molecular_weight, molecular_weight_acceptable(r.molecular_weight))},
-  };
-  for (const auto& value : values)
-    if (!value.plausible) return std::string(value.name) + ": out of its range";
+std::optional<std::string> implausible_value(const SavedRun& run) {
+  const FieldCheck check(run.record, program_named(run.program) == ProgramId::start);
+  // The fields that follow others last, so that a damaged source is named as such.
+  for (bool following : {false, true})
+    for (const RecordField& field : record_fields())
+      if (follows_another(field) == following)
+        if (std::optional<std::string_view> fault = std::visit(check, field))
+          return std::string(field_name(field)) + ": " + std::string(*fault);
+  if (run.clock_offset_seconds < -RunClock::max_offset_seconds ||
+      run.clock_offset_seconds > RunClock::max_offset_seconds)
+    return "clock_offset_seconds: beyond any date the start-up takes";
   return std::nullopt;
 }
 

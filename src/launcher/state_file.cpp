@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "launcher/record_fields.h"
 #include "platform/files/files.h"
 #include "text/cp437.h"
 

@@ -78,7 +78,7 @@ json source(const SharedRecord& r, const std::optional<FieldReading>& reading) {
 }
 
 json results(const SharedRecord& r, const std::array<std::string_view, 5>& actions) {
-  const std::array<float, 5> concentrations = stored_concentrations(r);
+  const Concentrations& concentrations = r.conc;
   json rows = json::array();
   for (std::size_t d = 0; d < actions.size(); ++d)
     rows.push_back({{"distance_miles", shortest(report_distances_miles[d])},

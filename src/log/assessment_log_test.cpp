@@ -36,11 +36,7 @@ SharedRecord ahf_transfer_break() {
   r.tlv_twa_ppm = 3;
   r.release_rate_gps = 42272.22f;
   r.release_duration_h = 0.283f;
-  r.conc_0_3mi = 2262.6f;
-  r.conc_1mi = 478.1f;
-  r.conc_2mi = 20;
-  r.conc_5mi = 19.9f;
-  r.conc_10mi = 1.25e-3f;
+  r.conc = {2262.6f, 478.1f, 20, 19.9f, 1.25e-3f};
   return r;
 }
 

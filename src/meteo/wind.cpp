@@ -1,7 +1,6 @@
 #include "meteo/wind.h"
 
 #include <array>
-#include <cmath>
 
 #include "dispersion/stability.h"
 
@@ -42,11 +41,7 @@ std::string_view class_text_by_delta_t(ReleaseLevel level, float delta_t) {
 
 }  // namespace
 
-// Its m/s value must be a normal single as well: a speed so small that it is zero or
-// subnormal in m/s would make every concentration zero or infinite.
-bool wind_speed_in_range(float mph) {
-  return mph > 0.0f && mph <= wind_speed_max_mph && std::isnormal(mph_to_ms(mph));
-}
+bool wind_speed_in_range(float mph) { return wind_speed_range_mph.contains(mph); }
 
 const Range& delta_t_range(ReleaseLevel level) {
   return level == ReleaseLevel::elevated ? delta_t_20m_range : delta_t_10m_range;

@@ -66,6 +66,10 @@ TEST(WindEntryRanges, WindSpeedMustBeAboveZero) {
   EXPECT_FALSE(wind_speed_in_range(1e-40f));
   EXPECT_FALSE(wind_speed_in_range(2.6e-38f));
   EXPECT_TRUE(wind_speed_in_range(2.7e-38f));
+  // The least speed accepted is exactly the least whose m/s value is normal.
+  const float least = wind_speed_range_mph.min;
+  EXPECT_TRUE(std::isnormal(mph_to_ms(least)));
+  EXPECT_FALSE(std::isnormal(mph_to_ms(std::nextafter(least, 0.0f))));
 }
 
 TEST(WindSpeed, IsStoredInMphAndMetresPerSecondTogether) {

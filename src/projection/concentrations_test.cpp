@@ -25,7 +25,7 @@ SharedRecord record_with_accident(char key) {
 }
 
 void expect_concentrations(const SharedRecord& record, const std::array<float, 5>& expected) {
-  const std::array<float, 5> actual = stored_concentrations(record);
+  const Concentrations& actual = record.conc;
   for (int step = 0; step < 5; ++step) {
     EXPECT_NEAR(actual[step], expected[step], expected[step] * 1e-5f) << "step " << step;
   }
@@ -47,7 +47,7 @@ TEST(Concentrations, AhfTransferBreakElevatedAtClassA) {
   const ProtectiveAction expected[] = {ProtectiveAction::shelter, ProtectiveAction::shelter,
                                        ProtectiveAction::shelter, ProtectiveAction::none,
                                        ProtectiveAction::none};
-  const std::array<float, 5> conc = stored_concentrations(record);
+  const Concentrations& conc = record.conc;
   for (int step = 0; step < 5; ++step) {
     EXPECT_EQ(protective_action(conc[step], record.idlh_ppm, record.release_duration_h), expected[step])
         << step;

@@ -27,7 +27,7 @@ ShownResult shown_result(const SharedRecord& record, ReleaseLevel height) {
                     result_title(height, variant).text,
                     {},
                     std::nullopt};
-  const std::array<float, 5> concentrations = stored_concentrations(record);
+  const Concentrations& concentrations = record.conc;
   for (std::size_t d = 0; d < concentrations.size(); ++d)
     shown.actions[d] =
         action_text(protective_action(concentrations[d], record.idlh_ppm, record.release_duration_h));

@@ -109,8 +109,8 @@ TEST(ProjectionProgram, SameSourceIsRecomputedWithTheNewMeteorology) {
   h.record.wind_speed_3m = 5;
   h.record.wind_speed_3m_ms = 5 * testing::default_ms_per_mph;
   h.run<ProjectionProgram>();
-  EXPECT_NEAR(h.record.conc_0_3mi, 20852.40f, 0.01f);
-  EXPECT_NEAR(h.record.conc_10mi, 1645.023f, 0.001f);
+  EXPECT_NEAR(h.record.conc[0], 20852.40f, 0.01f);
+  EXPECT_NEAR(h.record.conc[4], 1645.023f, 0.001f);
   EXPECT_EQ(h.text_at(8, 14, 9), " 2.09E+04");
   EXPECT_EQ(h.text_at(21, 31, 3), " 5 ");
   EXPECT_EQ(h.text_at(20, 58, 21), "  F/MODERATELY STABLE");

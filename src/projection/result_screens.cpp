@@ -114,7 +114,7 @@ void write_result_table(Console& console, const SharedRecord& record, Style styl
   write_texts(console, result_table_headings);
   console.write_at(5, concentration_column, record.chemical_abbrev + " Conc.");
   write_texts(console, result_column_heads);
-  const std::array<float, 5> concentrations = stored_concentrations(record);
+  const Concentrations& concentrations = record.conc;
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     console.write_at(distance_rows[d], distance_label_column, distance_labels[d]);
   }

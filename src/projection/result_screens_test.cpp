@@ -178,9 +178,7 @@ TEST(ResultScreens, ConcentrationFormatsAndActions) {
     Harness h;
     testing::projected_result(h.record, ReleaseLevel::elevated, TitleVariant::field_data);
     h.record.release_duration_h = duration_h;
-    float* slots[] = {&h.record.conc_0_3mi, &h.record.conc_1mi, &h.record.conc_2mi, &h.record.conc_5mi,
-                      &h.record.conc_10mi};
-    for (int d = 0; d < 5; ++d) *slots[d] = cases[d].ppm;
+    for (int d = 0; d < 5; ++d) h.record.conc[d] = cases[d].ppm;
     h.run<ProjectionProgram>();
     const char* labels[] = {" .3  MILE", " 1  MILE", " 2  MILES", " 5  MILES", "10  MILES"};
     for (int d = 0; d < 5; ++d) {

@@ -35,6 +35,10 @@ class RunClock {
 
   int64_t offset_seconds() const { return offset_seconds_; }
 
+  // The widest offset set() can make: a typed date lies in the years 0 to 9999, and so does any
+  // system clock it is taken against. Ten thousand years of 366 days.
+  static constexpr int64_t max_offset_seconds = 10'000LL * 366 * 24 * 60 * 60;
+
  private:
   std::tm local_now() const;
 

@@ -78,5 +78,17 @@ TEST(RunClock, SetRefusesWhatIsNoDateOrNoTime) {
   }
 }
 
+// The first and the last moment a typed date can name, against a system clock at the other end.
+TEST(RunClock, NoTypedDateMovesItFurtherThanTheWidestOffset) {
+  const std::time_t first = testing::local_time(0, 1, 1, 0, 0);
+  const std::time_t last = testing::local_time(9999, 12, 31, 23, 59) + 59;
+  RunClock back(0, [last] { return last; });
+  ASSERT_TRUE(back.set("01/01/0000", "0:00:00"));
+  EXPECT_GE(back.offset_seconds(), -RunClock::max_offset_seconds);
+  RunClock ahead(0, [first] { return first; });
+  ASSERT_TRUE(ahead.set("12/31/9999", "23:59:59"));
+  EXPECT_LE(ahead.offset_seconds(), RunClock::max_offset_seconds);
+}
+
 }  // namespace
 }  // namespace zq

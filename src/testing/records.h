@@ -27,13 +27,7 @@ inline void hard_disk_no_printer(SharedRecord& r) {
 }
 
 // The five centreline concentrations (ppm at 0.3, 1, 2, 5 and 10 miles).
-inline void set_centreline(SharedRecord& r, const std::array<float, 5>& ppm) {
-  r.conc_0_3mi = ppm[0];
-  r.conc_1mi = ppm[1];
-  r.conc_2mi = ppm[2];
-  r.conc_5mi = ppm[3];
-  r.conc_10mi = ppm[4];
-}
+inline void set_centreline(SharedRecord& r, const Concentrations& ppm) { r.conc = ppm; }
 
 // The winds, classes and temperature of a first assessment: 20 m from 22.5 degrees at 4 mph,
 // class C; 3 m from 22.5 degrees at 2 mph, class D; both to the SSW; 62 F.
