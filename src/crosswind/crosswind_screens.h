@@ -109,7 +109,10 @@ inline constexpr GridLayout colour_grid{
 // ---- closing questions ----
 
 inline constexpr KeyQuestion plume_question{
-    {13, 17, "                    (Y/N) ?"}, yes_no_keys, {15, 27, incorrect_input_text, 19200, 26}};
+    .prompt = {13, 17, "                    (Y/N) ?"},
+    .accepted = yes_no_keys,
+    .refusal = {
+        .row = 15, .column = 27, .message = incorrect_input_text, .pause_count = 19200, .blank_length = 26}};
 
 inline constexpr RecalculateOrStop crosswind_closing{"Press `", 690};
 

@@ -26,34 +26,63 @@ inline constexpr PlacedText method_menu_texts[] = {
     {12, 26, " ---------------------------"},
 };
 inline constexpr KeyQuestion method_menu_question{
-    {14, 26, "        SELECTION ?"}, "12", {19, 29, incorrect_input_text, 19700, 27}};
+    .prompt = {14, 26, "        SELECTION ?"},
+    .accepted = "12",
+    .refusal = {
+        .row = 19, .column = 29, .message = incorrect_input_text, .pause_count = 19700, .blank_length = 27}};
 
 // ---- air sample ----
 inline constexpr PlacedText air_sample_question[] = {{9, 21, "What was the air sample analysis reading?"}};
-inline constexpr NumberQuestion air_sample_reading{
-    air_sample_question, 12, 15, "                       PPM ", true, {20, 24, reading_refused, 19899, 33},
-    inside_frame_right};
+inline constexpr NumberQuestion air_sample_reading{.lines = air_sample_question,
+                                                   .row = 12,
+                                                   .column = 15,
+                                                   .prompt = "                       PPM ",
+                                                   .question_mark = true,
+                                                   .refusal = {.row = 20,
+                                                               .column = 24,
+                                                               .message = reading_refused,
+                                                               .pause_count = 19899,
+                                                               .blank_length = 33},
+                                                   .answer_end_column = inside_frame_right};
 inline constexpr PlacedText air_sample_distance_texts[] = {
     {10, 13, "What is the Field Sampling Team's distance from the plant?"},
     {12, 10, "                          (In miles.)"},
 };
 // Both methods refuse a distance outside 0 to 10 miles alike.
-inline constexpr Refusal distance_refusal{18, 20, range_message, 19700, 38};
-inline constexpr NumberQuestion air_sample_distance{
-    air_sample_distance_texts, 15, 10, "                          DISTANCE ", true, distance_refusal,
-    inside_frame_right};
+inline constexpr Refusal distance_refusal{
+    .row = 18, .column = 20, .message = range_message, .pause_count = 19700, .blank_length = 38};
+inline constexpr NumberQuestion air_sample_distance{.lines = air_sample_distance_texts,
+                                                    .row = 15,
+                                                    .column = 10,
+                                                    .prompt = "                          DISTANCE ",
+                                                    .question_mark = true,
+                                                    .refusal = distance_refusal,
+                                                    .answer_end_column = inside_frame_right};
 
 // ---- detector tube ----
 inline constexpr PlacedText tube_distance_texts[] = {
     {8, 16, "Enter the downwind distance of the Sampling Team."},
     {10, 20, "           (In miles < 10.)"},
 };
-inline constexpr NumberQuestion tube_distance{
-    tube_distance_texts, 15, 20, "            DISTANCE ", true, distance_refusal, inside_frame_right};
+inline constexpr NumberQuestion tube_distance{.lines = tube_distance_texts,
+                                              .row = 15,
+                                              .column = 20,
+                                              .prompt = "            DISTANCE ",
+                                              .question_mark = true,
+                                              .refusal = distance_refusal,
+                                              .answer_end_column = inside_frame_right};
 inline constexpr PlacedText tube_question[] = {{10, 21, "Input the Draeger gas tube survey reading."}};
-inline constexpr NumberQuestion tube_reading{
-    tube_question,     13, 20, "                   PPM ", true, {20, 23, reading_refused, 19899, 33},
-    inside_frame_right};
+inline constexpr NumberQuestion tube_reading{.lines = tube_question,
+                                             .row = 13,
+                                             .column = 20,
+                                             .prompt = "                   PPM ",
+                                             .question_mark = true,
+                                             .refusal = {.row = 20,
+                                                         .column = 23,
+                                                         .message = reading_refused,
+                                                         .pause_count = 19899,
+                                                         .blank_length = 33},
+                                             .answer_end_column = inside_frame_right};
 
 // ---- duration ----
 inline constexpr DurationQuestion field_duration_question{
@@ -111,6 +140,7 @@ inline constexpr PlacedText release_type_texts[] = {
 };
 // Typed as text, with "? " after the prompt.
 inline constexpr PlacedText release_type_prompt{18, 50, "  INPUT TYPE "};
-inline constexpr Refusal release_type_refusal{22, 27, incorrect_input_text, 19899, 29};
+inline constexpr Refusal release_type_refusal{
+    .row = 22, .column = 27, .message = incorrect_input_text, .pause_count = 19899, .blank_length = 29};
 
 }  // namespace zq::field

@@ -25,7 +25,8 @@ constexpr PlacedText selection_texts[] = {
     {21, menu_column, "        Selection (1, 2, 3, 4, 5, 6, or 7) ?"},
     {23, 11, "(NOTE:  Press the Space Bar to return to the main program.)"},
 };
-constexpr Refusal wrong_choice{22, 24, incorrect_input_text, 15234, 28};
+constexpr Refusal wrong_choice{
+    .row = 22, .column = 24, .message = incorrect_input_text, .pause_count = 15234, .blank_length = 28};
 
 void write_heading(Console& console, const Heading& heading) {
   console.write_at(3, heading.column, heading.text);

@@ -51,7 +51,10 @@ constexpr PlacedText recalculation_menu_texts[] = {
 };
 
 constexpr KeyQuestion start_point_choice{
-    {20, 10, "                          CHOICE ?"}, "1234", {22, 27, incorrect_input_text, 1899, 27}};
+    .prompt = {20, 10, "                          CHOICE ?"},
+    .accepted = "1234",
+    .refusal = {
+        .row = 22, .column = 27, .message = incorrect_input_text, .pause_count = 1899, .blank_length = 27}};
 
 // Where a recalculation begins again; the projection reads recalc_start.
 struct StartPoint {
@@ -117,10 +120,15 @@ constexpr CorrectionItem correction_items[] = {
 };
 
 // The two-line message sits on the free rows between items "2"/"3" and "4"/"5".
-constexpr KeyQuestion correction_choice{
-    {21, 40, "CHOICE ?"},
-    "0123456789",
-    {11, 13, "INCORRECT INPUT,", 1600, 17, keep_colour, {12, 16, "TRY AGAIN", 10}}};
+constexpr KeyQuestion correction_choice{.prompt = {21, 40, "CHOICE ?"},
+                                        .accepted = "0123456789",
+                                        .refusal = {.row = 11,
+                                                    .column = 13,
+                                                    .message = "INCORRECT INPUT,",
+                                                    .pause_count = 1600,
+                                                    .blank_length = 17,
+                                                    .colour = keep_colour,
+                                                    .second_line = {12, 16, "TRY AGAIN", 10}}};
 
 }  // namespace
 

@@ -15,16 +15,26 @@ namespace {
 
 // A screen that asks for one number: its question lines, the entry with "? " after its prompt, and
 // where and how long the message of a refused entry is shown.
-constexpr NumberQuestion number_screen(std::span<const PlacedText> question, int entry_row, int entry_column,
-                                       std::string_view prompt, int message_row, int message_column,
-                                       long message_pause, std::string_view message = range_message) {
-  return {question,
-          entry_row,
-          entry_column,
-          prompt,
-          true,
-          refusal_of_message(message_row, message_column, message, message_pause),
-          inside_frame_right};
+// Where a framed number question asks, and where its refusal shows.
+struct NumberScreen {
+  std::span<const PlacedText> question;
+  int entry_row;
+  int entry_column;
+  std::string_view prompt;
+  int message_row;
+  int message_column;
+  long message_pause;
+  std::string_view message = range_message;
+};
+
+constexpr NumberQuestion number_screen(const NumberScreen& s) {
+  return {.lines = s.question,
+          .row = s.entry_row,
+          .column = s.entry_column,
+          .prompt = s.prompt,
+          .question_mark = true,
+          .refusal = refusal_of_message(s.message_row, s.message_column, s.message, s.message_pause),
+          .answer_end_column = inside_frame_right};
 }
 
 constexpr PlacedText wind_direction_20m_question[] = {
@@ -57,24 +67,71 @@ constexpr PlacedText sigma_theta_3m_question[] = {
     {10, 8, "Enter the Standard Deviation value of the wind at the 3 M level."},
 };
 
-constexpr NumberQuestion wind_direction_20m_screen =
-    number_screen(wind_direction_20m_question, 14, 29, " WIND DIRECTION ", 17, 24, 1301);
-constexpr NumberQuestion wind_direction_3m_screen =
-    number_screen(wind_direction_3m_question, 14, 29, " WIND DIRECTION ", 17, 24, 1301);
-constexpr NumberQuestion wind_speed_20m_screen =
-    number_screen(wind_speed_20m_question, 12, 20, "           MPH AT 20 M ", 17, 24, 1434);
-constexpr NumberQuestion wind_speed_3m_screen =
-    number_screen(wind_speed_3m_question, 12, 20, "           MPH AT 3 M ", 17, 24, 1301);
-constexpr NumberQuestion ambient_temperature_screen =
-    number_screen(ambient_temperature_question, 15, 21, "          TEMPERATURE ", 20, 24, 1242);
-constexpr NumberQuestion delta_t_20m_screen = number_screen(
-    delta_t_20m_question, 13, 26, "          DELTA T ", 17, 24, 1442, " INPUT DATA EXCEEDS RANGE, TRY AGAIN");
-constexpr NumberQuestion delta_t_10m_screen =
-    number_screen(delta_t_10m_question, 13, 26, "         DELTA T ", 17, 24, 1442);
-constexpr NumberQuestion sigma_theta_20m_screen =
-    number_screen(sigma_theta_20m_question, 13, 24, "     STANDARD DEVIATION ", 17, 24, 1442);
-constexpr NumberQuestion sigma_theta_3m_screen =
-    number_screen(sigma_theta_3m_question, 13, 24, "      STANDARD DEVIATION ", 17, 24, 1442);
+constexpr NumberQuestion wind_direction_20m_screen = number_screen({.question = wind_direction_20m_question,
+                                                                    .entry_row = 14,
+                                                                    .entry_column = 29,
+                                                                    .prompt = " WIND DIRECTION ",
+                                                                    .message_row = 17,
+                                                                    .message_column = 24,
+                                                                    .message_pause = 1301});
+constexpr NumberQuestion wind_direction_3m_screen = number_screen({.question = wind_direction_3m_question,
+                                                                   .entry_row = 14,
+                                                                   .entry_column = 29,
+                                                                   .prompt = " WIND DIRECTION ",
+                                                                   .message_row = 17,
+                                                                   .message_column = 24,
+                                                                   .message_pause = 1301});
+constexpr NumberQuestion wind_speed_20m_screen = number_screen({.question = wind_speed_20m_question,
+                                                                .entry_row = 12,
+                                                                .entry_column = 20,
+                                                                .prompt = "           MPH AT 20 M ",
+                                                                .message_row = 17,
+                                                                .message_column = 24,
+                                                                .message_pause = 1434});
+constexpr NumberQuestion wind_speed_3m_screen = number_screen({.question = wind_speed_3m_question,
+                                                               .entry_row = 12,
+                                                               .entry_column = 20,
+                                                               .prompt = "           MPH AT 3 M ",
+                                                               .message_row = 17,
+                                                               .message_column = 24,
+                                                               .message_pause = 1301});
+constexpr NumberQuestion ambient_temperature_screen = number_screen({.question = ambient_temperature_question,
+                                                                     .entry_row = 15,
+                                                                     .entry_column = 21,
+                                                                     .prompt = "          TEMPERATURE ",
+                                                                     .message_row = 20,
+                                                                     .message_column = 24,
+                                                                     .message_pause = 1242});
+constexpr NumberQuestion delta_t_20m_screen =
+    number_screen({.question = delta_t_20m_question,
+                   .entry_row = 13,
+                   .entry_column = 26,
+                   .prompt = "          DELTA T ",
+                   .message_row = 17,
+                   .message_column = 24,
+                   .message_pause = 1442,
+                   .message = " INPUT DATA EXCEEDS RANGE, TRY AGAIN"});
+constexpr NumberQuestion delta_t_10m_screen = number_screen({.question = delta_t_10m_question,
+                                                             .entry_row = 13,
+                                                             .entry_column = 26,
+                                                             .prompt = "         DELTA T ",
+                                                             .message_row = 17,
+                                                             .message_column = 24,
+                                                             .message_pause = 1442});
+constexpr NumberQuestion sigma_theta_20m_screen = number_screen({.question = sigma_theta_20m_question,
+                                                                 .entry_row = 13,
+                                                                 .entry_column = 24,
+                                                                 .prompt = "     STANDARD DEVIATION ",
+                                                                 .message_row = 17,
+                                                                 .message_column = 24,
+                                                                 .message_pause = 1442});
+constexpr NumberQuestion sigma_theta_3m_screen = number_screen({.question = sigma_theta_3m_question,
+                                                                .entry_row = 13,
+                                                                .entry_column = 24,
+                                                                .prompt = "      STANDARD DEVIATION ",
+                                                                .message_row = 17,
+                                                                .message_column = 24,
+                                                                .message_pause = 1442});
 
 const NumberQuestion& of_level(ReleaseLevel level, const NumberQuestion& m20, const NumberQuestion& m3) {
   return level == ReleaseLevel::elevated ? m20 : m3;
@@ -135,7 +192,8 @@ constexpr Refusal title_refusal(int blank_length) {
   return {title_message_row, title_message_column, incorrect_input_text, title_message_pause, blank_length};
 }
 
-constexpr KeyQuestion same_class_answer{{9, 40, "     Y (yes) or N (no)"}, yes_no_keys, title_refusal(28)};
+constexpr KeyQuestion same_class_answer{
+    .prompt = {9, 40, "     Y (yes) or N (no)"}, .accepted = yes_no_keys, .refusal = title_refusal(28)};
 
 constexpr std::string_view class_letters = "ABCDEFGabcdefg";
 

@@ -53,13 +53,20 @@ constexpr PlacedText column_rules[] = {
     {20, 1, "└──────────────────────────────────────────────────────────────────────────────┘", label_colour},
 };
 constexpr PlacedText degrees_fahrenheit[] = {{21, 66, "°", label_colour}, {21, 67, "F", label_colour}};
-constexpr Refusal refused_answer{22, 30, incorrect_input_text, 1752, 27, message_colour};
-constexpr KeyQuestion colour_question{{23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N)", heading_colour},
-                                      yes_no_keys,
-                                      refused_answer,
-                                      label_colour};
-constexpr KeyQuestion plain_question{
-    {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N) "}, yes_no_keys, refused_answer};
+constexpr Refusal refused_answer{.row = 22,
+                                 .column = 30,
+                                 .message = incorrect_input_text,
+                                 .pause_count = 1752,
+                                 .blank_length = 27,
+                                 .colour = message_colour};
+constexpr KeyQuestion colour_question{
+    .prompt = {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N)", heading_colour},
+    .accepted = yes_no_keys,
+    .refusal = refused_answer,
+    .answer_colour = label_colour};
+constexpr KeyQuestion plain_question{.prompt = {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N) "},
+                                     .accepted = yes_no_keys,
+                                     .refusal = refused_answer};
 
 constexpr int right_after_label = 0;
 

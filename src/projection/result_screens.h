@@ -61,7 +61,10 @@ void draw_result_screen(Console& console, const SharedRecord& record, const RunC
 inline constexpr PlacedText off_centerline_question{11, 14,
                                                     "Do you want to calculate off-centerline dose rates?"};
 inline constexpr KeyQuestion after_result_answer{
-    {13, 17, "                    (Y/N) ?"}, yes_no_keys, {15, 27, incorrect_input_text, 20000, 27}};
+    .prompt = {13, 17, "                    (Y/N) ?"},
+    .accepted = yes_no_keys,
+    .refusal = {
+        .row = 15, .column = 27, .message = incorrect_input_text, .pause_count = 20000, .blank_length = 27}};
 
 // The plain wording and the twinkle's length of this program's closing.
 inline constexpr RecalculateOrStop projection_closing{"Press `", 630};

@@ -51,11 +51,17 @@ inline constexpr PlacedText method_menu_texts[] = {
     {16, 10, "                ------------------------------"},
 };
 inline constexpr KeyQuestion method_choice{
-    {17, 10, "                          CHOICE ?"}, "1234", {19, 27, incorrect_input_text, 19899, 27}};
+    .prompt = {17, 10, "                          CHOICE ?"},
+    .accepted = "1234",
+    .refusal = {
+        .row = 19, .column = 27, .message = incorrect_input_text, .pause_count = 19899, .blank_length = 27}};
 
 inline constexpr PlacedText field_sampling_question_text{9, 17, "     Do you have Field Sampling Team data?"};
 inline constexpr KeyQuestion field_sampling_answer{
-    {11, 17, "             (Yes or No) Y/N ?"}, yes_no_keys, {8, 27, incorrect_input_text, 20000, 27}};
+    .prompt = {11, 17, "             (Yes or No) Y/N ?"},
+    .accepted = yes_no_keys,
+    .refusal = {
+        .row = 8, .column = 27, .message = incorrect_input_text, .pause_count = 20000, .blank_length = 27}};
 inline constexpr PlacedText no_field_data_texts[] = {
     {9, 8, "Without field sampling information, this portion of the program"},
     {11, 8, "cannot determine the projected off-site chemical exposures at"},
@@ -75,7 +81,8 @@ inline constexpr PlacedText design_basis_menu_texts[] = {
     {17, 20, "    Please choose one of the above."},
 };
 inline constexpr PlacedText design_basis_prompt{19, 17, "                   CHOICE ?"};
-inline constexpr Refusal design_basis_refusal{21, 24, incorrect_input_text, 19434, 27};
+inline constexpr Refusal design_basis_refusal{
+    .row = 21, .column = 24, .message = incorrect_input_text, .pause_count = 19434, .blank_length = 27};
 
 // The fixed texts of an accident's default-value screen (written on a cleared screen, no frame).
 std::span<const PlacedText> default_screen_texts(const DesignBasisAccident& accident);
@@ -91,21 +98,36 @@ inline constexpr int chemical_menu_first_row = 10;
 inline constexpr int chemical_menu_column = 13;
 inline constexpr int chemical_menu_indent = 6;
 inline constexpr PlacedText chemical_menu_prompt{19, 13, "                   TYPE  ?"};
-inline constexpr Refusal chemical_menu_refusal{19, 24, " INCORRECT INPUT, TRY AGAIN", 19342, 28};
+inline constexpr Refusal chemical_menu_refusal{.row = 19,
+                                               .column = 24,
+                                               .message = " INCORRECT INPUT, TRY AGAIN",
+                                               .pause_count = 19342,
+                                               .blank_length = 28};
 inline constexpr PlacedText chemical_please_wait{19, 23, please_wait};
 
 inline constexpr PlacedText tank_rupture_question_text{9, 26, "Is this a tank rupture?"};
-inline constexpr KeyQuestion tank_rupture_answer{
-    {13, 26, "       Y or N ?"}, yes_no_keys, {17, 24, "INCORRECT RESPONSE, TRY AGAIN", 19342, 30}};
+inline constexpr KeyQuestion tank_rupture_answer{.prompt = {13, 26, "       Y or N ?"},
+                                                 .accepted = yes_no_keys,
+                                                 .refusal = {.row = 17,
+                                                             .column = 24,
+                                                             .message = "INCORRECT RESPONSE, TRY AGAIN",
+                                                             .pause_count = 19342,
+                                                             .blank_length = 30}};
 
 inline constexpr PlacedText normal_or_transfer_text{9, 17,
                                                     "Is it in normal (static) or transfer conditions?"};
 inline constexpr KeyQuestion normal_or_transfer_answer{
-    {13, 29, "      N or T ?"}, "NnTt", {17, 24, incorrect_input_text, 19542, 29}};
+    .prompt = {13, 29, "      N or T ?"},
+    .accepted = "NnTt",
+    .refusal = {
+        .row = 17, .column = 24, .message = incorrect_input_text, .pause_count = 19542, .blank_length = 29}};
 
 inline constexpr PlacedText liquid_or_vapour_text{9, 27, "Is it a liquid or vapor line?"};
 inline constexpr KeyQuestion liquid_or_vapour_answer{
-    {12, 29, "        L or V ?"}, "LlVv", {17, 24, incorrect_input_text, 19341, 29}};
+    .prompt = {12, 29, "        L or V ?"},
+    .accepted = "LlVv",
+    .refusal = {
+        .row = 17, .column = 24, .message = incorrect_input_text, .pause_count = 19341, .blank_length = 29}};
 
 inline constexpr PlacedText line_size_question{8, 24, "What is the size of the ruptured line?"};
 // The items from row 10 downward, one per row, at column 24; the prompt below them.
@@ -116,7 +138,8 @@ inline constexpr int line_size_prompt_column = 25;
 // Row 15 under three items, row 16 under four or five.
 int line_size_prompt_row(std::size_t item_count);
 inline constexpr int line_size_indent = 5;
-inline constexpr Refusal line_size_refusal{20, 24, incorrect_input_text, 19241, 27};
+inline constexpr Refusal line_size_refusal{
+    .row = 20, .column = 24, .message = incorrect_input_text, .pause_count = 19241, .blank_length = 27};
 
 inline constexpr DurationQuestion release_duration_question{
     {10, 17, "Is the duration of the release known?  (In hours)"},
@@ -175,13 +198,17 @@ inline constexpr PlacedText manual_form_please_wait{20, 23, please_wait};
 inline constexpr DateTimeHeader manual_form_stamp{1, 1, "Date: ", 8, 65, "Time: ", 72};
 // A molecular weight of zero or below would divide the concentration by nothing: said where it was typed,
 // over the rest of the row.
-inline constexpr NumberQuestion molecular_weight_question{{},
-                                                          molecular_weight_field.row,
-                                                          molecular_weight_field.column,
-                                                          " ",
-                                                          false,
-                                                          {16, 29, "MUST BE ABOVE ZERO", 7043, 52},
-                                                          screen_columns};
+inline constexpr NumberQuestion molecular_weight_question{.lines = {},
+                                                          .row = molecular_weight_field.row,
+                                                          .column = molecular_weight_field.column,
+                                                          .prompt = " ",
+                                                          .question_mark = false,
+                                                          .refusal = {.row = 16,
+                                                                      .column = 29,
+                                                                      .message = "MUST BE ABOVE ZERO",
+                                                                      .pause_count = 7043,
+                                                                      .blank_length = 52},
+                                                          .answer_end_column = screen_columns};
 
 // Room a typed text has on the form: from the column after the prompt to the end of the row.
 inline constexpr std::size_t form_text_room = 52;

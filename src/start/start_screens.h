@@ -100,11 +100,13 @@ constexpr Refusal start_refusal(long pause_count, int blank_length) {
   return {20, 45, incorrect_input_text, pause_count, blank_length};
 }
 
-inline constexpr KeyQuestion date_and_time_confirmation{
-    {13, 1, "     Are these correct? (Y/N)"}, yes_no_keys, start_refusal(7043, 28)};
-inline constexpr KeyQuestion monitor_choice{{16, 5, "          CHOICE ?"}, "12", start_refusal(17342, 27)};
+inline constexpr KeyQuestion date_and_time_confirmation{.prompt = {13, 1, "     Are these correct? (Y/N)"},
+                                                        .accepted = yes_no_keys,
+                                                        .refusal = start_refusal(7043, 28)};
+inline constexpr KeyQuestion monitor_choice{
+    .prompt = {16, 5, "          CHOICE ?"}, .accepted = "12", .refusal = start_refusal(17342, 27)};
 inline constexpr KeyQuestion printer_choice{
-    {20, 8, "     CHOICE (Y/N) ?"}, yes_no_keys, start_refusal(7043, 28)};
+    .prompt = {20, 8, "     CHOICE (Y/N) ?"}, .accepted = yes_no_keys, .refusal = start_refusal(7043, 28)};
 
 inline constexpr PlacedText printer_question[] = {
     {17, 2, "  - - - - - - - - - - - - - - - - -"},

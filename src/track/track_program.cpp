@@ -113,8 +113,11 @@ void TrackProgram::advance() {
 }
 
 void TrackProgram::leave_display() {
-  const Refusal refusal{refused_key_row, refused_key_column, incorrect_input_text,
-                        refused_key_pause(view_.kind, style_), refused_key_blank};
+  const Refusal refusal{.row = refused_key_row,
+                        .column = refused_key_column,
+                        .message = incorrect_input_text,
+                        .pause_count = refused_key_pause(view_.kind, style_),
+                        .blank_length = refused_key_blank};
   for (;;) {
     write_space_bar_prompt(console);
     console.read_key();  // the first press
