@@ -8,6 +8,8 @@ packages+=(nlohmann-json3-dev dpkg-dev groff-base)
 packages+=(python3)
 # zqprint (cairo, its font, poppler's tools for its tests) and scripts/fuzz.sh (clang's libFuzzer).
 packages+=(libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils clang-14 libclang-rt-14-dev)
+# The style and static checks of CI (scripts/format-check.sh, scripts/tidy.sh).
+packages+=(clang-format-14 clang-tidy-14)
 # The benchmarks (make bench): Google Benchmark, and dialog as the comparison.
 packages+=(libbenchmark-dev dialog)
 missing=()

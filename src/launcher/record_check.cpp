@@ -85,7 +85,9 @@ class FieldCheck {
     if (!table) return std::nullopt;
     SharedRecord filled;
     field.fill(filled);
-    // Compared by their bits: a value that is not a number equals nothing.
+    // Compared by their bits: a value that is not a number equals nothing. Arrays of floats have no
+    // padding, so their bytes are their values.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     if (std::memcmp(&*table, &*field.of(filled), sizeof(Table)) == 0) return std::nullopt;
     return "not the table its program fills";
   }

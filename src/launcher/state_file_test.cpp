@@ -355,7 +355,7 @@ TEST_F(StateFileTest, StateDirectoryFollowsTheEnvironmentAndIsCreatedPrivate) {
   EXPECT_EQ(state_directory(), dir / "home" / ".local" / "state" / "zephrax");
   EXPECT_TRUE(fs::is_directory(dir / "home" / ".local" / "state" / "zephrax"));
 
-  std::ofstream(dir / "plain");
+  { std::ofstream plain(dir / "plain"); }
   ::setenv("ZEPHRAX_STATE_DIR", (dir / "plain").c_str(), 1);
   EXPECT_THROW(state_directory(), std::runtime_error);
 

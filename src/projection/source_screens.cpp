@@ -153,6 +153,7 @@ ChemicalChoice ask_chemical(Console& console) {
   clear_and_frame(console);
   write_texts(console, chemical_menu_heading);
   std::vector<std::string_view> items;
+  items.reserve(builtin_chemicals.size() + 1);
   for (const Chemical& chemical : builtin_chemicals) items.push_back(chemical.menu_text);
   items.push_back(manual_chemical_menu_text);
   for (int n = 1; n <= static_cast<int>(items.size()); ++n) {

@@ -386,7 +386,10 @@ TEST(ManualInputForm, RefusedNumbersLeaveTheLabelsOfTheirRowsInPlace) {
   h.run<ProjectionProgram>();
   EXPECT_EQ(h.keys.beeps(), 5);
   const std::string printed = h.printed();
-  for (const auto& [row, label] : {std::pair{8, "TLV-TWA LEVEL:"}, {12, "STEL LEVEL:"}, {14, "Minutes:"}}) {
+  for (const auto& [label_row, row_label] :
+       {std::pair{8, "TLV-TWA LEVEL:"}, {12, "STEL LEVEL:"}, {14, "Minutes:"}}) {
+    const int row = label_row;
+    const std::string_view label = row_label;
     EXPECT_TRUE(h.keys.ever_showed([&](const Screen& s) {
       return s.text_at(6, 28, 10) == " Chlorine " && s.text_under(row, 40, label) == label &&
              s.text_at(18, 2, 22) == "CHEMICAL ABBREVIATION:";

@@ -7,7 +7,7 @@
 #include "platform/sound/square_wave.h"
 #include "sound/sound.h"
 
-struct _snd_pcm;
+struct _snd_pcm;  // NOLINT(bugprone-reserved-identifier): the sound library's own name
 
 namespace zq {
 

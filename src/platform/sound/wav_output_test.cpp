@@ -91,7 +91,7 @@ TEST(SoundSetting, ChoosesTheOutputOrSaysWhyItIsSilent) {
   EXPECT_EQ(wav.problem, "");
   EXPECT_TRUE(std::filesystem::exists(dir.path / "a.wav"));
 
-  for (std::string bad :
+  for (const std::string& bad :
        {"wav:" + (dir.path / "no" / "such.wav").string(), std::string("speaker"), std::string("wav:")}) {
     SCOPED_TRACE(bad);
     const auto choice = tone_output_for(bad);

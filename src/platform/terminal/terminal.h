@@ -12,7 +12,7 @@
 #include "screen/backend.h"
 
 // The terminal library's window type.
-struct _win_st;
+struct _win_st;  // NOLINT(bugprone-reserved-identifier): the terminal library's own name
 
 namespace zq {
 
