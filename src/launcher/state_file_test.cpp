@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/files.h"
+#include "testing/temporary_directory.h"
 
 namespace zq {
 namespace {
@@ -24,14 +25,6 @@ namespace fs = std::filesystem;
 
 class StateFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zq-state-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    file = dir / "run.state";
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   std::string read_all() const {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream out;
@@ -58,8 +51,9 @@ class StateFileTest : public ::testing::Test {
     return "";
   }
 
-  fs::path dir;
-  fs::path file;
+  const testing::TemporaryDirectory temporary{"zq-state"};
+  const fs::path dir = temporary.path();
+  const fs::path file = dir / "run.state";
 };
 
 SavedRun sample_run() {

@@ -13,6 +13,7 @@
 #include "platform/headless/headless.h"
 #include "platform/printer/printer_device.h"
 #include "platform/sound/silent_output.h"
+#include "testing/temporary_directory.h"
 
 namespace zq::testing {
 
@@ -32,7 +33,6 @@ std::time_t fixed_now();
 class Harness {
  public:
   Harness();
-  ~Harness();
 
   template <class P>
   Outcome run() {
@@ -59,7 +59,8 @@ class Harness {
   HeadlessBackend keys;
   Console console{keys, Timing{1.0}};
   SharedRecord record;
-  std::filesystem::path directory;
+  const TemporaryDirectory temporary_directory{"zephrax-test"};
+  const std::filesystem::path directory = temporary_directory.path();
   PrinterDevice printer;
   RunClock clock{0, fixed_now};
   SilentSound sound;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/golden_reports.h"
+#include "testing/temporary_directory.h"
 #include "zqprint/stream_reader.h"
 #include "zqprint/text_writer.h"
 
@@ -43,12 +44,6 @@ std::string printed_characters(std::string_view text) {
 
 class PdfWriter : public ::testing::Test {
  protected:
-  PdfWriter() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zqprint-test-XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-  }
-  ~PdfWriter() override { std::filesystem::remove_all(directory_); }
-
   // Every printed report of the system, one after the other as a run prints them.
   std::filesystem::path write_every_report(SheetSize size = SheetSize::letter) {
     std::string stream;
@@ -59,7 +54,8 @@ class PdfWriter : public ::testing::Test {
     return pdf;
   }
 
-  std::filesystem::path directory_;
+  const testing::TemporaryDirectory temporary_{"zqprint-test"};
+  const std::filesystem::path directory_ = temporary_.path();
   Paper paper_;
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "testing/golden_reports.h"
+#include "testing/temporary_directory.h"
 
 namespace zq::zqprint {
 namespace {
@@ -36,12 +37,6 @@ void append(const std::filesystem::path& file, std::string_view bytes) {
 
 class Command : public ::testing::Test {
  protected:
-  Command() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zqprint-test-XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-  }
-  ~Command() override { std::filesystem::remove_all(directory_); }
-
   std::filesystem::path stream(std::string_view bytes) {
     const std::filesystem::path file = directory_ / "printer.prn";
     std::ofstream(file, std::ios::binary) << bytes;
@@ -55,7 +50,8 @@ class Command : public ::testing::Test {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
   }
 
-  std::filesystem::path directory_;
+  const testing::TemporaryDirectory temporary_{"zqprint-test"};
+  const std::filesystem::path directory_ = temporary_.path();
 };
 
 std::string joined(const std::vector<std::string>& lines) {

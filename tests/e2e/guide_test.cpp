@@ -50,9 +50,8 @@ uint32_t little_endian_32(const std::string& bytes, std::size_t at) {
 // The demonstration runs to its end and back to the menu; its sweeps land in the sound file. At a
 // twentieth of its speed it lasts some seven seconds, and its title stays up for five of them.
 TEST(GuideE2e, TheDemonstrationRunsThroughWithItsSoundsInASoundFile) {
-  std::string directory = (std::filesystem::temp_directory_path() / "zephrax-e2e-wav-XXXXXX").string();
-  ASSERT_TRUE(::mkdtemp(directory.data()));
-  const std::filesystem::path wav = std::filesystem::path(directory) / "demonstration.wav";
+  const testing::TemporaryDirectory directory{"zephrax-e2e-wav"};
+  const std::filesystem::path wav = directory / "demonstration.wav";
   ::setenv("ZEPHRAX_SOUND", ("wav:" + wav.string()).c_str(), 1);
   {
     PtySession session(zqstart, {}, {}, {}, 0.05);
@@ -69,7 +68,6 @@ TEST(GuideE2e, TheDemonstrationRunsThroughWithItsSoundsInASoundFile) {
   }
   std::ifstream file(wav, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-  std::filesystem::remove_all(directory);
   ASSERT_GE(bytes.size(), 44u);
   EXPECT_EQ(little_endian_32(bytes, 40), bytes.size() - 44);
   // At least the siren's 288 and the hiss's 255 tones of about 10 ms, 16-bit samples at 44100 a second.

@@ -121,9 +121,6 @@ const VTermScreenCallbacks screen_callbacks = {
 PtySession::PtySession(const std::string& program, std::vector<std::string> arguments, TerminalSize size,
                        std::filesystem::path state_directory, double time_scale)
     : size_(size), time_scale_(time_scale) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zq-e2e-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-  temp_root_ = pattern;
   work_directory_ = temp_root_ / "run";
   printer_file_ = temp_root_ / "printer.out";
   state_directory_ = state_directory.empty() ? temp_root_ / "state" : std::move(state_directory);
@@ -166,8 +163,6 @@ PtySession::~PtySession() {
   stop_child();
   if (master_ >= 0) close(master_);
   if (vterm_) vterm_free(vterm_);
-  std::error_code ignored;
-  std::filesystem::remove_all(temp_root_, ignored);
 }
 
 void PtySession::stop_child() {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/temporary_directory.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -95,7 +97,7 @@ class PtySession {
   void start(const std::string& program, const std::vector<std::string>& arguments);
   void stop_child();
 
-  std::filesystem::path temp_root_;
+  testing::TemporaryDirectory temp_root_{"zq-e2e"};
   std::filesystem::path work_directory_;
   std::filesystem::path printer_file_;
   std::filesystem::path state_directory_;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/device_error.h"
+#include "testing/temporary_directory.h"
 
 namespace zq {
 namespace {
@@ -23,13 +24,6 @@ using namespace std::chrono_literals;
 
 class PrinterDeviceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zq-printer-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   static std::string contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream out;
@@ -53,7 +47,8 @@ class PrinterDeviceTest : public ::testing::Test {
     return got;
   }
 
-  fs::path dir;
+  const testing::TemporaryDirectory temporary{"zq-printer"};
+  const fs::path dir = temporary.path();
 };
 
 TEST_F(PrinterDeviceTest, LinesAndFormFeedsAreAppended) {

@@ -9,17 +9,14 @@
 
 #include "platform/sound/silent_output.h"
 #include "platform/sound/sound_setting.h"
+#include "testing/temporary_directory.h"
 
 namespace zq {
 namespace {
 
 struct TempDir {
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zephrax-wav-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
+  const testing::TemporaryDirectory holder{"zephrax-wav"};
+  const std::filesystem::path path = holder.path();
 };
 
 std::string read_file(const std::filesystem::path& p) {
