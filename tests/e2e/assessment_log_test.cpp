@@ -30,18 +30,18 @@ std::vector<json> log_lines(const std::filesystem::path& state_directory) {
 
 // From start-up with the default meteorology to the AHF transfer break's result screen.
 void first_assessment_to_the_result(PtySession& session) {
-  go_to_method_menu(session, "2", "n");
-  answer(session, "1.  Design Basis Accidents", "1");
-  answer(session, "1.  AHF Transfer Break", "1");
-  answer(session, "RELEASE RATE:  93 lb/sec", " ");
+  ASSERT_TRUE(go_to_method_menu(session, "2", "n"));
+  ASSERT_TRUE(answer(session, "1.  Design Basis Accidents", "1"));
+  ASSERT_TRUE(answer(session, "1.  AHF Transfer Break", "1"));
+  ASSERT_TRUE(answer(session, "RELEASE RATE:  93 lb/sec", " "));
   ASSERT_TRUE(session.wait_for_text(elevated_default_title)) << session.screen_dump();
 }
 
 // The result screen's key, no grid, no plume display.
 void past_the_after_result_questions(PtySession& session) {
   session.send(" ");
-  answer(session, "Do you want to calculate off-centerline dose rates?", "n");
-  answer(session, "Do you want to display plume location and travel?", "n");
+  ASSERT_TRUE(answer(session, "Do you want to calculate off-centerline dose rates?", "n"));
+  ASSERT_TRUE(answer(session, "Do you want to display plume location and travel?", "n"));
   ASSERT_TRUE(session.wait_for_text(recalculate_or_stop)) << session.screen_dump();
 }
 
@@ -49,20 +49,20 @@ TEST(AssessmentLogE2e, EachResultAddsALineAcrossHandOversAndAResumedRun) {
   StateDirectory state;
   {
     PtySession first(zqstart, {}, {}, state.path());
-    first_assessment_to_the_result(first);
+    ASSERT_NO_FATAL_FAILURE(first_assessment_to_the_result(first));
     ASSERT_EQ(log_lines(state.path()).size(), 1u);
-    past_the_after_result_questions(first);
+    ASSERT_NO_FATAL_FAILURE(past_the_after_result_questions(first));
     first.send("r");
     ASSERT_TRUE(first.wait_for_text(recalculation_menu)) << first.screen_dump();
     first.hang_up();
     EXPECT_EQ(first.wait_for_exit(), 1);
   }
   PtySession resumed(zqstart, {"--resume"}, {}, state.path());
-  answer(resumed, recalculation_menu, "3");  // the same meteorology, a design-basis accident
-  answer(resumed, "3.  AHF Tank Rupture", "3");
-  answer(resumed, "AHF CHEMICAL TANK RUPTURE (GROUND RELEASE)", " ");
+  ASSERT_TRUE(answer(resumed, recalculation_menu, "3"));  // the same meteorology, a design-basis accident
+  ASSERT_TRUE(answer(resumed, "3.  AHF Tank Rupture", "3"));
+  ASSERT_TRUE(answer(resumed, "AHF CHEMICAL TANK RUPTURE (GROUND RELEASE)", " "));
   ASSERT_TRUE(resumed.wait_for_text(ground_default_title)) << resumed.screen_dump();
-  past_the_after_result_questions(resumed);
+  ASSERT_NO_FATAL_FAILURE(past_the_after_result_questions(resumed));
   resumed.send("s");
   EXPECT_EQ(resumed.wait_for_exit(), 0) << resumed.screen_dump();
   EXPECT_FALSE(resumed.screen_contains("assessment log"));
@@ -90,9 +90,9 @@ TEST(AssessmentLogE2e, AStateDirectoryThatCannotBeWrittenLeavesTheRunGoing) {
   // A file where the state directory should be: no saved run, no log line, whoever runs the test.
   std::filesystem::remove_all(blocked);
   std::ofstream(blocked) << "not a directory\n";
-  first_assessment_to_the_result(session);
+  ASSERT_NO_FATAL_FAILURE(first_assessment_to_the_result(session));
   EXPECT_FALSE(session.screen_contains("assessment")) << session.screen_dump();
-  past_the_after_result_questions(session);
+  ASSERT_NO_FATAL_FAILURE(past_the_after_result_questions(session));
   session.send("s");
   EXPECT_EQ(session.wait_for_exit(), 0) << session.screen_dump();
   int reports = 0;

@@ -37,52 +37,41 @@ void expect_no_raw_pieces(const PtySession& session) {
     EXPECT_FALSE(session.screen_contains(piece)) << "\"" << piece << "\" echoed\n" << session.screen_dump();
 }
 
-struct Question {
-  std::string_view shown;
-  std::string_view answer;
-  bool refuses_other_keys = true;  // false where any key is an answer
-};
-
 // A first assessment and a recalculation up to the wind-speed correction.
-const std::vector<Question> questions = {
-    {"***  PRESS SPACE BAR TO CONTINUE  ***", " ", false},
-    {"Are these correct? (Y/N)", "y"},
-    {"***  PRESS SPACE BAR TO CONTINUE.  ***", " ", false},
-    {"CHOICE ?", "2"},
-    {"CHOICE (Y/N) ?", "n"},
-    {"*** PRESS SPACE BAR TO CONTINUE. ***", " ", false},
-    {"Press any key to continue.", " ", false},
-    {"THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ", false},
-    {"** DEFAULT VALUES **", "y"},
-    {"THIS SECTION ALLOWS YOU TO SELECT", " ", false},
-    {"1.  Design Basis Accidents", "1"},
-    {"1.  AHF Transfer Break", "1"},
-    {"AHF TRANSFER BREAK (ELEVATED RELEASE)", " ", false},
-    {"OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", " ", false},
-    {"Do you want to calculate off-centerline dose rates?", "n"},
-    {"Do you want to display plume location and travel?", "n"},
-    {"' to recalculate, `", "r", false},  // every key but R stops
-    {"CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", "2"},
-    {"IS THE DATA LISTED ABOVE CORRECT? (Y/N)", "n"},
-    {"Enter the number corresponding to the data to be corrected.", "2"},
-};
+std::vector<Step> questions() {
+  std::vector<Step> steps = method_menu_steps("2", "n");
+  steps.insert(steps.end(),
+               {
+                   {"1.  Design Basis Accidents", "1"},
+                   {"1.  AHF Transfer Break", "1"},
+                   {"AHF TRANSFER BREAK (ELEVATED RELEASE)", " ", true},
+                   {"OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", " ", true},
+                   {"Do you want to calculate off-centerline dose rates?", "n"},
+                   {"Do you want to display plume location and travel?", "n"},
+                   {"' to recalculate, `", "r", true},  // every key but R stops
+                   {"CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", "2"},
+                   {"IS THE DATA LISTED ABOVE CORRECT? (Y/N)", "n"},
+                   {"Enter the number corresponding to the data to be corrected.", "2"},
+               });
+  return steps;
+}
 constexpr std::string_view wind_prompt = "MPH AT 20 M ?";
 
 // Walks the questions, trying every bad key at each that refuses them.
 void answer_all_questions_through_bad_keys(PtySession& session) {
-  for (const Question& question : questions) {
-    ASSERT_TRUE(session.wait_for_text(question.shown)) << "waiting for \"" << question.shown << "\"\n"
-                                                       << session.screen_dump();
-    if (question.refuses_other_keys)
+  for (const Step& question : questions()) {
+    ASSERT_TRUE(session.wait_for_text(question.prompt)) << "waiting for \"" << question.prompt << "\"\n"
+                                                        << session.screen_dump();
+    if (!question.any_key_answers)
       for (std::string_view key : bad_keys) {
         session.send(key);
         session.settle();
-        ASSERT_TRUE(session.screen_contains(question.shown))
-            << "the key \"" << key << "\" answered \"" << question.shown << "\"\n"
+        ASSERT_TRUE(session.screen_contains(question.prompt))
+            << "the key \"" << key << "\" answered \"" << question.prompt << "\"\n"
             << session.screen_dump();
         expect_no_raw_pieces(session);
       }
-    session.send(question.answer);
+    session.send(question.keys);
   }
   ASSERT_TRUE(session.wait_for_text(wind_prompt)) << session.screen_dump();
 }
@@ -155,7 +144,7 @@ TEST(BadInputE2e, AWindSpeedLineIsRefusedOrReadWithoutThePiecesOfASequence) {
         session.screen_contains("Wind Speed at 20 M level:         " + std::string(line.stored) + " "))
         << session.screen_dump();
     session.send("n");
-    answer(session, "Enter the number corresponding to the data to be corrected.", "2");
+    ASSERT_TRUE(answer(session, "Enter the number corresponding to the data to be corrected.", "2"));
     ASSERT_TRUE(session.wait_for_text(wind_prompt)) << session.screen_dump();
   }
 }

@@ -88,7 +88,7 @@ TEST(CrashE2e, AHundredKillsAtRandomMomentsEachResumeWithTheRecordIntact) {
 
 // One step of the cycle: the text that shows the program is ready for it, and the keys.
 enum class Shows { nothing, meteorology, result };  // which screens show the record's wind speed
-struct Step {
+struct CycleStep {
   std::string_view ready;
   Shows shows = Shows::nothing;
   bool hands_over = false;  // its key ends the program
@@ -98,7 +98,7 @@ struct Step {
 
 // ZQMETEO from its recalculation menu: the meteorology only, a new wind speed at 20 m;
 // then ZQPROJ's result with the same source, and back to the recalculation.
-const std::vector<Step> cycle = {
+const std::vector<CycleStep> cycle = {
     {"CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", Shows::nothing, false, false, "2"},
     {"IS THE DATA LISTED ABOVE CORRECT? (Y/N)", Shows::meteorology, false, false, "n"},
     {"Enter the number corresponding to the data to be corrected.", Shows::nothing, false, false, "2"},
@@ -121,10 +121,10 @@ class CrashRun {
   void begin() {
     session_ =
         std::make_unique<PtySession>(zqstart, std::vector<std::string>{}, TerminalSize{}, state_.path());
-    go_to_method_menu(*session_);
-    answer(*session_, "1.  Design Basis Accidents", "1");
-    answer(*session_, "1.  AHF Transfer Break", "1");
-    answer(*session_, "AHF TRANSFER BREAK (ELEVATED RELEASE)", " ");
+    ASSERT_TRUE(go_to_method_menu(*session_));
+    ASSERT_TRUE(answer(*session_, "1.  Design Basis Accidents", "1"));
+    ASSERT_TRUE(answer(*session_, "1.  AHF Transfer Break", "1"));
+    ASSERT_TRUE(answer(*session_, "AHF TRANSFER BREAK (ELEVATED RELEASE)", " "));
     wind_in_meteorology_ = wind_in_result_ = 4;
     for (std::size_t i = projection_start; i < cycle.size(); ++i) ASSERT_NO_FATAL_FAILURE(take(i, 0));
     for (int wind : winds)
@@ -139,7 +139,7 @@ class CrashRun {
     const std::size_t steps = laps * cycle.size() + (target + cycle.size() - position_) % cycle.size();
     for (std::size_t i = 0; i < steps; ++i) ASSERT_NO_FATAL_FAILURE(take(position_, next_wind()));
     ASSERT_TRUE(session_->wait_for_text(cycle[target].ready, patient)) << session_->screen_dump();
-    const Step& step = cycle[target];
+    const CycleStep& step = cycle[target];
     const std::size_t running = target < projection_start ? meteo_start : projection_start;
     const std::size_t next =
         step.hands_over ? (running == meteo_start ? projection_start : meteo_start) : running;
@@ -216,7 +216,7 @@ class CrashRun {
 
   // Waits for the step's screen, checks the record on it, and sends its keys.
   void take(std::size_t index, int wind) {
-    const Step& step = cycle[index];
+    const CycleStep& step = cycle[index];
     ASSERT_TRUE(session_->wait_for_text(step.ready, patient)) << "waiting for \"" << step.ready << "\"\n"
                                                               << session_->screen_dump();
     if (step.shows == Shows::meteorology) check_screen(index, index == 1 ? wind_in_meteorology_ : wind);
@@ -225,7 +225,7 @@ class CrashRun {
     position_ = (index + 1) % cycle.size();
   }
 
-  void send_keys(const Step& step, int wind) {
+  void send_keys(const CycleStep& step, int wind) {
     session_->send(step.types_wind ? std::to_string(wind) + "\r" : std::string(step.keys));
     // What each save holds from here on, if the hand-over gets as far as saving.
     if (&step == &cycle[4]) wind_in_result_ = wind;

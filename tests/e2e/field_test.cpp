@@ -10,16 +10,16 @@ namespace {
 
 TEST(FieldE2e, AirSampleToTheFieldDataResultTheGridAndARecalculation) {
   PtySession session(zqstart);
-  go_to_method_menu(session, "2", "y");
-  answer(session, "4.  Field Sampling", "4");
-  answer(session, "Do you have Field Sampling Team data?", "y");
-  answer(session, "TYPE  ?", "1");  // AHF
+  ASSERT_TRUE(go_to_method_menu(session, "2", "y"));
+  ASSERT_TRUE(answer(session, "4.  Field Sampling", "4"));
+  ASSERT_TRUE(answer(session, "Do you have Field Sampling Team data?", "y"));
+  ASSERT_TRUE(answer(session, "TYPE  ?", "1"));  // AHF
 
-  answer(session, "Choose one of the following Offsite Monitoring methods.", "1");
-  answer(session, "PPM ?", "10\r");
-  answer(session, "DISTANCE ?", "1\r");
-  answer(session, "Is the duration of the release known?", "n");
-  answer(session, "INPUT TYPE ?", "2\r");
+  ASSERT_TRUE(answer(session, "Choose one of the following Offsite Monitoring methods.", "1"));
+  ASSERT_TRUE(answer(session, "PPM ?", "10\r"));
+  ASSERT_TRUE(answer(session, "DISTANCE ?", "1\r"));
+  ASSERT_TRUE(answer(session, "Is the duration of the release known?", "n"));
+  ASSERT_TRUE(answer(session, "INPUT TYPE ?", "2\r"));
   ASSERT_TRUE(session.wait_for_text("***  PRESS ANY KEY TO CONTINUE  ***")) << session.screen_dump();
   EXPECT_EQ(session.text_at(3, 23, 28), "FIELD SAMPLING ANALYSIS DATA");
   // 10 ppm of AHF a mile out, class D, 2 mph at 3 m (0.894 m/s): 104.25 g/s.
@@ -32,8 +32,8 @@ TEST(FieldE2e, AirSampleToTheFieldDataResultTheGridAndARecalculation) {
   EXPECT_EQ(session.text_at(10, 14, 9), " 1.00E+01") << session.screen_dump();
   session.send(" ");
 
-  answer(session, "Do you want to calculate off-centerline dose rates?", "y");
-  answer(session, "THIS PROGRAM WILL DISPLAY OFF-CENTERLINE CHEMICAL EXPOSURE LEVELS.", " ");
+  ASSERT_TRUE(answer(session, "Do you want to calculate off-centerline dose rates?", "y"));
+  ASSERT_TRUE(answer(session, "THIS PROGRAM WILL DISPLAY OFF-CENTERLINE CHEMICAL EXPOSURE LEVELS.", " "));
   ASSERT_TRUE(session.wait_for_text("***  PRESS ANY KEY TO CONTINUE  ***")) << session.screen_dump();
   EXPECT_EQ(session.text_at(3, 23, 21), "AHF CHEMICAL EXPOSURE");
   EXPECT_EQ(session.text_at(13, 3, 25), "CL┤  3.00E+01   1.00E+01 ") << session.screen_dump();
@@ -41,22 +41,22 @@ TEST(FieldE2e, AirSampleToTheFieldDataResultTheGridAndARecalculation) {
   EXPECT_EQ(session.text_at(11, 18, 9), " 7.08E-02");
   session.send(" ");
 
-  answer(session, "Do you want to display plume location and travel?", "n");
-  answer(session, "' to recalculate, `", "r");
-  answer(session, "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", "2");
-  answer(session, "IS THE DATA LISTED ABOVE CORRECT?", "n");
-  answer(session, "CHOICE ?", "3");
-  answer(session, "MPH AT 3 M ?", "4\r");
-  answer(session, "IS THE DATA LISTED ABOVE CORRECT?", "y");
+  ASSERT_TRUE(answer(session, "Do you want to display plume location and travel?", "n"));
+  ASSERT_TRUE(answer(session, "' to recalculate, `", "r"));
+  ASSERT_TRUE(answer(session, "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", "2"));
+  ASSERT_TRUE(answer(session, "IS THE DATA LISTED ABOVE CORRECT?", "n"));
+  ASSERT_TRUE(answer(session, "CHOICE ?", "3"));
+  ASSERT_TRUE(answer(session, "MPH AT 3 M ?", "4\r"));
+  ASSERT_TRUE(answer(session, "IS THE DATA LISTED ABOVE CORRECT?", "y"));
 
   // Twice the wind at 3 m halves the concentration of the same source.
   ASSERT_TRUE(session.wait_for_text("OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING FIELD DATA"))
       << session.screen_dump();
   EXPECT_EQ(session.text_at(10, 14, 9), " 5.00E+00") << session.screen_dump();
   session.send(" ");
-  answer(session, "Do you want to calculate off-centerline dose rates?", "n");
-  answer(session, "Do you want to display plume location and travel?", "n");
-  answer(session, "' to recalculate, `", "s");
+  ASSERT_TRUE(answer(session, "Do you want to calculate off-centerline dose rates?", "n"));
+  ASSERT_TRUE(answer(session, "Do you want to display plume location and travel?", "n"));
+  ASSERT_TRUE(answer(session, "' to recalculate, `", "s"));
   EXPECT_EQ(session.wait_for_exit(), 0) << session.screen_dump();
 
   const std::string printed = session.printed();

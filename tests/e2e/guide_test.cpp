@@ -16,12 +16,12 @@ constexpr std::string_view help_menu = "* * *   H E L P   M E N U   * * *";
 
 TEST(GuideE2e, HelpFromTheMeteorologySummaryReturnsToItWithoutTheIntroduction) {
   PtySession session(zqstart);
-  go_to_title(session, "2", "y");
+  ASSERT_TRUE(go_to_title(session, "2", "y"));
   session.send(" ");
-  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
-  answer(session, "** DEFAULT VALUES **", f1);
+  ASSERT_TRUE(answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " "));
+  ASSERT_TRUE(answer(session, "** DEFAULT VALUES **", f1));
 
-  answer(session, help_menu, "2");
+  ASSERT_TRUE(answer(session, help_menu, "2"));
   ASSERT_TRUE(session.wait_for_text("* * *   UNDERSTANDING METEOROLOGY   * * *")) << session.screen_dump();
   EXPECT_EQ(session.text_at(3, 20, 41), "* * *   UNDERSTANDING METEOROLOGY   * * *");
   EXPECT_EQ(session.text_at(21, 25, 32), "PRESS THE SPACE BAR TO CONTINUE.");
@@ -56,9 +56,9 @@ TEST(GuideE2e, TheDemonstrationRunsThroughWithItsSoundsInASoundFile) {
   {
     PtySession session(zqstart, {}, {}, {}, 0.05);
     ::unsetenv("ZEPHRAX_SOUND");
-    go_to_title(session, "2", "n");
+    ASSERT_TRUE(go_to_title(session, "2", "n"));
     session.send(std::string(f1));
-    answer(session, help_menu, "7");
+    ASSERT_TRUE(answer(session, help_menu, "7"));
     ASSERT_TRUE(
         session.wait_for_text("A CHEMICAL PROCESSING PLANT ACCIDENT SEQUENCE", std::chrono::seconds(20)))
         << session.screen_dump();

@@ -8,9 +8,9 @@ namespace {
 
 TEST(MeteoE2e, DefaultsConfirmedArePrintedAndHandedToTheDoseProjection) {
   PtySession session(zqstart);
-  go_to_title(session, "2", "y");
+  ASSERT_TRUE(go_to_title(session, "2", "y"));
   session.send(" ");
-  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
+  ASSERT_TRUE(answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " "));
   ASSERT_TRUE(session.wait_for_text("** DEFAULT VALUES **")) << session.screen_dump();
   EXPECT_EQ(session.text_at(9, 34, 5), " 22.5");
   EXPECT_EQ(session.colours_at(9, 35).foreground, ansi[pc_red]);
@@ -32,22 +32,22 @@ TEST(MeteoE2e, DefaultsConfirmedArePrintedAndHandedToTheDoseProjection) {
 // Started on its own, the program offers the recalculation and hands over as the drive file says.
 TEST(MeteoE2e, StartedDirectlyItHandsOverUnderTheDriveFilesArrangement) {
   PtySession session(ZQ_BIN_DIR "/zqmeteo");
-  answer(session, "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", "3");
+  ASSERT_TRUE(answer(session, "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", "3"));
   EXPECT_TRUE(session.wait_for_text("1.  AHF Transfer Break")) << session.screen_dump();
   EXPECT_FALSE(session.screen_contains("Press the Space Bar")) << session.screen_dump();
 }
 
 TEST(MeteoE2e, MonochromeSummaryAndACorrection) {
   PtySession session(zqstart);
-  go_to_title(session, "1");
+  ASSERT_TRUE(go_to_title(session, "1"));
   session.send(" ");
-  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
+  ASSERT_TRUE(answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " "));
   ASSERT_TRUE(session.wait_for_text("** DEFAULT VALUES **")) << session.screen_dump();
   EXPECT_EQ(session.text_at(3, 1, 6), "Date: ");
   EXPECT_EQ(session.text_at(23, 22, 42), "  IS THE DATA LISTED ABOVE CORRECT? (Y/N) ");
   EXPECT_EQ(session.colours_at(9, 35).background, ansi[pc_black]);
   session.send("n");
-  answer(session, "CHOICE ?", "2");
+  ASSERT_TRUE(answer(session, "CHOICE ?", "2"));
   ASSERT_TRUE(session.wait_for_text("MPH AT 20 M ?")) << session.screen_dump();
   session.send("0\r");  // no wind at all is refused, and the speed is asked again
   session.send("12\r");

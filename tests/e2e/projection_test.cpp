@@ -9,9 +9,9 @@ namespace {
 
 TEST(ProjectionE2e, AhfTransferBreakFromStartUpToThePrintedResultAndTheStop) {
   PtySession session(zqstart);
-  go_to_method_menu(session, "2", "y");
-  answer(session, "1.  Design Basis Accidents", "1");
-  answer(session, "1.  AHF Transfer Break", "1");
+  ASSERT_TRUE(go_to_method_menu(session, "2", "y"));
+  ASSERT_TRUE(answer(session, "1.  Design Basis Accidents", "1"));
+  ASSERT_TRUE(answer(session, "1.  AHF Transfer Break", "1"));
   ASSERT_TRUE(session.wait_for_text("AHF TRANSFER BREAK (ELEVATED RELEASE)")) << session.screen_dump();
   EXPECT_TRUE(session.screen_contains("RELEASE RATE:  93 lb/sec"));
   EXPECT_TRUE(session.screen_contains("RELEASE DURATION:  17 minutes"));
@@ -30,9 +30,9 @@ TEST(ProjectionE2e, AhfTransferBreakFromStartUpToThePrintedResultAndTheStop) {
   EXPECT_TRUE(session.screen_contains("│ IDLH for AHF is 20 ppm in 30 minutes."));
   session.send(" ");
 
-  answer(session, "Do you want to calculate off-centerline dose rates?", "n");
-  answer(session, "Do you want to display plume location and travel?", "n");
-  answer(session, "' to recalculate, `", "s");
+  ASSERT_TRUE(answer(session, "Do you want to calculate off-centerline dose rates?", "n"));
+  ASSERT_TRUE(answer(session, "Do you want to display plume location and travel?", "n"));
+  ASSERT_TRUE(answer(session, "' to recalculate, `", "s"));
   EXPECT_EQ(session.wait_for_exit(), 0) << session.screen_dump();
   EXPECT_FALSE(session.in_alternate_screen());
 

@@ -19,7 +19,7 @@ TEST(ResumeE2e, ARunWhoseTerminalWasClosedResumesInItsLastProgram) {
   StateDirectory state;
   {
     PtySession first(zqstart, {}, {}, state.path());
-    go_to_title(first);
+    ASSERT_TRUE(go_to_title(first));
     first.send(" ");
     ASSERT_TRUE(first.wait_for_text(meteo_intro)) << first.screen_dump();
     first.hang_up();
@@ -37,7 +37,7 @@ TEST(ResumeE2e, AKilledRunResumesToo) {
   StateDirectory state;
   {
     PtySession first(zqstart, {}, {}, state.path());
-    go_to_title(first);
+    ASSERT_TRUE(go_to_title(first));
     first.send(" ");
     ASSERT_TRUE(first.wait_for_text(meteo_intro)) << first.screen_dump();
   }  // the session kills the program
@@ -59,16 +59,16 @@ TEST(ResumeE2e, ALongAccentedChemicalNameIsSavedAtTheHandOverAndResumed) {
   const std::filesystem::path state_file = state.path() / "run.state";
   {
     PtySession first(zqstart, {}, {}, state.path());
-    go_to_method_menu(first);
-    answer(first, "CHOICE ?", "2");
-    answer(first, "TYPE  ?", "4");
-    answer(first, "CHEMICAL NAME:", name + "\r");
+    ASSERT_TRUE(go_to_method_menu(first));
+    ASSERT_TRUE(answer(first, "CHOICE ?", "2"));
+    ASSERT_TRUE(answer(first, "TYPE  ?", "4"));
+    ASSERT_TRUE(answer(first, "CHEMICAL NAME:", name + "\r"));
     for (const char* value : {"-29", "1", "10", "10", "3", "1", "30", "70.9", "CL2"})
       first.send(value + std::string("\r"));
-    answer(first, "CL2 Conc.", " ");
-    answer(first, "Do you want to calculate off-centerline dose rates?", "n");
-    answer(first, "Do you want to display plume location and travel?", "n");
-    answer(first, "' to recalculate, `", "r");
+    ASSERT_TRUE(answer(first, "CL2 Conc.", " "));
+    ASSERT_TRUE(answer(first, "Do you want to calculate off-centerline dose rates?", "n"));
+    ASSERT_TRUE(answer(first, "Do you want to display plume location and travel?", "n"));
+    ASSERT_TRUE(answer(first, "' to recalculate, `", "r"));
     ASSERT_TRUE(first.wait_for_text("CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION."))
         << first.screen_dump();
     const std::string saved = file_text(state_file);
@@ -106,7 +106,7 @@ TEST(ResumeE2e, OnlyAFailureOfTheLastSaveIsReported) {
                                              zqstart + "'; echo \"status $?\""});
     ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();  // its save failed
     if (mended) std::filesystem::remove(in_the_way);
-    go_to_title(session);
+    ASSERT_TRUE(go_to_title(session));
     session.send(" ");
     ASSERT_TRUE(session.wait_for_text(meteo_intro)) << session.screen_dump();
     EXPECT_EQ(std::filesystem::exists(in_the_way / "below" / "run.state"), mended);

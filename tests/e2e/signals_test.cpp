@@ -63,7 +63,7 @@ TEST(SignalsE2e, ASignalEndsEveryKindOfWait) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wait);
     PtySession session(zqstart_under("ZEPHRAX_TIME_SCALE=1 exec '" + zqstart + "'"));
-    for (const auto& [prompt, keys] : c.answers) answer(session, prompt, keys);
+    for (const auto& [prompt, keys] : c.answers) ASSERT_TRUE(answer(session, prompt, keys));
     ASSERT_TRUE(session.wait_for_text(c.waiting_at)) << session.screen_dump();
     kill(session.pid(), SIGTERM);
     EXPECT_EQ(session.wait_for_exit(std::chrono::milliseconds(1000)), 128 + SIGTERM);
@@ -74,7 +74,7 @@ TEST(SignalsE2e, ASignalEndsEveryKindOfWait) {
 // Keys keep coming (each refused) while the signal arrives: it still ends the run at once.
 TEST(SignalsE2e, ASignalEndsTheRunWhileKeysFloodIn) {
   PtySession session(zqstart);
-  go_to_title(session);  // past the monitor question: every key of the flood is read by a wait
+  ASSERT_TRUE(go_to_title(session));  // past the monitor question: every key of the flood is read by a wait
   session.send(std::string(20000, 'x'));
   kill(session.pid(), SIGTERM);
   EXPECT_EQ(session.wait_for_exit(std::chrono::milliseconds(1000)), 128 + SIGTERM);
@@ -130,10 +130,10 @@ TEST(SignalsE2e, AStalledPrinterHoldsNothingOff) {
       StalledPrinter printer(directory / "printer");
       PtySession session(
           zqstart_under("ZEPHRAX_PRINTER='" + printer.path().string() + "' exec '" + zqstart + "'"));
-      go_to_title(session, "2", "y");
+      ASSERT_TRUE(go_to_title(session, "2", "y"));
       session.send(" ");
-      answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
-      answer(session, "** DEFAULT VALUES **", "y");
+      ASSERT_TRUE(answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " "));
+      ASSERT_TRUE(answer(session, "** DEFAULT VALUES **", "y"));
       session.settle();  // printing
       const auto asked = std::chrono::steady_clock::now();
       if (c.signal_number) kill(session.pid(), c.signal_number);

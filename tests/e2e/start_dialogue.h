@@ -32,32 +32,69 @@ struct Origin {
 };
 inline Origin origin_of(TerminalSize size) { return {(size.rows - 25) / 2, (size.columns - 80) / 2}; }
 
-// Answers one question: waits for its text, then sends the key.
-inline void answer(PtySession& session, std::string_view prompt, std::string_view keys) {
-  ASSERT_TRUE(session.wait_for_text(prompt)) << "waiting for \"" << prompt << "\"\n" << session.screen_dump();
+// One question of a walk through the dialogue: wait for its text, then send the keys.
+struct Step {
+  std::string_view prompt;
+  std::string_view keys;
+  bool any_key_answers = false;  // a space-bar or any-key wait rather than a question that refuses keys
+};
+
+// Answers one question; fails at once, naming the prompt, when it does not come.
+[[nodiscard]] inline ::testing::AssertionResult answer(PtySession& session, std::string_view prompt,
+                                                       std::string_view keys) {
+  if (!session.wait_for_text(prompt))
+    return ::testing::AssertionFailure() << "waiting for \"" << prompt << "\"\n" << session.screen_dump();
   session.send(keys);
+  return ::testing::AssertionSuccess();
 }
 
-// Welcome, date accepted, notes, the monitor ("1" monochrome, "2" colour), the printer
-// ("y" connected, "n" none), inputs box: the title screen.
-inline void go_to_title(PtySession& session, std::string_view monitor = "2", std::string_view printer = "n") {
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
-  answer(session, "Are these correct? (Y/N)", "y");
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE.  ***", " ");
-  answer(session, "CHOICE ?", monitor);
-  answer(session, "CHOICE (Y/N) ?", printer);
-  answer(session, "*** PRESS SPACE BAR TO CONTINUE. ***", " ");
-  ASSERT_TRUE(session.wait_for_text("Press any key to continue.")) << session.screen_dump();
+// Answers the steps in order; fails at the first prompt that does not come.
+[[nodiscard]] inline ::testing::AssertionResult walk(PtySession& session, const std::vector<Step>& steps) {
+  for (const Step& step : steps)
+    if (auto answered = answer(session, step.prompt, step.keys); !answered) return answered;
+  return ::testing::AssertionSuccess();
 }
 
-// From start-up through the default meteorology, confirmed, to the dose projection's method menu.
-inline void go_to_method_menu(PtySession& session, std::string_view monitor = "2",
-                              std::string_view printer = "n") {
-  go_to_title(session, monitor, printer);
-  session.send(" ");
-  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
-  answer(session, "** DEFAULT VALUES **", "y");
-  answer(session, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+// Welcome, date accepted, notes, the monitor ("1" monochrome, "2" colour), the printer ("y"
+// connected, "n" none), the inputs box: up to the title screen.
+inline std::vector<Step> start_up_steps(std::string_view monitor = "2", std::string_view printer = "n") {
+  return {
+      {"***  PRESS SPACE BAR TO CONTINUE  ***", " ", true},
+      {"Are these correct? (Y/N)", "y"},
+      {"***  PRESS SPACE BAR TO CONTINUE.  ***", " ", true},
+      {"CHOICE ?", monitor},
+      {"CHOICE (Y/N) ?", printer},
+      {"*** PRESS SPACE BAR TO CONTINUE. ***", " ", true},
+  };
+}
+
+// The title left, the default meteorology confirmed: up to the dose projection's method menu.
+inline std::vector<Step> method_menu_steps(std::string_view monitor = "2", std::string_view printer = "n") {
+  std::vector<Step> steps = start_up_steps(monitor, printer);
+  steps.insert(steps.end(), {
+                                {"Press any key to continue.", " ", true},
+                                {"THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ", true},
+                                {"** DEFAULT VALUES **", "y"},
+                                {"THIS SECTION ALLOWS YOU TO SELECT", " ", true},
+                            });
+  return steps;
+}
+
+// Up to the title screen, which stays.
+[[nodiscard]] inline ::testing::AssertionResult go_to_title(PtySession& session,
+                                                            std::string_view monitor = "2",
+                                                            std::string_view printer = "n") {
+  if (auto walked = walk(session, start_up_steps(monitor, printer)); !walked) return walked;
+  if (!session.wait_for_text("Press any key to continue."))
+    return ::testing::AssertionFailure() << "waiting for the title\n" << session.screen_dump();
+  return ::testing::AssertionSuccess();
+}
+
+// From start-up to the dose projection's method menu.
+[[nodiscard]] inline ::testing::AssertionResult go_to_method_menu(PtySession& session,
+                                                                  std::string_view monitor = "2",
+                                                                  std::string_view printer = "n") {
+  return walk(session, method_menu_steps(monitor, printer));
 }
 
 }  // namespace zq::e2e

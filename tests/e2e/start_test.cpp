@@ -18,7 +18,7 @@ TEST(StartE2e, WelcomeBoxOnTheFirstRows) {
 
 TEST(StartE2e, DialogueToTheColourTitle) {
   PtySession session(zqstart);
-  go_to_title(session);
+  ASSERT_TRUE(go_to_title(session));
   EXPECT_EQ(session.text_at(1, 3, 77), std::string(77, '*'));
   EXPECT_EQ(session.text_at(3, 24, 40), "┌──────────────────────────────────────┐");
   EXPECT_EQ(session.text_at(5, 38, 11), "` ZEPHRAX '");
@@ -48,7 +48,7 @@ TEST(StartE2e, DialogueToTheColourTitle) {
 
 TEST(StartE2e, MonochromeTitle) {
   PtySession session(zqstart);
-  go_to_title(session, "1");
+  ASSERT_TRUE(go_to_title(session, "1"));
   EXPECT_EQ(session.text_at(5, 24, 40), "│             ` ZEPHRAX '              │");
   EXPECT_EQ(session.text_at(18, 3, 19), "**    └───────────┘");
   EXPECT_EQ(session.colours_at(1, 3).background, ansi[pc_black]);
@@ -60,7 +60,7 @@ TEST(StartE2e, LargerTerminalCentresTheScreenInTheBorderColour) {
   PtySession session(zqstart, {}, size);
   ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
   EXPECT_EQ(session.text_at(at.row + 2, at.column + 1, 40), welcome_box[1]);
-  go_to_title(session);
+  ASSERT_TRUE(go_to_title(session));
   EXPECT_EQ(session.text_at(at.row + 5, at.column + 38, 11), "` ZEPHRAX '");
   // Every side of the surround, corners included, is green; the screen itself is blue.
   const std::pair<int, int> surround[] = {
@@ -86,7 +86,7 @@ TEST(StartE2e, TooSmallTerminalAsksToBeEnlargedUntilResized) {
   EXPECT_FALSE(session.screen_contains("needs a terminal"));
   for (int row = 1; row <= 7; ++row) EXPECT_EQ(session.text_at(row, 1, 40), welcome_box[row - 1]) << row;
   // The dialogue goes on where it was.
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
+  ASSERT_TRUE(answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " "));
   EXPECT_TRUE(session.wait_for_text("Are these correct? (Y/N)")) << session.screen_dump();
 }
 
@@ -102,7 +102,7 @@ TEST(StartE2e, CtrlCEndsTheRunAndRestoresTheTerminal) {
 
 TEST(StartE2e, ClosedTerminalEndsTheRun) {
   PtySession session(zqstart);
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
+  ASSERT_TRUE(answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " "));
   ASSERT_TRUE(session.wait_for_text("Are these correct? (Y/N)")) << session.screen_dump();
   session.hang_up();
   EXPECT_EQ(session.wait_for_exit(), 1);

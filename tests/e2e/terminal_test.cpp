@@ -23,16 +23,16 @@ TEST(TerminalE2e, PlainLocaleDrawsBoxesWithTheLineSet) {
   // The emulator shows the terminal's line-drawing characters as their Unicode forms.
   for (int row = 1; row <= 7; ++row) EXPECT_EQ(session.text_at(row, 1, 40), welcome_box[row - 1]) << row;
   session.send("é");  // no character in this locale: ignored, and no hold on the next keys
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
+  ASSERT_TRUE(answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " "));
   EXPECT_TRUE(session.wait_for_text("Are these correct? (Y/N)")) << session.screen_dump();
 }
 
 // Each of these is one key that the monitor question does not take: refused once, never read as a digit.
 TEST(TerminalE2e, EveryKeyIsOneKeyAndAQuestionRefusesTheOnesItDoesNotTake) {
   PtySession session = zqstart_with("ZEPHRAX_TIME_SCALE=0.05");
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", "\x1b[5~");  // Page Up is any key
-  answer(session, "Are these correct? (Y/N)", "y");
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE.  ***", "\x1b");  // and so is Esc
+  ASSERT_TRUE(answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", "\x1b[5~"));  // Page Up is any key
+  ASSERT_TRUE(answer(session, "Are these correct? (Y/N)", "y"));
+  ASSERT_TRUE(answer(session, "***  PRESS SPACE BAR TO CONTINUE.  ***", "\x1b"));  // and so is Esc
   ASSERT_TRUE(session.wait_for_text("CHOICE ?")) << session.screen_dump();
   const struct {
     const char* what;
@@ -64,7 +64,7 @@ TEST(TerminalE2e, EveryKeyIsOneKeyAndAQuestionRefusesTheOnesItDoesNotTake) {
 
 TEST(TerminalE2e, EightColourTerminalShowsTheSameColours) {
   PtySession session = zqstart_with("TERM=xterm");
-  go_to_title(session);
+  ASSERT_TRUE(go_to_title(session));
   EXPECT_EQ(session.colours_at(5, 24).foreground, ansi[pc_red]);
   EXPECT_EQ(session.colours_at(5, 38).foreground, ansi[pc_white]);
   EXPECT_EQ(session.colours_at(1, 3).foreground, ansi[pc_brown]);

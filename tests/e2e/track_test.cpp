@@ -22,15 +22,15 @@ std::string later_by(const std::string& shown, int minutes) {
 
 TEST(TrackE2e, FromAResultThroughThePlumeDisplayToTheClosingScreen) {
   PtySession session(zqstart);
-  go_to_method_menu(session, "2", "y");
-  answer(session, "1.  Design Basis Accidents", "1");
-  answer(session, "1.  AHF Transfer Break", "1");
-  answer(session, "AHF TRANSFER BREAK (ELEVATED RELEASE)", " ");
-  answer(session, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", " ");
-  answer(session, "Do you want to calculate off-centerline dose rates?", "n");
-  answer(session, "Do you want to display plume location and travel?", "y");
-  answer(session, "THIS PROGRAM INDICATES PLUME LOCATION AND TRAVEL.", " ");
-  answer(session, "At what time did the release start or is expected to start?", "0:00\r");
+  ASSERT_TRUE(go_to_method_menu(session, "2", "y"));
+  ASSERT_TRUE(answer(session, "1.  Design Basis Accidents", "1"));
+  ASSERT_TRUE(answer(session, "1.  AHF Transfer Break", "1"));
+  ASSERT_TRUE(answer(session, "AHF TRANSFER BREAK (ELEVATED RELEASE)", " "));
+  ASSERT_TRUE(answer(session, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", " "));
+  ASSERT_TRUE(answer(session, "Do you want to calculate off-centerline dose rates?", "n"));
+  ASSERT_TRUE(answer(session, "Do you want to display plume location and travel?", "y"));
+  ASSERT_TRUE(answer(session, "THIS PROGRAM INDICATES PLUME LOCATION AND TRAVEL.", " "));
+  ASSERT_TRUE(answer(session, "At what time did the release start or is expected to start?", "0:00\r"));
   // Refused with a beep: the box is drawn again, empty.
   ASSERT_TRUE(session.wait_until([&] { return session.text_at(15, 33, 9) == "         "; }))
       << session.screen_dump();
@@ -63,7 +63,7 @@ TEST(TrackE2e, FromAResultThroughThePlumeDisplayToTheClosingScreen) {
   ASSERT_TRUE(session.wait_until([&] { return session.text_at(17, 65, 5) == last; }))
       << session.screen_dump();
   session.send(" ");
-  answer(session, "' to recalculate, `", "s");
+  ASSERT_TRUE(answer(session, "' to recalculate, `", "s"));
   ASSERT_TRUE(session.wait_for_text("THANK YOU!")) << session.screen_dump();
   EXPECT_EQ(session.wait_for_exit(), 0) << session.screen_dump();
 
