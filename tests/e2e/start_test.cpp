@@ -2,6 +2,8 @@
 // terminal backend's handling of size, border and interruption.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "start_dialogue.h"
 
 namespace zq::e2e {
@@ -109,4 +111,17 @@ TEST(StartE2e, ClosedTerminalEndsTheRun) {
 }
 
 }  // namespace
+// A walk stops at the first prompt that does not come and names it, so a test fails there and
+// does not wait again at every later prompt.
+TEST(StartE2e, AWalkFailsAtItsFirstMissingPromptAndNamesIt) {
+  PtySession session(zqstart);
+  std::vector<Step> steps = start_up_steps();
+  steps.insert(steps.begin() + 1, Step{"NO SUCH PROMPT", " "});
+  const auto start = std::chrono::steady_clock::now();
+  const ::testing::AssertionResult walked = walk(session, steps);
+  EXPECT_FALSE(walked);
+  EXPECT_NE(std::string(walked.message()).find("waiting for \"NO SUCH PROMPT\""), std::string::npos);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * default_timeout);  // one wait, not one per step
+}
+
 }  // namespace zq::e2e
