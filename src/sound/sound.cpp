@@ -45,6 +45,11 @@ void Sound::wait_until_quiet() {
   changed_.wait(lock, [&] { return queue_.empty() && !playing_; });
 }
 
+bool Sound::wait_until_quiet_for(std::chrono::steady_clock::duration limit) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, limit, [&] { return queue_.empty() && !playing_; });
+}
+
 void Sound::stop() {
   silence();
   settings_ = {};

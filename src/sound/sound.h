@@ -4,6 +4,7 @@
 // background tune never holds up drawing; the short beep of wrong answers is
 // the console's (the terminal bell).
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -53,6 +54,8 @@ class Sound {
   void stop();
   // Returns when every queued tone has played.
   void wait_until_quiet();
+  // The same, but returns after `limit` at the latest: true when every queued tone has played.
+  bool wait_until_quiet_for(std::chrono::steady_clock::duration limit);
 
  protected:
   ToneOutput& output() { return *output_; }
