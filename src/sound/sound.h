@@ -3,6 +3,10 @@
 // the help program. A small player thread plays the tones from a queue, so a
 // background tune never holds up drawing; the short beep of wrong answers is
 // the console's (the terminal bell).
+//
+// The player thread takes no signal but the faults it may cause itself: every
+// other one goes to the program's thread, whose waits act on it, and one sent
+// to the player alone is passed on to the process.
 
 #include <chrono>
 #include <condition_variable>
