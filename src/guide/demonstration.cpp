@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -142,6 +143,7 @@ constexpr Sweep siren_falling{1500, 800, -20};
 constexpr int siren_times = 4;
 constexpr Sweep hiss{1000, 2000, 20};
 constexpr int hiss_times = 5;
+constexpr auto sound_wait_step = std::chrono::milliseconds(20);
 
 // ---- the drift ------------------------------------------------------------------
 
@@ -384,13 +386,11 @@ class Demonstration {
     if (is_colour(record_)) console_.set_colour(pc::brown, pc::blue, pc::green);
     return true;
   }
+  // The keyboard is looked at once the rising sweep has been heard: a key there ends the siren.
   bool play(const Siren&) {
     for (int i = 0; i < siren_times; ++i) {
       sweep(siren_rising);
-      if (console_.poll_key()) {
-        sound_.silence();  // the siren ends at once
-        return true;
-      }
+      if (console_.poll_key()) return true;
       sweep(siren_falling);
     }
     return true;
@@ -431,9 +431,13 @@ class Demonstration {
     flicker(final_pause, true);
   }
 
+  // A sweep plays out before the story goes on. It runs ahead of the program by no more than the
+  // sound's queue, and the rest is waited for in short steps, in which the console acts on a signal
+  // and keeps the keys typed for the next look.
   void sweep(const Sweep& s) {
     for (int f = s.from_hz; s.step_hz > 0 ? f <= s.to_hz : f >= s.to_hz; f += s.step_hz)
       sound_.tone(static_cast<float>(f), sweep_tone_ticks);
+    while (!sound_.wait_until_quiet_for(sound_wait_step)) console_.pause(0);
   }
 
   // Flicker steps: the flame alternates its two frames while they pass and ends in frame one.

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "guide/guide_program.h"
+#include "platform/sound/silent_output.h"
 #include "testing/harness.h"
 
 namespace zq::guide {
@@ -33,9 +34,9 @@ void demonstration(Harness& h, std::string monitor = "GOOD") {
 }
 
 // The sweep tones (10 ms each), in order.
-std::vector<int> sweep_frequencies(Harness& h) {
+std::vector<int> sweep_frequencies(const std::vector<Tone>& heard) {
   std::vector<int> out;
-  for (const Tone& t : h.sound.heard())
+  for (const Tone& t : heard)
     if (std::abs(t.sound_s - 0.182 / clock_ticks_per_second) < 1e-6)
       out.push_back(static_cast<int>(t.frequency_hz));
   return out;
@@ -47,12 +48,16 @@ std::vector<int> sweep(int from, int to, int step) {
   return out;
 }
 
-int drift_notes(Harness& h) {
+std::vector<int> sweep_frequencies(Harness& h) { return sweep_frequencies(h.sound.heard()); }
+
+int drift_notes(const std::vector<Tone>& heard) {
   int n = 0;
-  for (const Tone& t : h.sound.heard())  // the note, not the siren's 880 Hz tones
+  for (const Tone& t : heard)  // the note, not the siren's 880 Hz tones
     n += std::abs(t.frequency_hz - 880.0f) < 0.01f && t.length_s() > 0.015;
   return n;
 }
+
+int drift_notes(Harness& h) { return drift_notes(h.sound.heard()); }
 
 // The index of the first presented screen with the text, or -1.
 int first_showing(const Harness& h, int row, int column, std::string_view text) {
@@ -192,6 +197,108 @@ TEST(Demonstration, AKeyBetweenTheSweepsEndsTheSirenAndTheStoryGoesOn) {
   EXPECT_EQ(sweep_frequencies(h), expected);
   EXPECT_GT(first_showing(h, 7, 31, "<--  Release Point"), first_showing(h, 10, 25, "☼"));
   EXPECT_TRUE(h.keys.ever_showed(15, 35, the_end_line));
+}
+
+// A sound whose tones take their time (a hundredth of it), in the background as the help menu's tune
+// leaves it: the sweeps run ahead of the program as far as the queue lets them.
+struct TimedSound {
+  TimedSound() { sound.play("MB"); }
+  std::vector<Tone> heard() {
+    sound.wait_until_quiet();
+    return output->heard();
+  }
+  SilentOutput* output = new SilentOutput;
+  Sound sound{std::unique_ptr<ToneOutput>(output), 0.01};
+};
+
+TEST(Demonstration, TheSirenEndsAfterTheRisingSweepInWhichAKeyCameAndTheStoryGoesOn) {
+  const int siren_looks = 4;
+  const struct {
+    const char* key;
+    int look;  // the siren's look at the keyboard that finds the key (0: none does)
+    bool key_at_the_drift;
+    int siren_tones;
+    int drift_ticks;
+  } cases[] = {
+      {"no key", 0, false, 288, 33},
+      {"typed before the siren", 1, false, 36, 33},
+      {"during the second rising sweep", 2, false, 108, 33},
+      {"during the first falling sweep", 2, false, 108, 33},
+      {"during the third falling sweep", 4, false, 252, 33},
+      // No look follows the last falling sweep: the key waits for the drift, which it ends at once.
+      {"during the last falling sweep", 0, true, 288, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Harness h;
+    TimedSound timed;
+    no_key(h, 1);  // after the labels
+    for (int look = 1; look <= siren_looks; ++look) {
+      h.keys.press(look == c.look ? 'x' : key_tick);
+      if (look == c.look) break;
+    }
+    if (c.key_at_the_drift) h.keys.press('x');
+    no_key(h, looks_to_the_end);
+    run_demonstration(h.console, timed.sound, h.record);
+
+    const std::vector<Tone> heard = timed.heard();
+    std::vector<int> expected;
+    for (int sweeps = 0; static_cast<int>(expected.size()) < c.siren_tones; ++sweeps)
+      for (int f : sweeps % 2 == 0 ? sweep(800, 1500, 20) : sweep(1500, 800, -20)) expected.push_back(f);
+    ASSERT_EQ(static_cast<int>(expected.size()), c.siren_tones);
+    for (int i = 0; i < 5; ++i)
+      for (int f : sweep(1000, 2000, 20)) expected.push_back(f);
+    EXPECT_EQ(sweep_frequencies(heard), expected);
+    // Step 10 follows the siren, and the drift runs as far as no key ends it.
+    EXPECT_GT(first_showing(h, 7, 31, "<--  Release Point"), first_showing(h, 10, 25, "☼"));
+    EXPECT_EQ(drift_notes(heard), c.drift_ticks);
+    EXPECT_EQ(h.keys.ever_showed(15, 35, the_end_line), c.drift_ticks == 33);
+  }
+}
+
+// The run is asked to end 0.3 s into the siren (its sweeps at their real speed); like the terminal,
+// the backend says so at its next look.
+class SignalDuringTheSiren : public HeadlessBackend {
+ public:
+  void present(const Screen& screen) override {
+    HeadlessBackend::present(screen);
+    if (!signal_at && screen.text_under(10, 25, "☼") == "☼")
+      signal_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  }
+  std::optional<Key> wait_key(std::optional<SteadyTime> deadline) override {
+    notice();
+    return HeadlessBackend::wait_key(deadline);
+  }
+  std::optional<Key> wait_key_while_pausing(SteadyTime deadline) override {
+    notice();
+    return HeadlessBackend::wait_key_while_pausing(deadline);
+  }
+  std::optional<std::chrono::steady_clock::time_point> signal_at;
+
+ private:
+  void notice() {
+    if (signal_at && std::chrono::steady_clock::now() >= *signal_at) throw RunInterrupted{143};
+  }
+};
+
+TEST(Demonstration, ASignalDuringTheSirenIsActedOnAtOnce) {
+  SignalDuringTheSiren backend;
+  for (int i = 0; i < checks_before_drift + looks_to_the_end; ++i) backend.press(key_tick);
+  Console console(backend, Timing{1.0});
+  SilentOutput* output = new SilentOutput;
+  Sound sound(std::unique_ptr<ToneOutput>(output), 1.0);
+  sound.play("MB");
+  const SharedRecord record;
+  std::optional<double> late_s;
+  try {
+    run_demonstration(console, sound, record);
+  } catch (const RunInterrupted& interrupted) {
+    EXPECT_EQ(interrupted.exit_status, 143);
+    late_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - *backend.signal_at).count();
+  }
+  ASSERT_TRUE(late_s);
+  EXPECT_LT(*late_s, 0.2);
+  EXPECT_LT(sweep_frequencies(output->heard()).size(), 288u);
 }
 
 TEST(Demonstration, AKeyDuringTheDriftEndsItWithEndAlone) {

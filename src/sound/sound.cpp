@@ -1,11 +1,52 @@
 #include "sound/sound.h"
 
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
 #include <chrono>
 
 namespace zq {
 
+namespace {
+
+// The signals a thread raises on itself by a fault (or an abort): they stay with the thread.
+constexpr int own_faults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+
+sigset_t kept_off_the_player() {
+  sigset_t set;
+  sigfillset(&set);
+  for (int s : own_faults) sigdelset(&set, s);
+  return set;
+}
+
+// How long the idle player goes without looking for a signal sent to it alone.
+constexpr auto signal_look = std::chrono::milliseconds(100);
+
+// A signal sent to the player's thread alone is sent again to the process, where only the program's
+// thread takes it. All are taken before any is sent again, so that one the program's thread holds
+// back for a moment is not taken and sent round again and again.
+void pass_on_signals(const sigset_t& kept_off) {
+  std::array<int, NSIG> taken{};
+  std::size_t count = 0;
+  const timespec no_wait{};
+  for (int s; count < taken.size() && (s = sigtimedwait(&kept_off, nullptr, &no_wait)) > 0;)
+    taken[count++] = s;
+  for (std::size_t i = 0; i < count; ++i) kill(getpid(), taken[i]);
+}
+
+}  // namespace
+
 Sound::Sound(std::unique_ptr<ToneOutput> output, double time_scale)
-    : output_(std::move(output)), time_scale_(time_scale), player_([this] { play_queue(); }) {}
+    : output_(std::move(output)), time_scale_(time_scale) {
+  // The player starts with the signals kept off: none can reach it before it looks for them.
+  const sigset_t kept_off = kept_off_the_player();
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &kept_off, &before);
+  player_ = std::thread([this] { play_queue(); });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
 
 Sound::~Sound() {
   {
@@ -45,6 +86,11 @@ void Sound::wait_until_quiet() {
   changed_.wait(lock, [&] { return queue_.empty() && !playing_; });
 }
 
+bool Sound::wait_until_quiet_for(std::chrono::steady_clock::duration limit) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, limit, [&] { return queue_.empty() && !playing_; });
+}
+
 void Sound::stop() {
   silence();
   settings_ = {};
@@ -63,9 +109,11 @@ void Sound::silence() {
 }
 
 void Sound::play_queue() {
+  const sigset_t kept_off = kept_off_the_player();
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return quitting_ || !queue_.empty(); });
+    pass_on_signals(kept_off);
+    if (!changed_.wait_for(lock, signal_look, [&] { return quitting_ || !queue_.empty(); })) continue;
     if (quitting_) return;
     const Tone tone = queue_.front();
     queue_.pop_front();

@@ -3,7 +3,12 @@
 // the help program. A small player thread plays the tones from a queue, so a
 // background tune never holds up drawing; the short beep of wrong answers is
 // the console's (the terminal bell).
+//
+// The player thread takes no signal but the faults it may cause itself: every
+// other one goes to the program's thread, whose waits act on it, and one sent
+// to the player alone is passed on to the process.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -53,6 +58,8 @@ class Sound {
   void stop();
   // Returns when every queued tone has played.
   void wait_until_quiet();
+  // The same, but returns after `limit` at the latest: true when every queued tone has played.
+  bool wait_until_quiet_for(std::chrono::steady_clock::duration limit);
 
  protected:
   ToneOutput& output() { return *output_; }

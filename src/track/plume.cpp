@@ -7,6 +7,7 @@
 #include "dispersion/stability.h"
 #include "record/flags.h"
 #include "text/number_reading.h"
+#include "text/text.h"
 
 namespace zq::track {
 
@@ -62,6 +63,8 @@ float StartTime::hours() const {
 }
 
 std::optional<StartTime> read_start_time(std::string_view typed) {
+  // A blank before or after the time is no digit: " 14:30" is half past two, not 1:30.
+  typed = trim_blanks(typed);
   StartTime start;
   start.hour = static_cast<int16_t>(std::nearbyint(leading_number(first_characters(typed, 2))));
   start.minutes = leading_number(last_characters(typed, 2));

@@ -21,8 +21,9 @@ using dispersion::ReleaseLevel;
 // ground otherwise.
 ReleaseLevel display_kind_of(const SharedRecord& record);
 
-// The start of the release as the operator typed it ("14:00"): the hour from the first two
-// characters, the minutes from the last two; anything that does not read as a number counts 0.
+// The start of the release as the operator typed it ("14:00"): without the blanks before and after
+// it, the hour from the first two characters, the minutes from the last two; anything that does not
+// read as a number counts 0.
 struct StartTime {
   int16_t hour = 0;
   float minutes = 0;

@@ -111,15 +111,30 @@ TEST(Plume, DisplayTimeAdvancesFiveMinutesCarryingIntoTheHour) {
   EXPECT_EQ(plume_at({hours(15, 0), 1, 3}, from_three.hours()), (Plume{2, 8}));
 }
 
-TEST(Plume, StartTimeFromTheFirstAndLastTwoCharacters) {
+TEST(Plume, StartTimeFromTheFirstAndLastTwoCharactersWithoutTheBlanksAround) {
   struct Case {
     const char* typed;
     int hour;
     float minutes;
   };
   const Case accepted[] = {
-      {"14:00", 14, 0}, {"9:30", 9, 30}, {"2:05", 2, 5},    {"14:5", 14, 0},
-      {"1430", 14, 30}, {"12", 12, 12},  {"99:99", 99, 99}, {"0:01", 0, 1},
+      {"14:00", 14, 0},
+      {"9:30", 9, 30},
+      {"2:05", 2, 5},
+      {"14:5", 14, 0},
+      {"1430", 14, 30},
+      {"12", 12, 12},
+      {"99:99", 99, 99},
+      {"0:01", 0, 1},
+      {"15:00", 15, 0},
+      {"14:58", 14, 58},
+      // Blanks before and after the time are dropped first; those inside it stay.
+      {" 14:30", 14, 30},
+      {"14:30 ", 14, 30},
+      {"   9:05  ", 9, 5},
+      {" 1430 ", 14, 30},
+      {"14: 30", 14, 30},
+      {" 9 ", 9, 9},
   };
   for (const Case& c : accepted) {
     SCOPED_TRACE(c.typed);
@@ -129,7 +144,7 @@ TEST(Plume, StartTimeFromTheFirstAndLastTwoCharacters) {
     EXPECT_EQ(start->minutes, c.minutes);
   }
   EXPECT_FLOAT_EQ(read_start_time("9:30")->hours(), 9.5f);
-  for (const char* refused : {"0:00", "00:00", "", "ab:cd", "noon", "-1:01"}) {
+  for (const char* refused : {"0:00", "00:00", "", "ab:cd", "noon", "-1:01", "   ", " 0:00 "}) {
     SCOPED_TRACE(refused);
     EXPECT_FALSE(read_start_time(refused));
   }

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,34 @@ TEST(SignalsE2e, EachHandledSignalEndsTheRunWithItsStatus) {
     PtySession session(zqstart);
     ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
     kill(session.pid(), c.signal_number);
+    EXPECT_EQ(session.wait_for_exit(std::chrono::milliseconds(1000)), c.status);
+    expect_terminal_given_back(session);
+  }
+}
+
+// The sound's player: the one thread of the run besides the program's own.
+std::optional<pid_t> player_thread(pid_t pid) {
+  std::vector<pid_t> others;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+    if (const pid_t tid = std::stoi(task.path().filename().string()); tid != pid) others.push_back(tid);
+  if (others.size() != 1) return std::nullopt;
+  return others.front();
+}
+
+// The kernel may give a signal sent to the run to any of its threads; sent to the player's thread
+// alone, it must still end the run at once, while the program waits for a key.
+TEST(SignalsE2e, ASignalSentToTheSoundPlayersThreadEndsTheRunAsWell) {
+  const struct {
+    int signal_number;
+    int status;
+  } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 1}, {SIGINT, 130}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal_number);
+    PtySession session(zqstart);
+    ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
+    const std::optional<pid_t> player = player_thread(session.pid());
+    ASSERT_TRUE(player);
+    ASSERT_EQ(syscall(SYS_tgkill, session.pid(), *player, c.signal_number), 0);
     EXPECT_EQ(session.wait_for_exit(std::chrono::milliseconds(1000)), c.status);
     expect_terminal_given_back(session);
   }

@@ -310,7 +310,8 @@ std::optional<Key> TerminalBackend::wait_key(std::optional<SteadyTime> deadline)
       if (auto key = take_input()) return key;
       drained_ = true;
     }
-    if (deadline && std::chrono::steady_clock::now() >= *deadline) return std::nullopt;
+    // A deadline that has passed (a poll) still looks at the terminal once: a key typed since the
+    // last look, or a signal that came meanwhile, is there to be seen.
     bool input_came = true;
     if (auto exit_status = sleep_for_input(deadline, held ? &*held : nullptr, input_came))
       interrupt(*exit_status);
