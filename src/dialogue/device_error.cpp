@@ -1,38 +1,13 @@
 #include "dialogue/device_error.h"
 
+#include <algorithm>
+
 #include "dialogue/placed_text.h"
-#include "record/program_id.h"
 #include "screen/console.h"
 
 namespace zq {
 
 namespace {
-
-struct ErrorPolicy {
-  std::set<int> restart_errors;       // shown with the restart line
-  std::set<int> ending_errors;        // end the program after the key
-  bool file_not_found_unrecoverable;  // ZQSTART adds the unrecoverable lines to 53
-};
-
-ErrorPolicy policy_of(ProgramId program) {
-  using namespace error_number;
-  switch (program) {
-    case ProgramId::projection:
-    case ProgramId::field:
-      return {{out_of_data, subscript_out_of_range, duplicate_definition, division_by_zero},
-              {out_of_data, subscript_out_of_range, duplicate_definition, division_by_zero},
-              false};
-    case ProgramId::start:
-      return {{duplicate_definition}, {duplicate_definition}, true};
-    case ProgramId::meteo:
-    case ProgramId::track:
-      return {{duplicate_definition}, {duplicate_definition}, false};
-    case ProgramId::crosswind:
-    case ProgramId::guide:
-      return {{duplicate_definition}, {out_of_memory, duplicate_definition}, false};
-  }
-  return {};
-}
 
 using Line = PlacedText;
 
@@ -72,14 +47,18 @@ constexpr Line guide_unrecoverable_lines[] = {
 void write_line(Console& console, const Line& line) { write_texts(console, {&line, 1}); }
 void write_lines(Console& console, std::span<const Line> lines) { write_texts(console, lines); }
 
+bool among(std::span<const ErrorNumber> numbers, ErrorNumber number) {
+  return std::ranges::find(numbers, number) != numbers.end();
+}
+
 }  // namespace
 
-ErrorHandler::ErrorHandler(Console& console, ProgramId program) : console_(console), program_(program) {}
+ErrorHandler::ErrorHandler(Console& console, const ErrorPolicy& policy)
+    : console_(console), policy_(policy) {}
 
-void ErrorHandler::show_standard_screen(int number) {
-  using namespace error_number;
-  const ErrorPolicy policy = policy_of(program_);
-  const bool restart = policy.restart_errors.contains(number);
+void ErrorHandler::show_standard_screen(ErrorNumber number) {
+  using enum ErrorNumber;
+  const bool restart = among(policy_.restart_errors, number);
   console_.clear_screen();
   if (restart) write_line(console_, restart_line);
   if (number == file_not_found) write_line(console_, file_not_found_line);
@@ -88,12 +67,12 @@ void ErrorHandler::show_standard_screen(int number) {
   if (number == disk_not_ready) write_lines(console_, disk_not_ready_lines);
   const bool distinguished = restart || number == file_not_found || number == device_timeout ||
                              number == out_of_paper || number == disk_not_ready;
-  if (!distinguished || (number == file_not_found && policy.file_not_found_unrecoverable))
+  if (!distinguished || (number == file_not_found && policy_.file_not_found_unrecoverable))
     write_lines(console_, unrecoverable_lines);
 }
 
-void ErrorHandler::show_guide_screen(int number) {
-  using namespace error_number;
+void ErrorHandler::show_texts_over_the_page(ErrorNumber number) {
+  using enum ErrorNumber;
   switch (number) {
     case duplicate_definition:
       write_line(console_, guide_restart_line);
@@ -115,14 +94,14 @@ void ErrorHandler::show_guide_screen(int number) {
 
 // The work that goes on after the key goes on from the screen the error covered: a retried print
 // of the screen copies that screen, and what the program draws next is drawn on it.
-void ErrorHandler::on_error(int number) {
+void ErrorHandler::on_error(ErrorNumber number) {
   const Screen covered = console_.screen();
-  if (program_ == ProgramId::guide)
-    show_guide_screen(number);
+  if (policy_.texts_over_the_page)
+    show_texts_over_the_page(number);
   else
     show_standard_screen(number);
   console_.read_key();
-  if (policy_of(program_).ending_errors.contains(number)) {
+  if (among(policy_.ending_errors, number)) {
     console_.clear_screen();
     throw ProgramEnded{};
   }

@@ -4,7 +4,7 @@
 // shows the full-screen message, waits for a key, and then retries the failed
 // operation or ends the program.
 
-#include <set>
+#include <span>
 #include <string_view>
 
 #include "screen/device_fault.h"
@@ -12,14 +12,24 @@
 namespace zq {
 
 class Console;
-enum class ProgramId;
+
+// What a program's handler does with each error, handed to it by the program: the errors whose
+// screen says to restart, the errors that end the program after the key, whether a missing
+// program file is also unrecoverable, and whether the program writes its own shorter texts over
+// the page on display (the help program) instead of a screen of its own.
+struct ErrorPolicy {
+  std::span<const ErrorNumber> restart_errors;
+  std::span<const ErrorNumber> ending_errors;
+  bool file_not_found_unrecoverable = false;
+  bool texts_over_the_page = false;
+};
 
 // The program ends (back to the operating system): the run is over.
 struct ProgramEnded {};
 
 class ErrorHandler {
  public:
-  ErrorHandler(Console& console, ProgramId program);
+  ErrorHandler(Console& console, const ErrorPolicy& policy);
 
   // Runs op; each DeviceError it raises shows the error screen, waits for a
   // key and then either ends the program or runs op again.
@@ -38,14 +48,14 @@ class ErrorHandler {
   // Shows the screen for the error, waits for a key; throws ProgramEnded when
   // the error ends the program, returns when the operation is to be retried,
   // with the screen (cells, colours, cursor, key labels) as it stood before.
-  void on_error(int number);
+  void on_error(ErrorNumber number);
 
  private:
-  void show_standard_screen(int number);
-  void show_guide_screen(int number);
+  void show_standard_screen(ErrorNumber number);
+  void show_texts_over_the_page(ErrorNumber number);
 
   Console& console_;
-  ProgramId program_;
+  const ErrorPolicy& policy_;
 };
 
 }  // namespace zq

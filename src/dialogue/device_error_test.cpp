@@ -2,18 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include "crosswind/crosswind_program.h"
 #include "dialogue/placed_text.h"
+#include "field/field_program.h"
+#include "guide/guide_program.h"
+#include "meteo/meteo_program.h"
+#include "projection/projection_program.h"
 #include "record/program_id.h"
+#include "start/start_program.h"
 #include "testing/harness.h"
+#include "track/track_program.h"
 
 namespace zq {
 namespace {
 
 using testing::Harness;
 
+// The policy each program hands its error handler.
+const ErrorPolicy& policy_of(ProgramId program) {
+  switch (program) {
+    case ProgramId::start:
+      return start::error_policy;
+    case ProgramId::meteo:
+      return meteo::error_policy;
+    case ProgramId::projection:
+      return projection::error_policy;
+    case ProgramId::field:
+      return field::error_policy;
+    case ProgramId::crosswind:
+      return crosswind::error_policy;
+    case ProgramId::track:
+      return track::error_policy;
+    case ProgramId::guide:
+      return guide::error_policy;
+  }
+  throw std::logic_error("no such program");
+}
+
 struct ErrorCase {
   ProgramId program;
-  int number;
+  ErrorNumber number;
   std::vector<PlacedText> lines;
   bool ends_program;
 };
@@ -27,47 +55,51 @@ TEST(DeviceErrorScreens, TextsAndWhatFollowsTheKey) {
   using P = ProgramId;
   const std::vector<ErrorCase> cases = {
       {P::projection,
-       27,
+       ErrorNumber::out_of_paper,
        {{18, 2, "T U R N  O N  P R I N T E R  O R  R E S T A R T  P R O G R A M  &  S E L E C T"},
         {20, 22, "N O  P R I N T E R  O P T I O N"},
         {22, 10, "ONCE YOU TURN THE PRINTER ON, PRESS ANY KEY TO CONTINUE."}},
        false},
       {P::meteo,
-       24,
+       ErrorNumber::device_timeout,
        {{20, 24, "C H E C K  P R I N T E R"},
         {22, 15, "T H E N  P R E S S  A N Y  K E Y  T O  C O N T I N U E."}},
        false},
       {P::track,
-       71,
+       ErrorNumber::disk_not_ready,
        {{18, 24, "D I S K  N O T  R E A D Y"},
         {20, 2, "C H E C K  D I S C,  T H E N  P R E S S  A N Y  K E Y  T O  C O N T I N U E."}},
        false},
-      {P::start, 53, {not_found, unrecoverable_1, unrecoverable_2}, false},
-      {P::projection, 53, {not_found}, false},
-      {P::projection, 11, {restart}, true},
-      {P::field, 4, {restart}, true},
-      {P::meteo, 11, {unrecoverable_1, unrecoverable_2}, false},
-      {P::crosswind, 7, {unrecoverable_1, unrecoverable_2}, true},
-      {P::meteo, 10, {restart}, true},
-      {P::start, 25, {unrecoverable_1, unrecoverable_2}, false},
-      {P::guide, 10, {{18, 23, "R E S T A R T   P R O G R A M"}}, true},
-      {P::guide, 24, {{18, 23, "C H E C K   P R I N T E R"}}, false},
-      {P::guide, 53, {{16, 23, "F I L E   N O T   F O U N D"}, {18, 24, "C H E C K   D I S K"}}, false},
-      {P::guide, 71, {{18, 23, "C H E C K   D I S K"}}, false},
+      {P::start, ErrorNumber::file_not_found, {not_found, unrecoverable_1, unrecoverable_2}, false},
+      {P::projection, ErrorNumber::file_not_found, {not_found}, false},
+      {P::projection, ErrorNumber::division_by_zero, {restart}, true},
+      {P::field, ErrorNumber::out_of_data, {restart}, true},
+      {P::meteo, ErrorNumber::division_by_zero, {unrecoverable_1, unrecoverable_2}, false},
+      {P::crosswind, ErrorNumber::out_of_memory, {unrecoverable_1, unrecoverable_2}, true},
+      {P::meteo, ErrorNumber::duplicate_definition, {restart}, true},
+      {P::start, ErrorNumber::device_fault, {unrecoverable_1, unrecoverable_2}, false},
+      {P::guide, ErrorNumber::duplicate_definition, {{18, 23, "R E S T A R T   P R O G R A M"}}, true},
+      {P::guide, ErrorNumber::device_timeout, {{18, 23, "C H E C K   P R I N T E R"}}, false},
       {P::guide,
-       7,
+       ErrorNumber::file_not_found,
+       {{16, 23, "F I L E   N O T   F O U N D"}, {18, 24, "C H E C K   D I S K"}},
+       false},
+      {P::guide, ErrorNumber::disk_not_ready, {{18, 23, "C H E C K   D I S K"}}, false},
+      {P::guide,
+       ErrorNumber::out_of_memory,
        {{18, 22, "U N R E C O V E R A B L E   E R R O R"},
         {20, 19, "O B T A I N   N E W   P R O G R A M   D I S K"}},
        true},
   };
   for (const ErrorCase& c : cases) {
-    SCOPED_TRACE(std::string(program_name(c.program)) + " error " + std::to_string(c.number));
+    SCOPED_TRACE(std::string(program_name(c.program)) + " error " +
+                 std::to_string(static_cast<int>(c.number)));
     Harness h;
     h.console.write_at(3, 3, "PAGE");
     // The screen as it stood while the handler waited for the key.
     Screen shown;
     h.keys.then([&] { shown = h.keys.screens().back(); }).press('x');
-    ErrorHandler handler(h.console, c.program);
+    ErrorHandler handler(h.console, policy_of(c.program));
     bool ended = false;
     try {
       handler.on_error(c.number);
@@ -89,10 +121,10 @@ TEST(DeviceErrorScreens, TextsAndWhatFollowsTheKey) {
 TEST(DeviceErrorScreens, GuardRetriesUntilTheOperationSucceeds) {
   Harness h;
   h.keys.press(' ').press(' ');
-  ErrorHandler handler(h.console, ProgramId::meteo);
+  ErrorHandler handler(h.console, meteo::error_policy);
   int attempts = 0;
   handler.guard([&] {
-    if (++attempts < 3) throw DeviceError{error_number::out_of_paper};
+    if (++attempts < 3) throw DeviceError{ErrorNumber::out_of_paper};
   });
   EXPECT_EQ(attempts, 3);
   EXPECT_TRUE(h.keys.script_done());
@@ -104,11 +136,11 @@ TEST(DeviceErrorScreens, TheCoveredScreenComesBackBeforeTheRetry) {
   const ProgramId programs[] = {ProgramId::start, ProgramId::meteo,     ProgramId::projection,
                                 ProgramId::field, ProgramId::crosswind, ProgramId::track,
                                 ProgramId::guide};
-  const int errors[] = {error_number::device_timeout, error_number::out_of_paper,
-                        error_number::disk_not_ready, error_number::device_fault};
+  const ErrorNumber errors[] = {ErrorNumber::device_timeout, ErrorNumber::out_of_paper,
+                                ErrorNumber::disk_not_ready, ErrorNumber::device_fault};
   for (ProgramId program : programs) {
-    for (int error : errors) {
-      SCOPED_TRACE(std::string(program_name(program)) + " error " + std::to_string(error));
+    for (ErrorNumber error : errors) {
+      SCOPED_TRACE(std::string(program_name(program)) + " error " + std::to_string(static_cast<int>(error)));
       Harness h;
       h.console.show_key_labels(true);
       h.console.set_key_label(3, "PRINT");
@@ -119,7 +151,7 @@ TEST(DeviceErrorScreens, TheCoveredScreenComesBackBeforeTheRetry) {
       h.console.move_to(7, 9);
       const Screen before = h.console.screen();
       h.keys.press(' ');
-      ErrorHandler handler(h.console, program);
+      ErrorHandler handler(h.console, policy_of(program));
       int attempts = 0;
       handler.guard([&] {
         if (++attempts == 1) throw DeviceError{error};

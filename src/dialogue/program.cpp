@@ -7,8 +7,12 @@
 
 namespace zq {
 
-Program::Program(Context& ctx, ProgramId program)
-    : context(ctx), record(ctx.record), console(ctx.console), errors(ctx.console, program), id(program) {}
+Program::Program(Context& ctx, ProgramId program, const ErrorPolicy& error_policy)
+    : context(ctx),
+      record(ctx.record),
+      console(ctx.console),
+      errors(ctx.console, error_policy),
+      id(program) {}
 
 // The next program is built on the same console: nothing may call back into this one.
 Program::~Program() { console.drop_traps_and_timer(); }
@@ -79,7 +83,7 @@ void Program::start_program(std::string_view file_name) {
       console.present_changes();  // what this program wrote last is seen before the next one draws
       throw HandOver{*next};
     }
-    errors.on_error(error_number::file_not_found);
+    errors.on_error(ErrorNumber::file_not_found);
   }
 }
 

@@ -39,7 +39,7 @@ struct Context {
 
 class Program : private HandOverActions {
  public:
-  Program(Context& context, ProgramId id);
+  Program(Context& context, ProgramId id, const ErrorPolicy& errors);
   ~Program() override;
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

@@ -12,13 +12,17 @@
 namespace zq {
 namespace {
 
+// A duplicate definition restarts and ends a test program, as in most programs.
+constexpr ErrorNumber restart_errors[] = {ErrorNumber::duplicate_definition};
+constexpr ErrorPolicy test_policy{.restart_errors = restart_errors, .ending_errors = restart_errors};
+
 using testing::Ending;
 using testing::Harness;
 
 // A program that sets up the help key and a timer and then waits.
 class WaitingProgram : public Program {
  public:
-  explicit WaitingProgram(Context& c) : Program(c, ProgramId::track) {}
+  explicit WaitingProgram(Context& c) : Program(c, ProgramId::track, test_policy) {}
   [[noreturn]] void run() override {
     install_help_key();
     console.start_timer(5.0, [this] { console.write_at(1, 1, "TICK"); });
@@ -42,7 +46,7 @@ TEST(Program, ItsTrapsAndTimerEndWithIt) {
 // A program that says so and hands over without waiting.
 class HandingOverAtOnce : public Program {
  public:
-  explicit HandingOverAtOnce(Context& c) : Program(c, ProgramId::projection) {}
+  explicit HandingOverAtOnce(Context& c) : Program(c, ProgramId::projection, test_policy) {}
   [[noreturn]] void run() override {
     console.write_at(19, 23, "    `PLEASE WAIT'  ");
     hand_over(ProgramId::track);
@@ -59,8 +63,8 @@ TEST(Program, WhatItWroteBeforeAHandOverIsShown) {
 // A program that prints outside any guard of its own; its first start finds the printer failing.
 class UnguardedPrinting : public Program {
  public:
-  UnguardedPrinting(Context& c, int start, int error)
-      : Program(c, ProgramId::meteo), start_(start), error_(error) {}
+  UnguardedPrinting(Context& c, int start, ErrorNumber error)
+      : Program(c, ProgramId::meteo, test_policy), start_(start), error_(error) {}
   [[noreturn]] void run() override {
     console.clear_screen();
     console.write_at(1, 1, "REPORT");
@@ -70,18 +74,18 @@ class UnguardedPrinting : public Program {
 
  private:
   int start_;
-  int error_;
+  ErrorNumber error_;
 };
 
 TEST(Program, AnErrorThatEscapedItsGuardsGoesToItsErrorHandler) {
   struct Case {
-    int error;
+    ErrorNumber error;
     int starts;  // the program starts again unless the error ends it
     PlacedText shown;
   };
   const Case cases[] = {
-      {error_number::out_of_paper, 2, {22, 10, "ONCE YOU TURN THE PRINTER ON, PRESS ANY KEY TO CONTINUE."}},
-      {error_number::duplicate_definition, 1, {22, 23, "R E S T A R T  P R O G R A M"}},
+      {ErrorNumber::out_of_paper, 2, {22, 10, "ONCE YOU TURN THE PRINTER ON, PRESS ANY KEY TO CONTINUE."}},
+      {ErrorNumber::duplicate_definition, 1, {22, 23, "R E S T A R T  P R O G R A M"}},
   };
   for (const Case& c : cases) {
     Harness h;
@@ -90,10 +94,10 @@ TEST(Program, AnErrorThatEscapedItsGuardsGoesToItsErrorHandler) {
     auto build = [&](Context& context) {
       return std::make_unique<UnguardedPrinting>(context, ++starts, c.error);
     };
-    EXPECT_THROW(run_program(h.context, build), ProgramEnded) << c.error;
-    EXPECT_EQ(starts, c.starts) << c.error;
-    EXPECT_TRUE(h.keys.ever_showed(c.shown.row, c.shown.column, c.shown.text)) << c.error;
-    EXPECT_TRUE(h.keys.script_done()) << c.error;
+    EXPECT_THROW(run_program(h.context, build), ProgramEnded) << static_cast<int>(c.error);
+    EXPECT_EQ(starts, c.starts) << static_cast<int>(c.error);
+    EXPECT_TRUE(h.keys.ever_showed(c.shown.row, c.shown.column, c.shown.text)) << static_cast<int>(c.error);
+    EXPECT_TRUE(h.keys.script_done()) << static_cast<int>(c.error);
   }
 }
 
@@ -101,7 +105,7 @@ TEST(Program, AnErrorThatEscapedItsGuardsGoesToItsErrorHandler) {
 class CopyingProgram : public Program {
  public:
   CopyingProgram(Context& c, std::function<void()> see_to_printer)
-      : Program(c, ProgramId::track), see_to_printer_(std::move(see_to_printer)) {}
+      : Program(c, ProgramId::track, test_policy), see_to_printer_(std::move(see_to_printer)) {}
   [[noreturn]] void run() override {
     console.clear_screen();
     console.write_at(1, 1, "REPORT");

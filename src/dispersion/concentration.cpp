@@ -19,11 +19,11 @@ float concentration_ppm(const ConcentrationTable& table, int class_index, int st
 void compute_concentrations(SharedRecord& record, ReleaseLevel level) {
   const LevelFields<const SharedRecord> fields = level_fields(std::as_const(record), level);
   // Only a run that skipped the meteorology program lacks the tables: the lookup cannot be made.
-  if (!fields.table) throw DeviceError{error_number::subscript_out_of_range};
+  if (!fields.table) throw DeviceError{ErrorNumber::subscript_out_of_range};
   const ConcentrationTable& table = *fields.table;
   const int class_index = dispersion::class_index(fields.stability);
   const float wind_speed_ms = fields.wind_speed_ms;
-  if (wind_speed_ms == 0 || record.molecular_weight == 0) throw DeviceError{error_number::division_by_zero};
+  if (wind_speed_ms == 0 || record.molecular_weight == 0) throw DeviceError{ErrorNumber::division_by_zero};
   for (int step = 0; step < static_cast<int>(record.conc.size()); ++step) {
     record.conc[step] = concentration_ppm(table, class_index, step, wind_speed_ms, record.release_rate_gps,
                                           record.molecular_weight);

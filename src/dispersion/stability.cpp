@@ -40,7 +40,7 @@ std::optional<int> class_index_of_letter(char letter) {
 StabilityClass class_of(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   const auto index = first == std::string_view::npos ? std::nullopt : class_index_of_letter(text[first]);
-  if (!index) throw DeviceError{error_number::subscript_out_of_range};
+  if (!index) throw DeviceError{ErrorNumber::subscript_out_of_range};
   return {static_cast<char>('A' + *index), *index};
 }
 

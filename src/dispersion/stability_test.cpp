@@ -47,7 +47,7 @@ TEST(StabilityClassOf, ATextWithoutAClassLetterIsASubscriptError) {
       class_of(text);
       ADD_FAILURE() << '"' << text << '"';
     } catch (const DeviceError& e) {
-      EXPECT_EQ(e.number, error_number::subscript_out_of_range);
+      EXPECT_EQ(e.number, ErrorNumber::subscript_out_of_range);
     }
   }
 }

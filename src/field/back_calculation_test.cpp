@@ -46,7 +46,7 @@ TEST(BackCalculation, WithoutAFieldTableNoLookupCanBeMade) {
     back_calculated_release_rate(r, 0, 1.0f);
     FAIL() << "no error";
   } catch (const DeviceError& e) {
-    EXPECT_EQ(e.number, error_number::subscript_out_of_range);
+    EXPECT_EQ(e.number, ErrorNumber::subscript_out_of_range);
   }
 }
 

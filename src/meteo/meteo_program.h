@@ -4,14 +4,19 @@
 // recalculation the menu of where to begin again. It hands over to the dose
 // projection, or to help on F1.
 
+#include "dialogue/device_error.h"
 #include "dialogue/program.h"
 #include "meteo/summary.h"
 
 namespace zq::meteo {
 
+// How the program's error handler meets each device error.
+inline constexpr ErrorNumber restart_errors[] = {ErrorNumber::duplicate_definition};
+inline constexpr ErrorPolicy error_policy{.restart_errors = restart_errors, .ending_errors = restart_errors};
+
 class MeteoProgram : public Program {
  public:
-  explicit MeteoProgram(Context& context) : Program(context, ProgramId::meteo) {}
+  explicit MeteoProgram(Context& context) : Program(context, ProgramId::meteo, error_policy) {}
   [[noreturn]] void run() override;
 
  private:

@@ -69,7 +69,7 @@ TEST(Concentrations, ZeroWindSpeedOrMolecularWeightIsADivisionByZero) {
         try {
           dispersion::compute_concentrations(record, ReleaseLevel::elevated);
         } catch (const DeviceError& e) {
-          EXPECT_EQ(e.number, error_number::division_by_zero);
+          EXPECT_EQ(e.number, ErrorNumber::division_by_zero);
           throw;
         }
       },
@@ -86,7 +86,7 @@ TEST(Concentrations, WithoutTheTablesTheLookupCannotBeMade) {
     dispersion::compute_concentrations(record, ReleaseLevel::elevated);
     ADD_FAILURE() << "no error";
   } catch (const DeviceError& e) {
-    EXPECT_EQ(e.number, error_number::subscript_out_of_range);
+    EXPECT_EQ(e.number, ErrorNumber::subscript_out_of_range);
   }
   dispersion::compute_concentrations(record, ReleaseLevel::ground);  // table_a is still there
 }

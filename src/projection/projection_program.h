@@ -8,6 +8,7 @@
 
 #include "accidents/chemicals.h"
 #include "accidents/design_basis.h"
+#include "dialogue/device_error.h"
 #include "dialogue/placed_text.h"
 #include "dialogue/program.h"
 #include "dialogue/style.h"
@@ -16,6 +17,14 @@
 #include "projection/source_screens.h"
 
 namespace zq::projection {
+
+// How the program's error handler meets each device error.
+// A calculation that fails (no table, a division by zero, a result no single holds) restarts the
+// program, as a duplicate definition does.
+inline constexpr ErrorNumber restart_errors[] = {
+    ErrorNumber::out_of_data, ErrorNumber::subscript_out_of_range, ErrorNumber::duplicate_definition,
+    ErrorNumber::division_by_zero};
+inline constexpr ErrorPolicy error_policy{.restart_errors = restart_errors, .ending_errors = restart_errors};
 
 using dispersion::ReleaseLevel;
 
@@ -36,7 +45,7 @@ Entry entry_for(const SharedRecord& record);
 class ProjectionProgram : public Program {
  public:
   explicit ProjectionProgram(Context& context)
-      : Program(context, ProgramId::projection), style_(style_of(context.record)) {}
+      : Program(context, ProgramId::projection, error_policy), style_(style_of(context.record)) {}
   [[noreturn]] void run() override;
 
  private:

@@ -2,23 +2,27 @@
 // What a device raises when it fails: the run-time error number that the device-error screens of
 // the dialogue know. Devices sit below the dialogue that shows their faults, so the fault is here.
 
+#include <cstdint>
+
 namespace zq {
 
-namespace error_number {
-inline constexpr int out_of_data = 4;
-inline constexpr int out_of_memory = 7;
-inline constexpr int subscript_out_of_range = 9;
-inline constexpr int duplicate_definition = 10;
-inline constexpr int division_by_zero = 11;
-inline constexpr int device_timeout = 24;
-inline constexpr int device_fault = 25;
-inline constexpr int out_of_paper = 27;
-inline constexpr int file_not_found = 53;
-inline constexpr int disk_not_ready = 71;
-}  // namespace error_number
+// The run-time error numbers the device-error screens know.
+enum class ErrorNumber : int16_t {
+  out_of_data = 4,
+  illegal_function_call = 5,  // the clock refuses a date or time that is none
+  out_of_memory = 7,
+  subscript_out_of_range = 9,
+  duplicate_definition = 10,
+  division_by_zero = 11,
+  device_timeout = 24,
+  device_fault = 25,
+  out_of_paper = 27,
+  file_not_found = 53,
+  disk_not_ready = 71,
+};
 
 struct DeviceError {
-  int number;
+  ErrorNumber number;
 };
 
 }  // namespace zq

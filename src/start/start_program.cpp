@@ -10,9 +10,6 @@ namespace zq::start {
 
 namespace {
 
-// The clock refuses a date or time that is none: an error of the unrecoverable class.
-constexpr int illegal_function_call = 5;
-
 void wait_at(Console& console, const ContinueLine& line) {
   write_text(console, line.text);
   console.wait_any_key();
@@ -58,7 +55,7 @@ void StartProgram::enter_date_and_time() {
   for (;;) {
     enter_date();
     if (enter_time()) return;
-    errors.on_error(illegal_function_call);
+    errors.on_error(ErrorNumber::illegal_function_call);  // an error of the unrecoverable class
     console.clear_screen();
     write_texts(console, welcome_box);
   }

@@ -5,14 +5,21 @@
 
 #include <string>
 
+#include "dialogue/device_error.h"
 #include "dialogue/program.h"
 #include "dialogue/style.h"
 
 namespace zq::start {
 
+// How the program's error handler meets each device error.
+// A missing program file is unrecoverable here: the installation is incomplete.
+inline constexpr ErrorNumber restart_errors[] = {ErrorNumber::duplicate_definition};
+inline constexpr ErrorPolicy error_policy{
+    .restart_errors = restart_errors, .ending_errors = restart_errors, .file_not_found_unrecoverable = true};
+
 class StartProgram : public Program {
  public:
-  explicit StartProgram(Context& context) : Program(context, ProgramId::start) {}
+  explicit StartProgram(Context& context) : Program(context, ProgramId::start, error_policy) {}
   [[noreturn]] void run() override;
 
  private:

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "dialogue/device_error.h"
 #include "dialogue/program.h"
 #include "dialogue/style.h"
 #include "track/plume.h"
@@ -13,9 +14,13 @@
 
 namespace zq::track {
 
+// How the program's error handler meets each device error.
+inline constexpr ErrorNumber restart_errors[] = {ErrorNumber::duplicate_definition};
+inline constexpr ErrorPolicy error_policy{.restart_errors = restart_errors, .ending_errors = restart_errors};
+
 class TrackProgram : public Program {
  public:
-  explicit TrackProgram(Context& context) : Program(context, ProgramId::track) {}
+  explicit TrackProgram(Context& context) : Program(context, ProgramId::track, error_policy) {}
   [[noreturn]] void run() override;
 
  private:

@@ -24,18 +24,18 @@ namespace {
 // What ended a wait for the device from the terminal's side (a Ctrl-C, a hang-up).
 std::exception_ptr interrupted;
 
-int error_number_for(int error) {
+ErrorNumber error_number_for(int error) {
   switch (error) {
     case ENOSPC:  // a full disk or /dev/full: no more paper
     case EDQUOT:
     case EFBIG:
-      return error_number::out_of_paper;
+      return ErrorNumber::out_of_paper;
     case EAGAIN:  // the device took nothing until the timeout
     case ENXIO:   // a pipe or device with nobody on the other end
     case EPIPE:
-      return error_number::device_timeout;
+      return ErrorNumber::device_timeout;
     default:
-      return error_number::device_fault;
+      return ErrorNumber::device_fault;
   }
 }
 
@@ -43,7 +43,7 @@ int error_number_for(int error) {
 // directory, no permission, a read-only file system, something else in its place)
 // is a printer that does not answer: it is checked and tried again. Only what no
 // operator action mends is a device fault.
-int error_number_for_open(int error) {
+ErrorNumber error_number_for_open(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -57,7 +57,7 @@ int error_number_for_open(int error) {
     case ENODEV:
     case EMFILE:
     case ENFILE:
-      return error_number::device_timeout;
+      return ErrorNumber::device_timeout;
     default:
       return error_number_for(error);
   }
@@ -165,7 +165,7 @@ void PrinterDevice::send(std::string_view bytes) {
     throw RunInterrupted{signals::exit_status_pending().value_or(signals::exit_on_hang_up)};
   }
   if (regular && sent > 0 && ::ftruncate(fd.get(), info.st_size) != 0)
-    throw DeviceError{error_number::device_fault};
+    throw DeviceError{ErrorNumber::device_fault};
   if (!regular && sent > 0) unsent_ = Unsent{std::string(bytes), sent};
   throw DeviceError{error_number_for(error)};
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -30,14 +31,14 @@ class PrinterDeviceTest : public ::testing::Test {
     out << in.rdbuf();
     return out.str();
   }
-  // The error number a send raises, or 0.
-  static int error_of(PrinterDevice& printer, std::string_view bytes) {
+  // The error number a send raises, if any.
+  static std::optional<ErrorNumber> error_of(PrinterDevice& printer, std::string_view bytes) {
     try {
       printer.send(bytes);
     } catch (const DeviceError& e) {
       return e.number;
     }
-    return 0;
+    return std::nullopt;
   }
   static std::string drain(int fd) {
     std::string got;
@@ -69,17 +70,17 @@ TEST_F(PrinterDeviceTest, FailuresRaiseTheirErrorNumbers) {
   fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   struct Case {
     fs::path device;
-    int number;
+    ErrorNumber number;
   };
   std::vector<Case> cases = {
-      {"/dev/full", error_number::out_of_paper},
+      {"/dev/full", ErrorNumber::out_of_paper},
       // What the operator can mend is a printer that does not answer, checked and retried.
-      {dir / "missing" / "printer.prn", error_number::device_timeout},
-      {dir, error_number::device_timeout},
-      {dir / "file" / "printer.prn", error_number::device_timeout},
-      {fifo, error_number::device_timeout},  // nobody reads it
+      {dir / "missing" / "printer.prn", ErrorNumber::device_timeout},
+      {dir, ErrorNumber::device_timeout},
+      {dir / "file" / "printer.prn", ErrorNumber::device_timeout},
+      {fifo, ErrorNumber::device_timeout},  // nobody reads it
   };
-  if (::geteuid() != 0) cases.push_back({dir / "locked" / "printer.prn", error_number::device_timeout});
+  if (::geteuid() != 0) cases.push_back({dir / "locked" / "printer.prn", ErrorNumber::device_timeout});
   for (const Case& c : cases) {
     PrinterDevice printer(c.device, 50ms);
     EXPECT_EQ(error_of(printer, "line\r\n"), c.number) << c.device;
@@ -95,18 +96,18 @@ TEST_F(PrinterDeviceTest, ADeviceThatStopsTakingBytesTimesOutAndTheRetrySendsOnl
   for (std::size_t i = 0; i < line.size(); i += 7) line[i] = static_cast<char>('a' + i % 26);
 
   PrinterDevice printer(fifo, 50ms);
-  EXPECT_EQ(error_of(printer, line), error_number::device_timeout);
+  EXPECT_EQ(error_of(printer, line), ErrorNumber::device_timeout);
   std::string received = drain(reader);
   ASSERT_GT(received.size(), 0u);
   ASSERT_LT(received.size(), line.size());
-  EXPECT_EQ(error_of(printer, line), 0);
+  EXPECT_EQ(error_of(printer, line), std::nullopt);
   received += drain(reader);
   EXPECT_EQ(received, line);
 
   // Another send after a failed one starts afresh.
-  EXPECT_EQ(error_of(printer, line), error_number::device_timeout);
+  EXPECT_EQ(error_of(printer, line), ErrorNumber::device_timeout);
   drain(reader);
-  EXPECT_EQ(error_of(printer, "next\r\n"), 0);
+  EXPECT_EQ(error_of(printer, "next\r\n"), std::nullopt);
   EXPECT_EQ(drain(reader), "next\r\n");
   ::close(reader);
 }
@@ -121,7 +122,7 @@ TEST_F(PrinterDeviceTest, AReaderThatGoesAwayIsATimeoutNotTheEndOfTheProgram) {
     ::close(reader);
   });
   PrinterDevice printer(fifo, 5s);
-  EXPECT_EQ(error_of(printer, std::string(100000, 'x')), error_number::device_timeout);
+  EXPECT_EQ(error_of(printer, std::string(100000, 'x')), ErrorNumber::device_timeout);
   leaver.join();
 }
 
@@ -136,13 +137,13 @@ TEST_F(PrinterDeviceTest, AFileWriteThatFailsPartWayLeavesNoPartialLine) {
   auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   PrinterDevice printer(file);
-  int number = error_of(printer, line);
+  const std::optional<ErrorNumber> number = error_of(printer, line);
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   ::signal(SIGXFSZ, old_handler);
 
-  EXPECT_EQ(number, error_number::out_of_paper);
+  EXPECT_EQ(number, ErrorNumber::out_of_paper);
   EXPECT_EQ(contents(file), "kept\r\n");
-  EXPECT_EQ(error_of(printer, line), 0);
+  EXPECT_EQ(error_of(printer, line), std::nullopt);
   EXPECT_EQ(contents(file), "kept\r\n" + line);
 }
 
