@@ -6,6 +6,7 @@
 
 #include "dialogue/device_error.h"
 #include "dialogue/program.h"
+#include "meteo/meteo_printout.h"
 #include "meteo/summary.h"
 
 namespace zq::meteo {
