@@ -11,7 +11,10 @@ namespace zq::crosswind {
 void CrosswindProgram::run() {
   install_help_key();
   if (!skips_follow_up_introduction(record)) show_framed_page(console, introduction_texts);
-  const Grid grid = calculate();
+  Grid grid;
+  // A centreline value no single holds is the unrecoverable error here: after the key the
+  // calculation is made again, and while the record holds that value the same screen comes back.
+  errors.guard([&] { grid = calculate(); });
   show_grid(console, style, grid, record.chemical_abbrev, context.clock);
   console.wait_any_key();
   if (!printer_absent(record)) print_grid(grid);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "screen/colours.h"
 #include "testing/harness.h"
@@ -260,6 +261,22 @@ TEST(CrosswindProgram, WithoutAPrinterNothingIsPrinted) {
   h.run<CrosswindProgram>();
   EXPECT_EQ(h.text_at(11, 15, 49), plume);
   EXPECT_EQ(h.printed(), "");
+}
+
+// The arithmetic fault is not one of ZQCROSS's restart errors: the unrecoverable screen, and after
+// each key the calculation again, which meets the same value; no grid is shown.
+TEST(CrosswindProgram, ACentrelineNoSingleHoldsShowsTheUnrecoverableScreenAgainAfterEachKey) {
+  Harness h;
+  after_a_result(h.record);
+  h.record.conc[2] = std::numeric_limits<float>::infinity();  // at 2 miles
+  h.keys.press(' ').press(' ').press(' ');  // the introduction's, then two error screens'
+  EXPECT_EQ(h.run<CrosswindProgram>().ending, Ending::script_ran_out);
+  const std::string unrecoverable = "U N R E C O V E R A B L E  E R R O R";
+  // Both error keys were taken and a third is waited for, on the same screen.
+  EXPECT_TRUE(h.keys.script_done());
+  EXPECT_EQ(h.text_under(18, 22, unrecoverable), unrecoverable);
+  EXPECT_FALSE(
+      h.keys.ever_showed(5, 1, "  0     .5          1          2          5          10    (miles)"));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ extern const std::array<OffsetFactors, 11> offset_factors;
 extern const GridRow quarter_mile_r;
 
 // Every cell from the centreline values; each cell is worked in extended precision and stored in
-// single precision.
+// single precision. A cell no single holds, the centreline's own included, raises the arithmetic
+// fault (single_result).
 Grid crosswind_grid(const GridRow& centreline);
 
 }  // namespace zq::crosswind

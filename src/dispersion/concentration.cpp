@@ -10,10 +10,10 @@ namespace zq::dispersion {
 
 float concentration_ppm(const ConcentrationTable& table, int class_index, int step, float wind_speed_ms,
                         float release_rate_gps, float molecular_weight) {
-  const float x = table.at(class_index).at(step) / wind_speed_ms;
+  const float x = single_result(table.at(class_index).at(step) / wind_speed_ms);
   const double ppm = static_cast<double>(x) * release_rate_gps * (units::litres_per_mole / molecular_weight) *
                      units::per_thousand;
-  return static_cast<float>(ppm);
+  return single_result(ppm);
 }
 
 void compute_concentrations(SharedRecord& record, ReleaseLevel level) {

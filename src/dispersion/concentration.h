@@ -13,7 +13,8 @@ namespace zq::dispersion {
 // x = table value at (class_index 0..6, distance step) / wind speed in m/s,
 // stored in single precision; then x times the release rate in g/s times
 // (24.5 litres per mole / molecular weight) times 1000, worked left to right
-// in extended precision and stored in single precision.
+// in extended precision and stored in single precision. A result no single
+// holds raises the arithmetic fault (single_result).
 float concentration_ppm(const ConcentrationTable& table, int class_index, int step, float wind_speed_ms,
                         float release_rate_gps, float molecular_weight);
 

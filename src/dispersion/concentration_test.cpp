@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/device_fault.h"
+
 namespace zq::dispersion {
 namespace {
 
@@ -39,6 +41,26 @@ TEST(ConcentrationReading, RoundsTheRatioToSingleThenScalesInExtendedPrecision) 
                                 c.molecular_weight),
               c.expected_ppm)
         << "class " << c.class_index << " step " << c.step;
+  }
+}
+
+// A wind speed a table value cannot be divided by, or a release too great for the ppm: the
+// arithmetic fault, never a value shown as a concentration.
+TEST(ConcentrationReading, AResultNoSingleHoldsIsTheArithmeticFault) {
+  const ReadingCase cases[] = {
+      {6, 0, 9.8E-4f, 1.0E-42f, 42272.2227f, 20.0f, 0},  // the ratio overflows
+      {6, 0, 9.8E-4f, 1.788f, 3.0E38f, 0.001f, 0},       // the concentration overflows
+  };
+  for (const auto& c : cases) {
+    const auto table = table_with(c.class_index, c.step, c.table_value);
+    try {
+      concentration_ppm(table, c.class_index, c.step, c.wind_speed_ms, c.release_rate_gps,
+                        c.molecular_weight);
+      ADD_FAILURE() << "a concentration for " << c.wind_speed_ms << " m/s and " << c.release_rate_gps
+                    << " g/s";
+    } catch (const DeviceError& e) {
+      EXPECT_EQ(e.number, ErrorNumber::division_by_zero);
+    }
   }
 }
 

@@ -8,6 +8,8 @@
 
 namespace zq::field {
 
+// Each result no single holds raises the arithmetic fault (single_result).
+
 // A reading in ppm as a mass concentration in g/m3: (reading / 1000) x (molecular weight / 24.5),
 // worked in extended precision and stored in single precision.
 float sample_concentration_gm3(float reading_ppm, float molecular_weight);

@@ -234,5 +234,36 @@ TEST(FieldProgram, AZeroWindSpeedEndsTheProgramThroughTheRestartScreen) {
   EXPECT_TRUE(h.keys.ever_showed(22, 23, "R E S T A R T  P R O G R A M"));
 }
 
+// A reading whose mass concentration, or whose back-calculated rate, no single holds: the restart
+// screen ends the program before the result screen shows a value for it.
+TEST(FieldProgram, ABackCalculationNoSingleHoldsEndsTheProgramThroughTheRestartScreen) {
+  const struct {
+    const char* what;
+    float molecular_weight;
+  } cases[] = {
+      {"the concentration", 1E30f},  // 9E19 ppm: 3.7E48 g/m3
+      {"the rate", 1E20f},           // 3.7E35 g/m3; a mile out at 2 m/s in class D: 1E40 g/s
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    testing::field_sampling_source(h.record);
+    h.record.molecular_weight = c.molecular_weight;
+    const float rate_before = h.record.release_rate_gps;
+    h.keys
+        .type(
+            "1"
+            "9E19\r"
+            "1\r"
+            "n")
+        .press(' ');
+    EXPECT_EQ(h.run<FieldProgram>().ending, Ending::program_ended);
+    EXPECT_TRUE(h.keys.ever_showed(22, 23, "R E S T A R T  P R O G R A M"));
+    EXPECT_FALSE(h.keys.ever_showed(13, 16, "Back-calculated Source Strength: "));
+    EXPECT_EQ(h.record.release_rate_gps, rate_before);
+    EXPECT_TRUE(h.keys.script_done());
+  }
+}
+
 }  // namespace
 }  // namespace zq::field

@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "screen/device_fault.h"
+
 namespace zq::projection {
 
 namespace {
@@ -72,7 +74,7 @@ constexpr std::array<LineSize, 3> ammonia_vapour_sizes{{{"One half inch", ammoni
 // Every intermediate is a float before the next operation, in the order the fits are written.
 float term(const RateFit& fit, float t) {
   const float excess_f = t - fit.origin_f;
-  return fit.slope * excess_f;
+  return single_result(fit.slope * excess_f);
 }
 
 float root_fit_gps(const RateFit& fit, float t) {
@@ -116,9 +118,10 @@ float release_rate_gps(LineState state, int item, float ambient_temp_f) {
   const std::span<const LineSize> sizes = line_sizes(state);
   if (item < 1 || static_cast<std::size_t>(item) > sizes.size()) throw std::out_of_range("no such line size");
   const RateFit& fit = fit_for(sizes[item - 1].bands, ambient_temp_f);
-  return fit.form == FitForm::root ? root_fit_gps(fit, ambient_temp_f) : linear_fit_gps(fit, ambient_temp_f);
+  return single_result(fit.form == FitForm::root ? root_fit_gps(fit, ambient_temp_f)
+                                                 : linear_fit_gps(fit, ambient_temp_f));
 }
 
-float pounds_to_grams(float rate_lbs) { return rate_lbs * grams_per_pound; }
+float pounds_to_grams(float rate_lbs) { return single_result(rate_lbs * grams_per_pound); }
 
 }  // namespace zq::projection

@@ -44,9 +44,11 @@ std::span<const LineSize> line_sizes(LineState state);
 // The release rate in g/s of the line at menu item (1-based) at ambient temperature T (deg F).
 // T must lie above the chemical's boiling-point threshold (the liquid-spill test has been passed).
 // A fit extrapolated below zero gives 0: a leak releases nothing rather than a negative amount.
+// A rate no single holds (an ambient temperature far out of range) raises the arithmetic fault.
 float release_rate_gps(LineState state, int item, float ambient_temp_f);
 
-// lb/sec to g/s, for rates typed in on the manual-input form.
+// lb/sec to g/s, for rates typed in on the manual-input form; the arithmetic fault for a rate whose
+// grams no single holds.
 float pounds_to_grams(float rate_lbs);
 
 }  // namespace zq::projection

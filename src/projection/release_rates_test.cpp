@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "screen/device_fault.h"
+
 namespace zq::projection {
 namespace {
 
@@ -92,6 +94,24 @@ TEST(ReleaseRates, LineSizeMenus) {
 }
 
 TEST(ReleaseRates, PoundsPerSecondToGrams) { EXPECT_FLOAT_EQ(pounds_to_grams(93), 42272.22f); }
+
+// A rate whose grams no single holds is the arithmetic fault, from a typed rate or from a fit at an
+// ambient temperature far out of range: the four-inch ammonia line's term overflows, the half-inch
+// transfer line's rate.
+TEST(ReleaseRates, ARateNoSingleHoldsIsTheArithmeticFault) {
+  auto expect_fault = [](auto rate) {
+    try {
+      rate();
+      ADD_FAILURE() << "a rate was given";
+    } catch (const DeviceError& e) {
+      EXPECT_EQ(e.number, ErrorNumber::division_by_zero);
+    }
+  };
+  expect_fault([] { return pounds_to_grams(1.0E37f); });
+  expect_fault([] { return release_rate_gps(LineState::ammonia_liquid, 5, 3.0E38f); });
+  expect_fault([] { return release_rate_gps(LineState::hf_transfer, 1, 3.0E38f); });
+  EXPECT_FLOAT_EQ(pounds_to_grams(7.0E35f), 7.0E35f * 454.54f);
+}
 
 }  // namespace
 }  // namespace zq::projection

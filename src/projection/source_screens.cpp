@@ -8,6 +8,7 @@
 #include "projection/release_rates.h"
 #include "record/flags.h"
 #include "screen/console.h"
+#include "screen/device_fault.h"
 #include "screen/keys.h"
 #include "text/cp437.h"
 
@@ -223,7 +224,8 @@ void fill_manual_input_form(Console& console, const RunClock& clock, SharedRecor
   at(abbrev_field);
   record.chemical_abbrev = form_text(console.read_line(" "));
   apply_first_aid(record);
-  record.release_duration_h = duration_from(hours, minutes);
+  // The form takes any duration, so the sum of two typed numbers may overflow.
+  record.release_duration_h = single_result(duration_from(hours, minutes));
 }
 
 }  // namespace zq::projection

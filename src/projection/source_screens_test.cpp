@@ -371,6 +371,33 @@ TEST(ManualInputForm, IsPrintedWhenThereIsAPrinter) {
   EXPECT_EQ(printed.substr(25 * 82), "\f\r\n");
 }
 
+// Numbers the form takes whose results no single holds: the restart screen ends the program before
+// any result is shown.
+TEST(ManualInputForm, AResultNoSingleHoldsEndsTheProgramThroughTheRestartScreen) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::size_t, std::string>> typed;  // answers in place of chlorine's
+  } cases[] = {
+      {"the rate in grams", {{4, "1E37"}}},
+      {"the duration", {{6, "3.4E38"}, {7, "3.4E38"}}},
+      {"the concentrations", {{4, "1E35"}, {8, "0.001"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    start_at_method_menu(h);
+    h.keys.press('2').press('4');
+    std::vector<std::string> answers = chlorine;
+    for (const auto& [at, answer] : c.typed) answers[at] = answer;
+    type_form(h, answers);
+    h.keys.press(' ');
+    EXPECT_EQ(h.run<ProjectionProgram>().ending, Ending::program_ended);
+    EXPECT_TRUE(h.keys.ever_showed(22, 23, "R E S T A R T  P R O G R A M"));
+    EXPECT_FALSE(h.keys.ever_showed(3, 21, "OFFSITE DOSE PROJECTION"));
+    EXPECT_TRUE(h.keys.script_done());
+  }
+}
+
 // A refused number's message reaches over the label to the right of its field; the label comes back,
 // on the screen and in the copy on paper.
 TEST(ManualInputForm, RefusedNumbersLeaveTheLabelsOfTheirRowsInPlace) {

@@ -2,7 +2,9 @@
 // What a device raises when it fails: the run-time error number that the device-error screens of
 // the dialogue know. Devices sit below the dialogue that shows their faults, so the fault is here.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace zq {
 
@@ -24,5 +26,15 @@ enum class ErrorNumber : int16_t {
 struct DeviceError {
   ErrorNumber number;
 };
+
+// A calculation's result stored as a single. A result no single can hold (beyond the largest
+// single, or no number at all) raises the one arithmetic fault the error screens know, division
+// by zero, rather than being shown and carried on as if it were a value.
+inline float single_result(double value) {
+  // Compared before the conversion, which is only defined within a single's range.
+  if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+    throw DeviceError{ErrorNumber::division_by_zero};
+  return static_cast<float>(value);
+}
 
 }  // namespace zq
