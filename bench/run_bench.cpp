@@ -136,10 +136,10 @@ void hand_over() {
     if (!session.wait_for_text(scripted_run[6].prompt, long_wait))
       throw std::runtime_error("no title screen");
     // The comparison is written just before and just after, so that neither has the disk to itself.
-    const auto bare = session.state_directory() / "bare.state";
+    const PrivateDirectory directory(session.state_directory());
     const std::string content(std::filesystem::file_size(session.state_directory() / "run.state"), 'x');
     auto start = Clock::now();
-    replace_file_atomically(bare, content);
+    directory.replace_file("bare.state", content);
     double bare_seconds = seconds_since(start);
     start = Clock::now();
     session.send(scripted_run[6].keys);
@@ -152,7 +152,7 @@ void hand_over() {
         long_wait);
     ours.push_back(written);
     start = Clock::now();
-    replace_file_atomically(bare, content);
+    directory.replace_file("bare.state", content);
     theirs.push_back((bare_seconds + seconds_since(start)) / 2);
   }
   // What the measuring itself takes: a key to a program that only echoes it, and back.

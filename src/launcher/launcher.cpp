@@ -132,7 +132,10 @@ int launch(int argc, const char* const* argv) {
   const std::string sound_problem = tone_output.problem;
   const Timing timing = Timing::from_environment();
   Sound sound(std::move(tone_output.output), timing.scale);
-  AssessmentLog assessments([] { return state_directory() / assessment_log_name; });
+  // Every save and every log line goes through the state directory as first opened: one moved
+  // or swapped for a symbolic link during the run is refused, not followed.
+  const HeldDirectory state = held_from_first_use(state_directory);
+  AssessmentLog assessments(state);
   std::string save_failure;
   int status = 0;
   try {
@@ -140,11 +143,9 @@ int launch(int argc, const char* const* argv) {
     Console console(terminal, timing);
     if (run.console) console.restore(*run.console);
     Context context{run.record, console, printer, clock, sound, program_installed, assessments};
-    std::optional<std::filesystem::path> state_file;  // found (and its directory made) once
     auto save_state = [&](const SavedRun& saved) {
       try {
-        if (!state_file) state_file = state_file_path();
-        save_run(*state_file, saved);
+        save_run(state(), saved);
         save_failure.clear();  // only the last save counts: that is what a resume would find
       } catch (const std::exception& e) {
         // The run goes on: an emergency calculation matters more than its saved copy. The next

@@ -407,7 +407,7 @@ fs::path state_directory() {
   return dir;
 }
 
-fs::path state_file_path() { return state_directory() / "run.state"; }
+fs::path state_file_path() { return state_directory() / state_file_name; }
 
 std::string state_format::encode(const SavedRun& run) {
   Writer writer;
@@ -428,8 +428,14 @@ std::variant<SavedRun, std::string> state_format::decode(std::string_view text) 
   return run;
 }
 
+void save_run(const PrivateDirectory& directory, const SavedRun& run) {
+  directory.replace_file(state_file_name, state_format::encode(run));
+}
+
 void save_run(const fs::path& file, const SavedRun& run) {
-  replace_file_atomically(file, state_format::encode(run));
+  const std::string content = state_format::encode(run);
+  PrivateDirectory(file.parent_path().empty() ? fs::path(".") : file.parent_path())
+      .replace_file(file.filename().string(), content);
 }
 
 std::variant<SavedRun, std::string> load_run(const fs::path& file) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/files/files.h"
 #include "record/record.h"
 #include "screen/console.h"
 
@@ -26,11 +27,15 @@ struct SavedRun {
 // $ZEPHRAX_STATE_DIR, else $XDG_STATE_HOME/zephrax, else ~/.local/state/zephrax;
 // created (mode 0700) when missing. Throws std::runtime_error when it cannot be.
 std::filesystem::path state_directory();
-std::filesystem::path state_file_path();  // state_directory() / "run.state"
+inline constexpr std::string_view state_file_name = "run.state";
+std::filesystem::path state_file_path();  // state_directory() / state_file_name
 
-// Replaces the file atomically: a crash leaves either the old run or the new one.
-// Throws std::runtime_error on failure, also for a run that could not be read back
-// (a text longer than max_text_field_length, a screen value out of its range).
+// Replaces state_file_name in the directory atomically: a crash leaves either the old run or the
+// new one. Throws std::runtime_error on failure, also for a run that could not be read back (a
+// text longer than max_text_field_length, a screen value out of its range) and for a directory
+// that is no longer where it was opened.
+void save_run(const PrivateDirectory& directory, const SavedRun& run);
+// The same for a file of any name, in its directory opened for this one save.
 void save_run(const std::filesystem::path& file, const SavedRun& run);
 
 // The run, or a one-line reason when the file is missing, truncated, foreign or damaged.

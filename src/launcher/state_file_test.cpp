@@ -223,6 +223,42 @@ TEST_F(StateFileTest, RefusesAFileOrDirectoryOthersCouldHaveChanged) {
   }
 }
 
+// Each save goes through the state directory as first opened: swapped for a symbolic link, moved
+// away or opened to others during the run, it is refused, and nothing is written where a link
+// leads. Put back, it is saved to again. A directory that is a link from the start is never opened.
+TEST_F(StateFileTest, SavesThroughTheOpenedDirectoryRefuseItsSwap) {
+  const fs::path moved = dir.string() + ".moved", elsewhere = dir.string() + ".elsewhere";
+  fs::create_directory(elsewhere);
+  auto save_error = [&](const PrivateDirectory& state) -> std::string {
+    try {
+      save_run(state, sample_run());
+      return "";
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+  };
+  const PrivateDirectory state(dir);
+  EXPECT_EQ(save_error(state), "");
+  fs::rename(dir, moved);
+  fs::create_directory_symlink(elsewhere, dir);
+  EXPECT_NE(save_error(state).find("has been made a symbolic link since the run opened it"),
+            std::string::npos)
+      << save_error(state);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  EXPECT_THROW(PrivateDirectory{dir}, std::runtime_error);
+  fs::remove(dir);
+  fs::create_directory(dir);
+  EXPECT_NE(save_error(state).find("has been replaced"), std::string::npos) << save_error(state);
+  fs::remove(dir);
+  fs::rename(moved, dir);
+  EXPECT_EQ(save_error(state), "");
+  ::chmod(dir.c_str(), 0777);
+  EXPECT_NE(save_error(state).find("others may change (mode 0777)"), std::string::npos) << save_error(state);
+  ::chmod(dir.c_str(), 0700);
+  EXPECT_TRUE(std::holds_alternative<SavedRun>(load_run(file)));
+  fs::remove_all(elsewhere);
+}
+
 // A save killed before its rename leaves its new file; the next save clears it away.
 TEST_F(StateFileTest, ASaveRemovesTheFileAKilledSaveLeftBehind) {
   const fs::path left_over = dir / ".run.state.Ab12Cd";
@@ -257,8 +293,8 @@ TEST_F(StateFileTest, AFailingDiskLeavesTheOldRunOrTheNewOneWhole) {
        },
        false},
       {"fsync", [](FileCalls& c) { c.fsync = [](int) { return errno = EIO, -1; }; }, false},
-      {"rename", [](FileCalls& c) { c.rename = [](const char*, const char*) { return errno = EIO, -1; }; },
-       false},
+      {"rename",
+       [](FileCalls& c) { c.rename = [](int, const char*, const char*) { return errno = EIO, -1; }; }, false},
       {"directory fsync", [](FileCalls& c) { c.fsync_directory = [](int) { return errno = EIO, -1; }; },
        true},
   };

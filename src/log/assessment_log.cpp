@@ -104,6 +104,13 @@ std::string assessment_line(const SharedRecord& record, const RunClock& clock, c
   return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
+AssessmentLog::AssessmentLog(HeldDirectory directory)
+    : directory_(std::move(directory)), file_name_(assessment_log_name) {}
+
+AssessmentLog::AssessmentLog(const std::filesystem::path& file)
+    : directory_(held_from_first_use([file] { return file.has_parent_path() ? file.parent_path() : "."; })),
+      file_name_(file.filename().string()) {}
+
 void AssessmentLog::append(const SharedRecord& record, const RunClock& clock, const ShownResult& shown) {
   try {
     write_line(assessment_line(record, clock, shown));
@@ -112,7 +119,7 @@ void AssessmentLog::append(const SharedRecord& record, const RunClock& clock, co
   }
 }
 
-void AssessmentLog::write_line(const std::string& line) { append_whole(locate_(), line); }
+void AssessmentLog::write_line(const std::string& line) { directory_().append_whole(file_name_, line); }
 
 std::string AssessmentLog::failure() const {
   if (lines_lost_ == 0) return {};

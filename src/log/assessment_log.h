@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/files.h"
 #include "record/clock.h"
 #include "record/program_id.h"
 #include "record/record.h"
@@ -48,11 +49,13 @@ std::string assessment_line(const SharedRecord& record, const RunClock& clock, c
 
 class AssessmentLog {
  public:
-  // The log's file, found when a line is written (the state directory may come and go).
-  explicit AssessmentLog(std::function<std::filesystem::path()> locate) : locate_(std::move(locate)) {}
-  explicit AssessmentLog(std::filesystem::path file) : locate_([file] { return file; }) {}
+  // assessment_log_name in the directory (the run's state directory), asked for at each line.
+  explicit AssessmentLog(HeldDirectory directory);
+  // The file, in its directory held from the first line.
+  explicit AssessmentLog(const std::filesystem::path& file);
 
-  // Appends the line for a shown result (mode 0600 when it creates the file). Never throws.
+  // Appends the line for a shown result (PrivateDirectory::append_whole: a regular file of the
+  // user's with one name, mode 0600). Never throws.
   void append(const SharedRecord& record, const RunClock& clock, const ShownResult& shown);
 
   // Empty while every line was written; else the number of lines lost and the first reason.
@@ -61,7 +64,8 @@ class AssessmentLog {
  private:
   void write_line(const std::string& line);
 
-  std::function<std::filesystem::path()> locate_;
+  HeldDirectory directory_;
+  std::string file_name_;
   int lines_lost_ = 0;
   std::string first_reason_;
 };

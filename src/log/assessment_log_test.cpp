@@ -1,10 +1,14 @@
 #include "log/assessment_log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <future>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -169,6 +173,105 @@ TEST(AssessmentLog, APartLineIsTakenBackOut) {
   EXPECT_EQ(lines_of(file), std::vector<std::string>{"{\"earlier\": true}"});
   EXPECT_NE(log.failure().find("only part of a line fit in"), std::string::npos) << log.failure();
   EXPECT_NE(log.failure().find("(taken back out)"), std::string::npos) << log.failure();
+}
+
+// Appends one line, which must come back within seconds: a log open that waited for a reader would
+// hold up the result screen. A waiting open is let go by a reader so that the test ends.
+void append_promptly(AssessmentLog& log, const Harness& h, const std::filesystem::path& file) {
+  auto appended = std::async(std::launch::async,
+                             [&] { log.append(ahf_transfer_break(), h.clock, elevated_default_values()); });
+  if (appended.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return;
+  ADD_FAILURE() << "the append waited for a reader of " << file;
+  const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  appended.wait();
+  ::close(reader);
+}
+
+// The log is the user's own regular file of one name, made private: a FIFO (read or not), a hard
+// link to another file and a symbolic link are refused and left as they were; a log of mode 0644
+// is made 0600 and written.
+TEST(AssessmentLog, OnlyAPrivateRegularFileOfOneNameIsWritten) {
+  const std::string earlier = "{\"earlier\": true}\n";
+  int reader = -1;
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path& file, const std::filesystem::path& other)> arrange;
+    const char* reason;  // empty when the line is written
+  } cases[] = {
+      {"a FIFO nobody reads", [](auto& file, auto&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+       "is not a regular file"},
+      {"a FIFO being read",
+       [&](auto& file, auto&) {
+         ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+         ASSERT_GE(reader, 0);
+       },
+       "is not a regular file"},
+      {"a hard link",
+       [&](auto& file, auto& other) {
+         std::ofstream(other) << earlier;
+         std::filesystem::create_hard_link(other, file);
+       },
+       "has another name (a hard link)"},
+      {"a symbolic link",
+       [&](auto& file, auto& other) {
+         std::ofstream(other) << earlier;
+         std::filesystem::create_symlink(other, file);
+       },
+       "is a symbolic link"},
+      {"mode 0644",
+       [&](auto& file, auto&) {
+         std::ofstream(file) << earlier;
+         ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+       },
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    const auto file = h.directory / "assessments.jsonl";
+    const auto other = h.directory / "other.jsonl";
+    c.arrange(file, other);
+    AssessmentLog log(file);
+    append_promptly(log, h, file);
+    if (reader >= 0) {
+      char byte;
+      EXPECT_EQ(::read(reader, &byte, 1), 0);  // nothing was written into the FIFO
+      ::close(std::exchange(reader, -1));
+    }
+    if (*c.reason) {
+      EXPECT_NE(log.failure().find(c.reason), std::string::npos) << log.failure();
+      if (std::filesystem::exists(other)) {
+        EXPECT_EQ(lines_of(other), std::vector<std::string>{"{\"earlier\": true}"});
+      }
+      continue;
+    }
+    EXPECT_EQ(log.failure(), "");
+    EXPECT_EQ(lines_of(file).size(), 2u);
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+  }
+}
+
+// The log's directory is the one first opened: swapped for a symbolic link during the run, it is
+// refused, and nothing reaches the directory the link leads to.
+TEST(AssessmentLog, ADirectorySwappedForASymbolicLinkIsRefusedNotFollowed) {
+  Harness h;
+  const auto state = h.directory / "state";
+  const auto moved = h.directory / "moved";
+  const auto elsewhere = h.directory / "elsewhere";
+  std::filesystem::create_directory(state);
+  std::filesystem::create_directory(elsewhere);
+  AssessmentLog log(held_from_first_use([&] { return state; }));
+  log.append(ahf_transfer_break(), h.clock, elevated_default_values());
+  std::filesystem::rename(state, moved);
+  std::filesystem::create_directory_symlink(elsewhere, state);
+  log.append(ahf_transfer_break(), h.clock, elevated_default_values());
+  EXPECT_NE(log.failure().find("1 assessment was not written"), std::string::npos) << log.failure();
+  EXPECT_NE(log.failure().find("has been made a symbolic link"), std::string::npos) << log.failure();
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  EXPECT_EQ(lines_of(moved / "assessments.jsonl").size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/files/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <random>
 #include <stdexcept>
 
 #include "platform/files/file_descriptor.h"
@@ -33,23 +36,14 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// A writer killed between creating its new file and the rename leaves the file behind:
-// the next replacement removes it. Its name is the file's, after a dot, and six letters.
-void remove_left_over_temporaries(const fs::path& directory, const std::string& name) {
-  const std::string prefix = "." + name + ".";
-  std::error_code ignored;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory, ignored)) {
-    const std::string other = entry.path().filename().string();
-    if (other.size() == prefix.size() + 6 && other.compare(0, prefix.size(), prefix) == 0 &&
-        entry.is_regular_file(ignored))
-      fs::remove(entry.path(), ignored);
-  }
-}
-
 }  // namespace
 
 FileCalls& file_calls() {
-  static FileCalls calls{::write, ::fsync, ::rename, ::fsync};
+  static FileCalls calls{::write, ::fsync,
+                         [](int directory, const char* from, const char* to) {
+                           return ::renameat(directory, from, directory, to);
+                         },
+                         ::fsync};
   return calls;
 }
 
@@ -60,49 +54,6 @@ std::string printable_path(const fs::path& path) {
   return text;
 }
 
-void replace_file_atomically(const fs::path& file, std::string_view content) {
-  fs::path directory = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  std::string temp = (directory / ("." + file.filename().string() + ".XXXXXX")).string();
-  FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));  // created with mode 0600
-  if (fd.get() < 0) throw std::runtime_error(system_error("cannot create a file in", directory));
-  auto give_up = [&](std::string_view what) {
-    std::string message = system_error(what, file);
-    fd.close();
-    ::unlink(temp.c_str());
-    throw std::runtime_error(message);
-  };
-  if (!write_all(fd.get(), content)) give_up("cannot write");
-  if (file_calls().fsync(fd.get()) != 0) give_up("cannot flush");
-  if (!fd.close()) give_up("cannot close");
-  if (file_calls().rename(temp.c_str(), file.c_str()) != 0) give_up("cannot replace");
-  remove_left_over_temporaries(directory, file.filename().string());
-  // The rename itself is only durable once the directory is flushed.
-  FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() < 0 || file_calls().fsync_directory(dir.get()) != 0)
-    throw std::runtime_error(system_error("cannot flush", directory));
-}
-
-void append_whole(const fs::path& file, std::string_view content) {
-  // Never through a symbolic link: the line goes into the log itself or nowhere.
-  FileDescriptor fd(
-      ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (fd.get() < 0) throw std::runtime_error(system_error("cannot open", file));
-  struct stat before;
-  if (::fstat(fd.get(), &before) != 0)
-    throw std::runtime_error(system_error("cannot read the size of", file));
-  ssize_t written;
-  do {
-    written = ::write(fd.get(), content.data(), content.size());
-  } while (written < 0 && errno == EINTR);
-  if (written < 0) throw std::runtime_error(system_error("cannot write", file));
-  if (static_cast<std::size_t>(written) != content.size()) {
-    const bool cut_back = S_ISREG(before.st_mode) && ::ftruncate(fd.get(), before.st_size) == 0;
-    throw std::runtime_error("only part of a line fit in " + printable_path(file) +
-                             (cut_back ? " (taken back out)" : ""));
-  }
-  if (!fd.close()) throw std::runtime_error(system_error("cannot close", file));
-}
-
 namespace {
 
 std::string mode_text(mode_t mode) {
@@ -111,15 +62,21 @@ std::string mode_text(mode_t mode) {
   return text;
 }
 
-// Why a directory cannot be trusted with the user's saved run, if it cannot.
+// Why a directory cannot be trusted with the user's saved run, if it cannot: the end of a
+// sentence about it ("belongs to another user").
+std::optional<std::string> distrust(const struct stat& directory) {
+  if (directory.st_uid != ::geteuid()) return "belongs to another user";
+  if (directory.st_mode & (S_IWGRP | S_IWOTH))
+    return "others may change (mode " + mode_text(directory.st_mode) + ")";
+  return std::nullopt;
+}
+
 std::optional<FileProblem> untrusted_directory(const fs::path& directory) {
   struct stat info;
   if (::lstat(directory.c_str(), &info) != 0) return std::nullopt;  // the open will say what is wrong
   const std::string where = "is in " + printable_path(directory) + ", which ";
   if (S_ISLNK(info.st_mode)) return FileProblem{where + "is a symbolic link"};
-  if (info.st_uid != ::geteuid()) return FileProblem{where + "belongs to another user"};
-  if (info.st_mode & (S_IWGRP | S_IWOTH))
-    return FileProblem{where + "others may change (mode " + mode_text(info.st_mode) + ")"};
+  if (auto reason = distrust(info)) return FileProblem{where + *reason};
   return std::nullopt;
 }
 
@@ -171,6 +128,140 @@ void make_private_directories(const fs::path& directory) {
     if (errno != EEXIST) throw std::runtime_error(system_error("cannot create", partial));
     if (!fs::is_directory(partial)) throw std::runtime_error(printable_path(partial) + " is not a directory");
   }
+}
+
+namespace {
+
+// A new file of a replacement: the file's name after a dot, a dot and six letters.
+constexpr std::size_t temporary_letters = 6;
+
+std::string temporary_prefix(std::string_view name) { return "." + std::string(name) + "."; }
+
+struct Temporary {
+  FileDescriptor fd;
+  std::string name;
+};
+
+// A new file of the user's only, under a name no other file has.
+Temporary create_temporary(int directory, std::string_view name) {
+  static constexpr std::string_view letters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  for (;;) {
+    std::string temp = temporary_prefix(name);
+    for (std::size_t i = 0; i < temporary_letters; ++i) temp += letters[random() % letters.size()];
+    int fd = ::openat(directory, temp.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return Temporary{FileDescriptor(fd), temp};
+  }
+}
+
+// A writer killed between creating its new file and the rename leaves the file behind: the next
+// replacement removes it.
+void remove_left_over_temporaries(int directory, std::string_view name) {
+  const std::string prefix = temporary_prefix(name);
+  DIR* listing = ::fdopendir(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!listing) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view other = entry->d_name;
+    struct stat info;
+    if (other.size() == prefix.size() + temporary_letters && other.starts_with(prefix) &&
+        ::fstatat(directory, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      ::unlinkat(directory, entry->d_name, 0);
+  }
+  ::closedir(listing);
+}
+
+}  // namespace
+
+PrivateDirectory::PrivateDirectory(const fs::path& path)
+    : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
+  if (fd_.get() < 0) {
+    if (errno == ELOOP) throw std::runtime_error(printable_path(path_) + " is a symbolic link");
+    throw std::runtime_error(system_error("cannot open", path_));
+  }
+  struct stat info;
+  if (::fstat(fd_.get(), &info) != 0) throw std::runtime_error(system_error("cannot look at", path_));
+  if (auto reason = distrust(info)) throw std::runtime_error(printable_path(path_) + " " + *reason);
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+}
+
+int PrivateDirectory::descriptor() const {
+  struct stat now;
+  if (::lstat(path_.c_str(), &now) != 0) throw std::runtime_error(system_error("cannot find", path_));
+  if (S_ISLNK(now.st_mode))
+    throw std::runtime_error(printable_path(path_) +
+                             " has been made a symbolic link since the run opened it");
+  if (now.st_dev != device_ || now.st_ino != inode_)
+    throw std::runtime_error(printable_path(path_) + " has been replaced since the run opened it");
+  if (auto reason = distrust(now)) throw std::runtime_error(printable_path(path_) + " " + *reason);
+  return fd_.get();
+}
+
+void PrivateDirectory::replace_file(std::string_view name, std::string_view content) const {
+  const int directory = descriptor();
+  const fs::path file = path_ / name;
+  Temporary temporary = create_temporary(directory, name);
+  FileDescriptor& fd = temporary.fd;
+  const std::string& temp = temporary.name;
+  if (fd.get() < 0) throw std::runtime_error(system_error("cannot create a file in", path_));
+  auto give_up = [&](std::string_view what) {
+    std::string message = system_error(what, file);
+    fd.close();
+    ::unlinkat(directory, temp.c_str(), 0);
+    throw std::runtime_error(message);
+  };
+  if (!write_all(fd.get(), content)) give_up("cannot write");
+  if (file_calls().fsync(fd.get()) != 0) give_up("cannot flush");
+  if (!fd.close()) give_up("cannot close");
+  if (file_calls().rename(directory, temp.c_str(), std::string(name).c_str()) != 0) give_up("cannot replace");
+  remove_left_over_temporaries(directory, name);
+  // The rename itself is only durable once the directory is flushed.
+  if (file_calls().fsync_directory(directory) != 0)
+    throw std::runtime_error(system_error("cannot flush", path_));
+}
+
+void PrivateDirectory::append_whole(std::string_view name, std::string_view content) const {
+  const fs::path file = path_ / name;
+  // Never through a symbolic link, and never waiting for a reader: the line goes into the log
+  // itself or nowhere.
+  FileDescriptor fd(::openat(descriptor(), std::string(name).c_str(),
+                             O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                             0600));
+  if (fd.get() < 0) {
+    if (errno == ELOOP) throw std::runtime_error(printable_path(file) + " is a symbolic link");
+    if (errno == ENXIO) throw std::runtime_error(printable_path(file) + " is not a regular file");
+    throw std::runtime_error(system_error("cannot open", file));
+  }
+  struct stat before;
+  if (::fstat(fd.get(), &before) != 0) throw std::runtime_error(system_error("cannot look at", file));
+  if (!S_ISREG(before.st_mode)) throw std::runtime_error(printable_path(file) + " is not a regular file");
+  if (before.st_nlink != 1)
+    throw std::runtime_error(printable_path(file) + " has another name (a hard link)");
+  if (before.st_uid != ::geteuid())
+    throw std::runtime_error(printable_path(file) + " belongs to another user");
+  if ((before.st_mode & 07777) != 0600 && ::fchmod(fd.get(), 0600) != 0)
+    throw std::runtime_error(system_error("cannot make private", file));
+  ssize_t written;
+  do {
+    written = ::write(fd.get(), content.data(), content.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) throw std::runtime_error(system_error("cannot write", file));
+  if (static_cast<std::size_t>(written) != content.size()) {
+    const bool cut_back = ::ftruncate(fd.get(), before.st_size) == 0;
+    throw std::runtime_error("only part of a line fit in " + printable_path(file) +
+                             (cut_back ? " (taken back out)" : ""));
+  }
+  if (!fd.close()) throw std::runtime_error(system_error("cannot close", file));
+}
+
+HeldDirectory held_from_first_use(std::function<fs::path()> locate) {
+  auto held = std::make_shared<std::optional<PrivateDirectory>>();
+  return [held, locate = std::move(locate)]() -> const PrivateDirectory& {
+    if (!*held) held->emplace(locate());
+    return **held;
+  };
 }
 
 }  // namespace zq

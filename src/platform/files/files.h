@@ -1,33 +1,65 @@
 #pragma once
-// The file handling of the saved run: a file replaced atomically and durably, a
-// whole regular file read back within a size limit, and private directories.
+// The file handling of the saved run and the assessment log: private directories
+// held open, a file in them replaced atomically and durably or appended to whole,
+// and a whole regular file read back within a size limit.
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "platform/files/file_descriptor.h"
+
 namespace zq {
 
-// Replaces the file by the content: written to a new file (mode 0600) beside it,
-// flushed, renamed over it, and the directory flushed, so a crash leaves either the
-// old file or the new one. Throws std::runtime_error, naming the path, on failure.
-void replace_file_atomically(const std::filesystem::path& file, std::string_view content);
+// A directory of the user's own that nobody else may change, held open by its descriptor from the
+// time it is opened. Its files are made, replaced and appended to through that descriptor, never
+// following a symbolic link, and each use first makes sure that the path still leads to it: a
+// directory moved, removed or swapped for a symbolic link during the run is refused, not followed.
+// Every operation throws std::runtime_error, naming the path, on failure.
+class PrivateDirectory {
+ public:
+  // Refuses a symbolic link, another user's directory and one that others may change.
+  explicit PrivateDirectory(const std::filesystem::path& path);
 
-// Appends the content to the file (created with mode 0600) by one write in append mode, so
-// that no reader ever sees part of it: a write cut short (a full disk) is cut back off again.
-// Throws std::runtime_error, naming the path, on failure.
-void append_whole(const std::filesystem::path& file, std::string_view content);
+  const std::filesystem::path& path() const { return path_; }
+
+  // Replaces the file by the content: written to a new file (mode 0600) beside it, flushed,
+  // renamed over it, and the directory flushed, so a crash leaves either the old file or the new
+  // one. A new file that a killed replacement left is removed.
+  void replace_file(std::string_view name, std::string_view content) const;
+
+  // Appends the content to the file by one write in append mode, so that no reader ever sees part
+  // of it: a write cut short (a full disk) is cut back off again. The file is created with mode
+  // 0600; an existing one must be a regular file of the user's with no other name (a hard link),
+  // and is made 0600. Opening never waits (a FIFO in its place is refused at once).
+  void append_whole(std::string_view name, std::string_view content) const;
+
+ private:
+  // The descriptor, once the path is seen still to lead to the directory opened.
+  int descriptor() const;
+
+  std::filesystem::path path_;
+  FileDescriptor fd_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
+// A directory held from its first use: `locate` finds it (and may make it) then, and again at the
+// next use after it could not be had; once opened it is kept to the end of the run.
+using HeldDirectory = std::function<const PrivateDirectory&()>;
+HeldDirectory held_from_first_use(std::function<std::filesystem::path()> locate);
 
 // The calls the replacement makes that a failing disk can refuse, replaceable so that
 // tests can make each one fail (a full disk, an I/O error) and see what is left.
 struct FileCalls {
   ssize_t (*write)(int fd, const void* bytes, std::size_t count);
   int (*fsync)(int fd);
-  int (*rename)(const char* from, const char* to);
+  int (*rename)(int directory, const char* from, const char* to);  // both in the directory
   int (*fsync_directory)(int fd);
 };
 FileCalls& file_calls();
