@@ -102,5 +102,32 @@ TEST(AssessmentLogE2e, AStateDirectoryThatCannotBeWrittenLeavesTheRunGoing) {
   EXPECT_EQ(reports, 1) << session.screen_dump();
 }
 
+// The state directory swapped for a symbolic link after the first save: the run goes on, nothing
+// is written where the link leads, and the end says that the run could not be saved and the line
+// was not logged. The directory moved away keeps the first save.
+TEST(AssessmentLogE2e, AStateDirectorySwappedForASymbolicLinkIsRefusedNotFollowed) {
+  StateDirectory state;
+  const std::filesystem::path held = state.path() / "held";
+  const std::filesystem::path moved = state.path() / "moved";
+  const std::filesystem::path elsewhere = state.path() / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  PtySession session(zqstart, {}, {}, held);
+  ASSERT_TRUE(session.wait_until([&] { return std::filesystem::exists(held / "run.state"); }))
+      << session.screen_dump();
+  std::filesystem::rename(held, moved);
+  std::filesystem::create_directory_symlink(elsewhere, held);
+  first_assessment_to_the_result(session);
+  past_the_after_result_questions(session);
+  session.send("s");
+  EXPECT_EQ(session.wait_for_exit(), 0) << session.screen_dump();
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  EXPECT_TRUE(std::filesystem::exists(moved / "run.state"));
+  EXPECT_FALSE(std::filesystem::exists(moved / "assessments.jsonl"));
+  EXPECT_TRUE(session.screen_contains("the run could not be saved")) << session.screen_dump();
+  EXPECT_TRUE(session.screen_contains("has been made a symbolic link")) << session.screen_dump();
+  EXPECT_TRUE(session.screen_contains("1 assessment was not written to the assessment log"))
+      << session.screen_dump();
+}
+
 }  // namespace
 }  // namespace zq::e2e
