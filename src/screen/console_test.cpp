@@ -298,12 +298,13 @@ TEST(Console, AnAnimationLastsItsNominalTimeWhateverAFrameCosts) {
     run();
     return duration<double>(terminal.now() - start).count();
   };
-  // 1000 frames of 1 ms each, every one drawn at 0.3 ms.
+  // 1000 frames of 1 ms each, every one drawn at 0.3 ms, until the screen after them is shown.
   EXPECT_NEAR(seconds_of([&] {
                 for (int frame = 0; frame < 1000; ++frame) {
                   console.write_at(1, 1, std::to_string(frame));
                   console.animation_delay(1);
                 }
+                console.show_now();
               }),
               1.0, 0.002);
   // A pause after a wait for a key counts from the key; so does one after work longer than itself.
