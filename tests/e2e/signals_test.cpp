@@ -1,10 +1,8 @@
 // How a run ends when the machine or the operator ends it: every signal the run
 // handles ends it at once with its own status, a fatal one still gives the terminal
 // back, and a terminal the run cannot use is refused in one line.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
