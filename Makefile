@@ -22,8 +22,9 @@ $(BUILD)/CMakeCache.txt:
 deps:
 	@scripts/install-deps.sh
 
-run: deps
-	@$(MAKE) --no-print-directory all
+# The programs alone (the one executable and its seven names): the tests are built by `make test`.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target zephrax_command
 	cd run && ../$(BUILD)/bin/zqstart
 
 test: deps

@@ -12,7 +12,7 @@ namespace zq::bench {
 using terminal_tables::Rendition;
 
 std::vector<Screen> screens_of_the_scripted_run() {
-  testing::Harness h;
+  testing::Harness h{Timing{0}};  // as the terminal's run: every frame is shown
   for (const Step& step : scripted_run) h.keys.type(step.keys);
   try {
     run_programs(h.context, ProgramId::start, [](ProgramId) {});

@@ -28,6 +28,7 @@ void CrosswindProgram::run() {
 Grid CrosswindProgram::calculate() {
   clear_and_frame(console);
   write_text(console, calculating_text);
+  console.show_now();  // the operator is told to wait before the work starts
   record.prev_conc = record.conc;
   return crosswind_grid(record.prev_conc);
 }

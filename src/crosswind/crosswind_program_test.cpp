@@ -228,7 +228,11 @@ TEST(CrosswindProgram, AnyOtherKeyEndsTheRunWithTheClosingTwinkle) {
       at_the_plume_question(h);
       if (colour) h.record.monitor_flag = "GOOD";
       h.keys.press('n').press(key);
+      const SteadyTime before = h.keys.now();
       EXPECT_EQ(h.run<CrosswindProgram>().ending, Ending::program_ended);
+      // 690 rounds of four 1-ms frames, all drawn (the run's only pauses); the terminal is
+      // shown at most one each 1/60 s.
+      EXPECT_NEAR(std::chrono::duration<double>(h.keys.now() - before).count(), 4 * 690 * 1e-3, 1e-3);
       const auto& screens = h.keys.screens();
       const auto recalculate = std::ranges::find_if(screens, [](const Screen& s) {
         return s.text_at(12, 23, 38) == "Press `R' to recalculate, `S' to stop.";
@@ -242,7 +246,8 @@ TEST(CrosswindProgram, AnyOtherKeyEndsTheRunWithTheClosingTwinkle) {
         const std::string line = s.text_at(16, 35, 10);
         return line == "*-*-*-*-*-" || line == "-*-*-*-*-*";
       });
-      EXPECT_EQ(twinkles, 4 * 690);
+      EXPECT_GE(twinkles, 2);
+      EXPECT_LE(twinkles, 4 * 690 / 16.667 + 1);
       const Screen& closing = screens[screens.size() - 2];
       EXPECT_EQ(closing.text_at(10, 15, 54), "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER.");
       EXPECT_EQ(closing.text_at(15, 35, 10), "THANK YOU!");

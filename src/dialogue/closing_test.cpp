@@ -40,7 +40,8 @@ TEST(Closing, RecalculateOrStopInBothStylesAndItsAnswers) {
 TEST(Closing, TheThanksTwinkleThenTheClearedScreen) {
   Harness h;
   h.console.set_colour(pc::brown);
-  show_closing(h.console, Style::colour, track_like);
+  // Long enough for the display to show both patterns.
+  show_closing(h.console, Style::colour, RecalculateOrStop{"Print `", 690});
   EXPECT_TRUE(h.keys.ever_showed(10, 15, "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER."));
   EXPECT_TRUE(h.keys.ever_showed(16, 35, "-*-*-*-*-*"));
   EXPECT_TRUE(h.keys.ever_showed([](const Screen& s) {

@@ -50,7 +50,10 @@ void Program::run_rules(const RuleList& rules, std::string_view selector) {
   start_program(*file);
 }
 
-void Program::end_program() { throw ProgramEnded{}; }
+void Program::end_program() {
+  console.show_now();  // the last pause runs out, the last screen is seen
+  throw ProgramEnded{};
+}
 
 void Program::recalculate_or_stop(Style style, const RecalculateOrStop& screen) {
   if (asks_recalculation(console, style, screen)) {
@@ -80,16 +83,19 @@ void Program::start_program(std::string_view file_name) {
   for (;;) {
     std::optional<ProgramId> next = program_of_file(file_name);
     if (next && context.is_installed(*next)) {
-      console.present_changes();  // what this program wrote last is seen before the next one draws
+      console.show_now();  // what this program wrote last is seen before the next one draws
       throw HandOver{*next};
     }
     errors.on_error(ErrorNumber::file_not_found);
   }
 }
 
+// A printer may hold a line for long: what was written before it is seen meanwhile.
 void Program::print_line(const PrintLine& line) {
+  console.show_now();
   errors.guard([&] { context.printer.print_line(line); });
 }
+
 
 // The rows are taken first: a printer error's screen, shown while a row waits to be printed again,
 // must not end up on the paper.

@@ -34,6 +34,7 @@ void FieldProgram::run() {
   record.release_duration_h = ask_duration(console, field_duration_question);
   show_result(sample);
   recompute();
+  console.show_now();  // the log's disk may be slow: the result is seen first
   context.assessments.append(record, context.clock, shown_back_calculation(record, sample));
   hand_back();
 }

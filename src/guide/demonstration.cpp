@@ -350,7 +350,7 @@ class Demonstration {
     for (int i = 0; i < s.changes; ++i) {
       const int frame = smoke_frame_++ % 2;
       write_texts(console_, smoke_frames[frame]);
-      sound_.play(smoke_notes[frame]);
+      play_music(smoke_notes[frame]);
       flicker(smoke_pause, false);
     }
     return true;
@@ -365,7 +365,7 @@ class Demonstration {
         gas_shown_ = gas_marks[gas_mark_++ % std::size(gas_marks)];
         write_texts(console_, {&*gas_shown_, 1});
       }
-      sound_.play(gas ? gas_note : churn_note);
+      play_music(gas ? gas_note : churn_note);
       flicker(s.pause, false);
     }
     if (gas_shown_) console_.write_at(gas_shown_->row, gas_shown_->column, " ");
@@ -374,7 +374,7 @@ class Demonstration {
   }
   bool play(const BuildingFrame& s) {
     console_.write_at(11, 24, s.text);
-    sound_.play(s.music);
+    play_music(s.music);
     flicker(s.pause, false);
     return true;
   }
@@ -412,7 +412,7 @@ class Demonstration {
   }
 
   void drift_tick() {
-    sound_.play(low_note);
+    play_music(low_note);
     const int c = ++plume_column_;
     console_.write_at(plume_row, c, plume);
     for (const Widening& w : widenings)
@@ -431,12 +431,23 @@ class Demonstration {
     flicker(final_pause, true);
   }
 
+  // Sound may hold the program until it has played: what was drawn is seen first.
+  void play_music(std::string_view music) {
+    console_.show_now();
+    sound_.play(music);
+  }
   // A sweep plays out before the story goes on. It runs ahead of the program by no more than the
   // sound's queue, and the rest is waited for in short steps, in which the console acts on a signal
-  // and keeps the keys typed for the next look.
+  // and keeps the keys typed for the next look. The notes still queued before it are waited for
+  // the same way, so that a full queue does not hold the program.
   void sweep(const Sweep& s) {
+    console_.show_now();
+    wait_until_played();
     for (int f = s.from_hz; s.step_hz > 0 ? f <= s.to_hz : f >= s.to_hz; f += s.step_hz)
       sound_.tone(static_cast<float>(f), sweep_tone_ticks);
+    wait_until_played();
+  }
+  void wait_until_played() {
     while (!sound_.wait_until_quiet_for(sound_wait_step)) console_.pause(0);
   }
 

@@ -101,6 +101,7 @@ std::function<void(ProgramId)> saving_each_start(Context& context,
       return;
     }
     context.console.after_next_present({});  // a first program that never showed a screen
+    context.console.show_now();              // a save may take long: the screen is seen first
     save(run);
   };
 }

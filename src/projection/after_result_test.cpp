@@ -101,14 +101,19 @@ TEST(AfterResult, AnyOtherKeyStopsWithTheClosingTwinkle) {
       after_a_result(h);
       if (colour) h.record.monitor_flag = "GOOD";
       h.keys.type("nn").press(key);
+      const SteadyTime before = h.keys.now();
       EXPECT_EQ(h.run<ProjectionProgram>().ending, Ending::program_ended);
+      // 630 rounds of four 1-ms frames, all drawn (the run's only pauses); the terminal is
+      // shown at most one each 1/60 s.
+      EXPECT_NEAR(std::chrono::duration<double>(h.keys.now() - before).count(), 2520 * 1e-3, 1e-3);
       const auto& screens = h.keys.screens();
       const auto twinkles = std::ranges::count_if(screens, [](const Screen& s) {
         const std::string line = s.text_at(16, 35, 10);
         return line == "*-*-*-*-*-" || line == "-*-*-*-*-*";
       });
-      EXPECT_EQ(twinkles, 2520);
-      const Screen& closing = screens.back();
+      EXPECT_GE(twinkles, 2);
+      EXPECT_LE(twinkles, 2520 / 16.667 + 1);
+      const Screen& closing = screens[screens.size() - 2];  // then the cleared screen, the run's last
       EXPECT_EQ(closing.text_at(10, 15, 54), "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER.");
       EXPECT_EQ(closing.text_at(15, 35, 10), "THANK YOU!");
       EXPECT_EQ(closing.text_at(2, 2, 1), "┌");

@@ -118,6 +118,7 @@ void ProjectionProgram::hand_over_to_field_sampling() { run_rules(field_sampling
 
 void ProjectionProgram::show_result(ReleaseLevel height) {
   draw_result_screen(console, record, context.clock, style_, height);
+  console.show_now();  // the log's disk may be slow: the result is seen first
   context.assessments.append(record, context.clock, shown_result(record, height));
   console.wait_any_key();
   if (!printer_absent(record)) {

@@ -92,6 +92,7 @@ void Console::set_key_label(int n, std::string label) {
 
 void Console::present() {
   presented_ = state_.screen;
+  presented_at_ = backend_.now();
   backend_.present(state_.screen);
   if (after_present_) std::exchange(after_present_, nullptr)();
 }
@@ -107,6 +108,11 @@ bool looks_the_same(const Screen& a, const Screen& b) {
 
 void Console::present_changes() {
   if (!looks_the_same(state_.screen, presented_)) present();
+}
+
+void Console::show_now() {
+  catch_up();
+  present_changes();
 }
 
 bool Console::timer_may_fire(const Wait& wait) const {
@@ -142,6 +148,7 @@ bool Console::run_trap(Key key) {
 // A handler may wait (a printer error waits for a key): meanwhile other handlers keep still, so
 // that nothing draws over its screen; their keys act, in the order they came, once it has ended.
 void Console::run_handler(const std::function<void()>& handler) {
+  ++handlers_run_;
   in_handler_ = true;
   try {
     handler();
@@ -158,7 +165,6 @@ void Console::run_handler(const std::function<void()>& handler) {
 }
 
 std::optional<Key> Console::take_key(std::optional<SteadyTime> deadline, Wait& wait) {
-  present();
   std::optional<SteadyTime> wake = next_deadline(deadline, wait);
   std::optional<Key> key = wait.pausing ? backend_.wait_key_while_pausing(*wake) : backend_.wait_key(wake);
   if (!key) {
@@ -182,16 +188,22 @@ std::optional<Key> Console::take_typed_ahead() {
 }
 
 Key Console::read_key() {
+  catch_up();
   pace_.reset();
   Wait wait;
   for (;;) {
     if (auto key = take_typed_ahead()) return *key;
+    present();
     if (auto key = take_key(std::nullopt, wait)) return *key;
   }
 }
 
+// A key check may end an animation: it sees the frame the program stands at, and the keys typed
+// until then.
 std::optional<Key> Console::poll_key() {
+  catch_up();
   Wait wait;
+  present();
   if (auto key = take_key(backend_.now(), wait)) buffer_key(*key);
   return take_typed_ahead();
 }
@@ -199,11 +211,13 @@ std::optional<Key> Console::poll_key() {
 void Console::wait_any_key() { read_key(); }
 
 std::optional<Key> Console::wait_key_for(Duration length) {
+  catch_up();
   pace_.reset();
   const SteadyTime until = backend_.now() + length;
   Wait wait;
   for (;;) {
     if (auto key = take_typed_ahead()) return key;
+    present();
     if (auto key = take_key(until, wait)) return key;
     if (backend_.now() >= until) return take_typed_ahead();
   }
@@ -221,14 +235,46 @@ void Console::discard_typed_ahead() {
 // between them (drawing an animation's frame) does not add up: an animation lasts its nominal
 // time, and a late frame is still drawn. A pause after a wait for a key, or after work that took
 // longer than the pause itself, counts from now.
+// The terminal is sent at most one frame per display frame, always the latest: a pause shorter
+// than a display frame waits only when the display is due a new picture within it, and then
+// for that moment alone, so the program draws the next frames meanwhile. A longer pause shows
+// its frame at once.
 void Console::idle_for(Duration length) {
   const SteadyTime now = backend_.now();
-  const SteadyTime until = (pace_ && now - *pace_ < length ? *pace_ : now) + length;
+  const SteadyTime start = pace_ && now - *pace_ < length ? *pace_ : now;
+  const SteadyTime until = start + length;
+  pace_ = until;
+  const Duration display_frame = timing_.display_frame();
+  // A pause of no length is a look at the terminal: the screen is shown and what came is taken.
+  if (length >= display_frame || length == Duration::zero()) {
+    if (now < start) idle_until(start);  // the frame before this one is seen for its whole length
+    present();
+    idle_until(until);
+    return;
+  }
+  const SteadyTime due = presented_at_ ? std::max(start, *presented_at_ + display_frame) : start;
+  if (due >= until) return;
+  if (now < due) {
+    idle_until(due);
+    present();
+    return;
+  }
+  // Due already (a first frame, or frames that take longer than they last): one wait all the same.
+  present();
+  idle_until(until);
+}
+
+void Console::idle_until(SteadyTime until) {
   Wait wait{.pausing = true};
   do {
+    const int handlers_before = handlers_run_;
     if (auto key = take_key(until, wait)) buffer_key(*key);
+    if (handlers_run_ != handlers_before) present_changes();  // a tick or a trapped key drew
   } while (backend_.now() < until);
-  pace_ = until;
+}
+
+void Console::catch_up() {
+  if (pace_ && backend_.now() < *pace_) idle_until(*pace_);
 }
 
 void Console::pause(long count) { idle_for(timing_.counts(count)); }

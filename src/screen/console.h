@@ -85,10 +85,13 @@ class Console {
   const ConsoleState& state() const { return state_; }
   void restore(const ConsoleState& state);
   const Timing& timing() const { return timing_; }
-  // Makes the terminal show the screen as it stands (every wait does so first).
+  // Makes the terminal show the screen as it stands (every wait for a key does so first).
   void present();
   // The same where the screen has changed since it was last shown (or restored).
   void present_changes();
+  // Before the program blocks (a print, a save, a device's wait) or hands over: the last pause
+  // runs out its length, then the terminal shows what was written.
+  void show_now();
 
  private:
   void put_text(std::string_view cp437);
@@ -99,6 +102,10 @@ class Console {
     bool timer_fired = false;
   };
   void idle_for(Duration length);
+  // Waits until the time, keys going to the buffer; looks at the terminal at least once.
+  void idle_until(SteadyTime until);
+  // Pauses run ahead of the clock by less than two display frames: this waits the rest out.
+  void catch_up();
   std::optional<Key> take_typed_ahead();
   // A key typed while no prompt reads it; a full buffer drops it with a beep.
   void buffer_key(Key key);
@@ -127,8 +134,10 @@ class Console {
     std::function<void()> handler;
   };
   std::optional<Timer> timer_;
-  std::optional<SteadyTime> pace_;
-  std::function<void()> after_present_;  // the deadline of the last pause, while pauses follow one another
+  std::optional<SteadyTime> pace_;  // the deadline of the last pause, while pauses follow one another
+  std::optional<SteadyTime> presented_at_;
+  int handlers_run_ = 0;
+  std::function<void()> after_present_;
 };
 
 }  // namespace zq

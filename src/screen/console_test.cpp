@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -298,12 +299,13 @@ TEST(Console, AnAnimationLastsItsNominalTimeWhateverAFrameCosts) {
     run();
     return duration<double>(terminal.now() - start).count();
   };
-  // 1000 frames of 1 ms each, every one drawn at 0.3 ms.
+  // 1000 frames of 1 ms each, every one drawn at 0.3 ms, until the screen after them is shown.
   EXPECT_NEAR(seconds_of([&] {
                 for (int frame = 0; frame < 1000; ++frame) {
                   console.write_at(1, 1, std::to_string(frame));
                   console.animation_delay(1);
                 }
+                console.show_now();
               }),
               1.0, 0.002);
   // A pause after a wait for a key counts from the key; so does one after work longer than itself.
@@ -312,6 +314,59 @@ TEST(Console, AnAnimationLastsItsNominalTimeWhateverAFrameCosts) {
   EXPECT_NEAR(seconds_of([&] { console.pause(7043); }), 1.056, 0.001);
   terminal.spent += std::chrono::seconds(2);
   EXPECT_NEAR(seconds_of([&] { console.pause(7043); }), 1.056, 0.001);
+}
+
+// A terminal that counts what it is sent and how often the console sleeps on it.
+class CountingTerminal : public HeadlessBackend {
+ public:
+  void present(const Screen& screen) override {
+    ++presents;
+    shown_texts.push_back(screen.text_at(1, 1, 4));
+    present_times.push_back(now());
+  }
+  std::optional<Key> wait_key_while_pausing(SteadyTime deadline) override {
+    ++waits;
+    return HeadlessBackend::wait_key_while_pausing(deadline);
+  }
+  int presents = 0;
+  int waits = 0;
+  std::vector<std::string> shown_texts;
+  std::vector<SteadyTime> present_times;
+};
+
+// 1000 frames of 1 ms: every one drawn, one in about 17 sent, each the latest, a display frame
+// apart, with one sleep for each; a key check and the pause after it keep the frames' times.
+TEST(Console, AnAnimationReachesTheTerminalAtTheDisplaysRate) {
+  CountingTerminal terminal;
+  terminal.press(key_tick);  // nothing typed at the key check
+  Console console(terminal, Timing{1.0});
+  const SteadyTime start = terminal.now();
+  std::string last;
+  for (int frame = 0; frame < 1000; ++frame) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%4d", frame);
+    console.write_at(1, 1, text);
+    const int before = terminal.presents;
+    console.animation_delay(1);
+    if (terminal.presents != before) {
+      EXPECT_EQ(terminal.shown_texts.back(), text);
+    }
+    if (frame == 499) {
+      EXPECT_EQ(console.poll_key(), std::nullopt);  // at the frame's own time
+      EXPECT_EQ(terminal.now() - start, Timing{1.0}.animation_frames(500));
+    }
+  }
+  EXPECT_GE(terminal.presents, 59);
+  EXPECT_LE(terminal.presents, 62);
+  EXPECT_LE(terminal.waits, terminal.presents + 1);
+  // Sent a display frame apart, but for the key check's own (at once) and the one after it.
+  int closer = 0;
+  for (std::size_t i = 1; i < terminal.present_times.size(); ++i)
+    closer += terminal.present_times[i] - terminal.present_times[i - 1] < Timing{1.0}.display_frame();
+  EXPECT_LE(closer, 2);
+  console.show_now();
+  EXPECT_EQ(terminal.now() - start, Timing{1.0}.animation_frames(1000));
+  EXPECT_EQ(terminal.shown_texts.back(), " 999");
 }
 
 TEST(Console, PauseTakesItsCountedTime) {

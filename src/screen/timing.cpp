@@ -16,6 +16,7 @@ Duration Timing::counts(long n) const { return scaled(count_length * static_cast
 Duration Timing::animation_frames(long n) const {
   return scaled(frame_length * static_cast<double>(n), scale);
 }
+Duration Timing::display_frame() const { return scaled(display_frame_length, scale); }
 Duration Timing::seconds(double s) const {
   return scaled(std::chrono::duration<double, std::micro>(s * 1e6), scale);
 }

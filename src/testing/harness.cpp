@@ -18,7 +18,7 @@ std::time_t local_time(int year, int month, int day, int hour, int minute) {
 
 std::time_t fixed_now() { return local_time(1994, 6, 15, 14, 15); }
 
-Harness::Harness() : printer(directory / "printer.prn") {}
+Harness::Harness(Timing timing) : console(keys, timing), printer(directory / "printer.prn") {}
 
 std::string Harness::printed() const {
   std::ifstream file(directory / "printer.prn", std::ios::binary);

@@ -32,7 +32,8 @@ std::time_t fixed_now();
 
 class Harness {
  public:
-  Harness();
+  // Script time at scale 1 unless told: pauses take their lengths, at most a screen a display frame.
+  explicit Harness(Timing timing = Timing{1.0});
 
   template <class P>
   Outcome run() {
@@ -57,7 +58,7 @@ class Harness {
   std::string printed() const;
 
   HeadlessBackend keys;
-  Console console{keys, Timing{1.0}};
+  Console console;
   SharedRecord record;
   const TemporaryDirectory temporary_directory{"zephrax-test"};
   const std::filesystem::path directory = temporary_directory.path();

@@ -99,6 +99,15 @@ struct VTermCallbacks {
     if (prop == VTERM_PROP_CURSORVISIBLE) session->cursor_visible_ = value->boolean;
     return 1;
   }
+  static int damage(VTermRect rect, void* user) {
+    auto* session = static_cast<PtySession*>(user);
+    if (const auto& cell = session->counted_cell_) {
+      const int row = cell->first - 1, column = cell->second - 1;
+      if (row >= rect.start_row && row < rect.end_row && column >= rect.start_col && column < rect.end_col)
+        ++session->writes_counted_;
+    }
+    return 1;
+  }
   // The emulator's answers to the program's queries go back to the program.
   static void output(const char* bytes, size_t length, void* user) {
     static_cast<PtySession*>(user)->send(std::string_view(bytes, length));
@@ -107,7 +116,7 @@ struct VTermCallbacks {
 
 namespace {
 const VTermScreenCallbacks screen_callbacks = {
-    .damage = nullptr,
+    .damage = VTermCallbacks::damage,
     .moverect = nullptr,
     .movecursor = nullptr,
     .settermprop = VTermCallbacks::settermprop,

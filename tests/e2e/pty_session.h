@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "testing/temporary_directory.h"
@@ -81,6 +82,13 @@ class PtySession {
   // Every byte the program has sent to the terminal so far.
   std::size_t bytes_received() const { return bytes_received_; }
 
+  // From now on, counts the times the program changes the terminal's cell at the row and column.
+  void count_writes_at(int row, int column) {
+    counted_cell_ = {row, column};
+    writes_counted_ = 0;
+  }
+  int writes_counted() const { return writes_counted_; }
+
   bool in_alternate_screen() const { return alternate_screen_; }
   bool cursor_visible() const { return cursor_visible_; }
   const std::filesystem::path& work_directory() const { return work_directory_; }
@@ -111,6 +119,8 @@ class PtySession {
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   bool alternate_screen_ = false;
+  std::optional<std::pair<int, int>> counted_cell_;
+  int writes_counted_ = 0;
   bool cursor_visible_ = true;
 
   friend struct VTermCallbacks;

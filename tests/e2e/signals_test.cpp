@@ -1,10 +1,8 @@
 // How a run ends when the machine or the operator ends it: every signal the run
 // handles ends it at once with its own status, a fatal one still gives the terminal
 // back, and a terminal the run cannot use is refused in one line.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "printer_pipe.h"
 #include "start_dialogue.h"
 
 namespace zq::e2e {
@@ -123,24 +122,6 @@ TEST(SignalsE2e, AFatalSignalGivesTheTerminalBackThenTakesItsDefaultCourse) {
   }
 }
 
-// A printer whose reader stopped taking bytes: its pipe is full before the report starts.
-class StalledPrinter {
- public:
-  explicit StalledPrinter(const std::filesystem::path& path) : path_(path) {
-    if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("cannot make the printer pipe");
-    fd_ = open(path.c_str(), O_RDWR | O_NONBLOCK);  // a reader that never reads
-    const std::string filler(4096, 'x');
-    while (write(fd_, filler.data(), filler.size()) > 0) {
-    }
-  }
-  ~StalledPrinter() { close(fd_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-  int fd_ = -1;
-};
-
 // The meteorological report starts printing to the stalled printer; the run must still end at once.
 TEST(SignalsE2e, AStalledPrinterHoldsNothingOff) {
   const struct {
@@ -156,7 +137,8 @@ TEST(SignalsE2e, AStalledPrinterHoldsNothingOff) {
         std::filesystem::temp_directory_path() / ("zq-stalled-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     {
-      StalledPrinter printer(directory / "printer");
+      PrinterPipe printer(directory / "printer");
+      printer.stall();  // its reader stopped taking bytes: the pipe is full before the report starts
       PtySession session(
           zqstart_under("ZEPHRAX_PRINTER='" + printer.path().string() + "' exec '" + zqstart + "'"));
       ASSERT_TRUE(go_to_title(session, "2", "y"));

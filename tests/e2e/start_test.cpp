@@ -1,13 +1,41 @@
 // The start-up program on a real terminal: its dialogue, colours and the
 // terminal backend's handling of size, border and interruption.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "start_dialogue.h"
 
 namespace zq::e2e {
 namespace {
+
+// The libraries the running process has mapped, one path a line.
+std::string mapped_files(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::stringstream text;
+  text << maps.rdbuf();
+  return text.str();
+}
+
+// The ALSA library is loaded by a run that asks for the sound card, and by no other.
+TEST(StartE2e, TheSoundLibraryIsLoadedOnlyWhenTheSoundCardIsAskedFor) {
+  for (const char* sound : {"", "silent", "alsa"}) {
+    SCOPED_TRACE(sound);
+    ::setenv("ZEPHRAX_SOUND", sound, 1);
+    PtySession session(zqstart);
+    ::unsetenv("ZEPHRAX_SOUND");
+    ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
+    const bool loaded = mapped_files(session.pid()).find("libasound") != std::string::npos;
+    // Where the machine has the library (a build with ALSA's headers has it).
+    static const bool there = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL) != nullptr;
+    EXPECT_EQ(loaded, std::string(sound) == "alsa" && there);
+  }
+}
 
 TEST(StartE2e, WelcomeBoxOnTheFirstRows) {
   PtySession session(zqstart);

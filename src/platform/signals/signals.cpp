@@ -53,9 +53,6 @@ void use_alternate_stack() {
 }
 
 void install_fatal_handlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   use_alternate_stack();
   struct sigaction action {};
   action.sa_handler = restore_then_die;
@@ -63,20 +60,24 @@ void install_fatal_handlers() {
   sigemptyset(&action.sa_mask);
   for (int s : fatal_signals) {
     struct sigaction before {};
-    // A signal ignored by whoever started the run stays ignored.
-    if (::sigaction(s, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-    ::sigaction(s, &action, nullptr);
+    // A signal ignored by whoever started the run stays ignored (one call each, as it is rare).
+    if (::sigaction(s, &action, &before) == 0 && before.sa_handler == SIG_IGN)
+      ::sigaction(s, &before, nullptr);
   }
 }
 
 }  // namespace
 
 void install_handlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
   struct sigaction action {};
   action.sa_handler = note_signal;
   sigemptyset(&action.sa_mask);
   for (int s : ending_signals) sigaction(s, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  install_fatal_handlers();
 }
 
 std::optional<int> exit_status_pending() {
@@ -90,7 +91,6 @@ void arm_terminal_restore(std::string_view bytes, const termios& modes) {
   restore_length = std::min(bytes.size(), restore_bytes.size());
   std::copy_n(bytes.data(), restore_length, restore_bytes.data());
   restore_modes = modes;
-  install_fatal_handlers();
   restore_armed = 1;
 }
 

@@ -16,8 +16,9 @@ namespace zq::signals {
 
 inline constexpr int exit_on_hang_up = 1;
 
-// Notes SIGHUP, SIGINT and SIGTERM; SIGPIPE is ignored (a printer pipe that goes away
-// is an error, not an end).
+// Every signal handler of the run, set up once, before the terminal library looks for
+// handlers of its own: SIGHUP, SIGINT and SIGTERM are noted; SIGPIPE is ignored (a printer
+// pipe that goes away is an error, not an end); the fatal signals of arm_terminal_restore.
 void install_handlers();
 
 // The run's exit status when a noted signal asks it to end: 1 for a hang-up, else

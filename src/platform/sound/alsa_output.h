@@ -1,6 +1,6 @@
 #pragma once
 // The sound card through ALSA: square-wave tones played in real time. Built
-// only when the ALSA library is found.
+// only when ALSA's headers are found; the library is loaded when the output is made.
 
 #include <string>
 

@@ -229,10 +229,19 @@ TerminalBackend::TerminalBackend() {
   refuse_unusable_terminal();
   termios modes{};
   tcgetattr(STDIN_FILENO, &modes);
-  if (!newterm(nullptr, stdout, stdin)) throw std::runtime_error(unusable_terminal_type());
+  signals::install_handlers();  // first: the library then leaves SIGINT and SIGTERM to the run
+  // The terminal description is read once, here.
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (!screen) throw std::runtime_error(unusable_terminal_type());
+  try {
+    refuse_terminal_without_cursor_moves();
+  } catch (...) {
+    delscreen(screen);  // nothing was drawn: there is nothing to give back but the modes
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    throw;
+  }
   active_ = true;
   install_last_exits(this);
-  signals::install_handlers();
   signals::arm_terminal_restore(crash_restore_sequence(), modes);
   signals::watch_terminal_input([this] { take_input_meanwhile(); });
   raw();

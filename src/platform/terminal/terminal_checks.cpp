@@ -31,11 +31,10 @@ void refuse_unusable_terminal() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row == 0 && size.ws_col == 0)
     throw std::runtime_error("the terminal reports no size (0 x 0)");
-  int error = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) throw std::runtime_error(unusable_terminal_type());
-  const bool addressable = present(tigetstr("cup"));
-  del_curterm(cur_term);
-  if (!addressable)
+}
+
+void refuse_terminal_without_cursor_moves() {
+  if (!present(tigetstr("cup")))
     throw std::runtime_error("the terminal type \"" + term_name() + "\" cannot place the cursor");
 }
 

@@ -8,9 +8,11 @@
 namespace zq {
 
 // Throws std::runtime_error, in one line naming what is missing, when the run could
-// not be shown: input or output not a terminal, a terminal that reports no size, or
-// a terminal type unknown or unable to place the cursor.
+// not be shown: input or output not a terminal, or a terminal that reports no size.
 void refuse_unusable_terminal();
+
+// The same, once the terminal description is read, for a type unable to place the cursor.
+void refuse_terminal_without_cursor_moves();
 
 // "cannot use the terminal type ..." with the name in TERM.
 std::string unusable_terminal_type();
