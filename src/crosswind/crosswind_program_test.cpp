@@ -274,7 +274,7 @@ TEST(CrosswindProgram, ACentrelineNoSingleHoldsShowsTheUnrecoverableScreenAgainA
   Harness h;
   after_a_result(h.record);
   h.record.conc[2] = std::numeric_limits<float>::infinity();  // at 2 miles
-  h.keys.press(' ').press(' ').press(' ');  // the introduction's, then two error screens'
+  h.keys.press(' ').press(' ').press(' ');                    // the introduction's, then two error screens'
   EXPECT_EQ(h.run<CrosswindProgram>().ending, Ending::script_ran_out);
   const std::string unrecoverable = "U N R E C O V E R A B L E  E R R O R";
   // Both error keys were taken and a third is waited for, on the same screen.

@@ -96,7 +96,6 @@ void Program::print_line(const PrintLine& line) {
   errors.guard([&] { context.printer.print_line(line); });
 }
 
-
 // The rows are taken first: a printer error's screen, shown while a row waits to be printed again,
 // must not end up on the paper.
 void Program::print_screen() {
