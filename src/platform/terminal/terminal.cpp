@@ -18,6 +18,7 @@
 #include <ctime>
 #include <cwchar>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -116,6 +117,17 @@ TerminalCodes::Glyph line_glyph(int code, const std::array<char, 128>& alternate
   return {std::string(1, terminal_tables::ascii_glyph(byte))};
 }
 
+// A move with one parameter, each worked out once; none where the terminal has no such move.
+std::function<std::string(int)> parameterised_move(const char* name) {
+  std::string format = description_string(name);
+  if (format.empty()) return {};
+  return [format, known = std::make_shared<std::map<int, std::string>>()](int n) {
+    auto [place, added] = known->try_emplace(n);
+    if (added) place->second = with_parameters(format, n);
+    return place->second;
+  };
+}
+
 TerminalCodes codes_of_this_terminal(bool utf8) {
   TerminalCodes codes;
   codes.clear = capability("clear");
@@ -134,6 +146,24 @@ TerminalCodes codes_of_this_terminal(bool utf8) {
     if (added) place->second = with_parameters(cup, row, column);
     return place->second;
   };
+  codes.carriage_return = capability("cr");
+  codes.home = capability("home");
+  codes.down = capability("cud1");
+  // A line feed that the terminal's line discipline turns into a new line would return the carriage.
+  termios modes{};
+  if (codes.down == "\n" && tcgetattr(STDOUT_FILENO, &modes) == 0 && (modes.c_oflag & OPOST) &&
+      (modes.c_oflag & ONLCR))
+    codes.down.clear();
+  codes.up = capability("cuu1");
+  codes.right = capability("cuf1");
+  codes.left = capability("cub1");
+  codes.down_by = parameterised_move("cud");
+  codes.up_by = parameterised_move("cuu");
+  codes.right_by = parameterised_move("cuf");
+  codes.left_by = parameterised_move("cub");
+  codes.to_row = parameterised_move("vpa");
+  codes.to_column = parameterised_move("hpa");
+  codes.wrap_waits = tigetflag("am") > 0 && tigetflag("xenl") > 0;
   codes.foreground = [setaf = description_string("setaf")](short colour) {
     return with_parameters(setaf, colour);
   };
