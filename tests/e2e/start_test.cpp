@@ -44,8 +44,9 @@ TEST(StartE2e, DialogueToTheColourTitle) {
   };
   for (const Expected& c : cases) {
     CellColours colours = session.colours_at(c.row, c.column);
-    if (c.foreground != no_foreground)
+    if (c.foreground != no_foreground) {
       EXPECT_EQ(colours.foreground, ansi[c.foreground]) << c.row << "," << c.column;
+    }
     EXPECT_EQ(colours.background, ansi[c.background]) << c.row << "," << c.column;
   }
 }

@@ -126,6 +126,7 @@ TerminalCodes TerminalCodes::ansi_utf8() {
   codes.to_row = [](int n) { return sgr("\x1b[%dd", n + 1); };
   codes.to_column = [](int n) { return sgr("\x1b[%dG", n + 1); };
   codes.wrap_waits = true;
+  codes.clear_uses_background = true;
   codes.foreground = [](short colour) { return ansi_colour(true, colour); };
   codes.background = [](short colour) { return ansi_colour(false, colour); };
   for (int code = 0; code < 256; ++code)
@@ -163,17 +164,64 @@ std::string Painter::paint(const Screen& screen, int lines, int columns) {
   out_.clear();
   const bool fresh =
       !shown_ || !shown_->showing_screen || shown_->lines != lines || shown_->columns != columns;
-  if (fresh) out_ = start_afresh(lines, columns);
+  if (fresh) {
+    out_ = start_afresh(lines, columns);
+    paint_changes(screen, true);
+    return std::move(out_);
+  }
+  // Where much has changed, clearing the screen first may take fewer bytes: both are worked out.
+  int rows_changed = 0;
+  for (int row = 0; row < screen_rows; ++row)
+    rows_changed += !same_cells(shown_->painted[row], screen.cells[row]);
+  const bool may_clear = !codes_.clear.empty() && rows_changed >= screen_rows / 3 &&
+                         shown_->lines == screen_rows && shown_->columns == screen_columns &&
+                         shown_->border == screen.border;
+  if (!may_clear) {
+    paint_changes(screen, false);
+    return std::move(out_);
+  }
+  State before{*shown_, pen_, at_, cursor_shown_};
+  paint_changes(screen, false);
+  std::string by_cells = std::move(out_);
+  State by_cells_state{*shown_, pen_, at_, cursor_shown_};
+  shown_ = std::move(before.shown);
+  pen_ = before.pen;
+  at_ = before.at;
+  cursor_shown_ = before.cursor_shown;
+  out_.clear();
+  clear_for(screen);
+  paint_changes(screen, true);
+  if (out_.size() < by_cells.size()) return std::move(out_);
+  shown_ = std::move(by_cells_state.shown);
+  pen_ = by_cells_state.pen;
+  at_ = by_cells_state.at;
+  cursor_shown_ = by_cells_state.cursor_shown;
+  return by_cells;
+}
+
+void Painter::paint_changes(const Screen& screen, bool all) {
   Shown& s = *shown_;
   if (s.border != screen.border) paint_surround(screen);
   for (int row = 0; row < screen_rows; ++row)
-    if (fresh || !same_cells(s.painted[row], screen.cells[row])) {
-      paint_row(screen, row, fresh);
+    if (all || !same_cells(s.painted[row], screen.cells[row])) {
+      paint_row(screen, row, all);
       s.painted[row] = screen.cells[row];
     }
   place_cursor(screen);
   s.showing_screen = true;
-  return std::move(out_);
+}
+
+// The screen cleared, in the background of its first cell where the terminal clears in the
+// pen's background; the cursor then is at the top left.
+void Painter::clear_for(const Screen& screen) {
+  Rendition cleared;
+  if (codes_.clear_uses_background) {
+    pen_for(ShownCell{' ', shown_cell(screen.cells[0][0]).rendition});
+    cleared = pen_->rendition;
+  }
+  out_ += codes_.clear;
+  for (ShownCell& cell : shown_->cells) cell = ShownCell{' ', cleared};
+  at_ = {0, 0};
 }
 
 std::string Painter::paint_message(std::string_view message, int lines, int columns) {
@@ -273,6 +321,24 @@ bool Painter::pen_shows(const ShownCell& cell) const {
   return pen_->rendition == cell.rendition && codes_.glyphs[cell.code].alternate == pen_->alternate;
 }
 
+void Painter::pen_for(const ShownCell& cell) {
+  if (pen_shows(cell)) return;
+  if (!blank_[cell.code] || !pen_) {
+    set_pen(cell.rendition, codes_.glyphs[cell.code].alternate);
+    return;
+  }
+  // A blank (in either character set) needs only the colour it shows changed.
+  Rendition blank = pen_->rendition;
+  blank.background = cell.rendition.background;
+  blank.reverse = cell.rendition.reverse;
+  if (blank.reverse) blank.foreground = cell.rendition.foreground;
+  if (needs_reset(pen_->rendition, blank))
+    blank = Rendition{.reverse = cell.rendition.reverse,
+                      .foreground = blank.reverse ? cell.rendition.foreground : default_colour,
+                      .background = cell.rendition.background};
+  set_pen(blank, pen_->alternate);
+}
+
 void Painter::put(int row, int column, const ShownCell& cell) {
   Shown& s = *shown_;
   ShownCell& shown = s.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(s.columns) +
@@ -281,22 +347,7 @@ void Painter::put(int row, int column, const ShownCell& cell) {
   if (codes_.last_cell_scrolls && row == s.lines - 1 && column == s.columns - 1) return;
   const TerminalCodes::Glyph& glyph = codes_.glyphs[cell.code];
   move_to(row, column);
-  if (!pen_shows(cell)) {
-    if (blank_[cell.code] && pen_) {
-      // A blank (in either character set) needs only the colour it shows changed.
-      Rendition blank = pen_->rendition;
-      blank.background = cell.rendition.background;
-      blank.reverse = cell.rendition.reverse;
-      if (blank.reverse) blank.foreground = cell.rendition.foreground;
-      if (needs_reset(pen_->rendition, blank))
-        blank = Rendition{.reverse = cell.rendition.reverse,
-                          .foreground = blank.reverse ? cell.rendition.foreground : default_colour,
-                          .background = cell.rendition.background};
-      set_pen(blank, pen_->alternate);
-    } else {
-      set_pen(cell.rendition, glyph.alternate);
-    }
-  }
+  pen_for(cell);
   out_ += glyph.bytes;
   shown = {cell.code, pen_->rendition};
   if (column + 1 < s.columns)

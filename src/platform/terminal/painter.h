@@ -38,6 +38,8 @@ struct TerminalCodes {
   // After the last column the cursor waits there to wrap (automatic margins with the delayed
   // wrap): a carriage return then takes it to the start of the same row.
   bool wrap_waits = false;
+  // `clear` leaves the screen in the pen's background rather than the default one.
+  bool clear_uses_background = false;
 
   // How each code page 437 character is sent: its bytes, and whether in the line-drawing set.
   struct Glyph {
@@ -72,7 +74,12 @@ class Painter {
     bool alternate = false;
   };
 
+  struct Shown;
+  struct State;
   std::string start_afresh(int lines, int columns);
+  void paint_changes(const Screen& screen, bool all);
+  void clear_for(const Screen& screen);
+  void pen_for(const ShownCell& cell);
   void paint_surround(const Screen& screen);
   void paint_row(const Screen& screen, int row, bool all);
   void put(int row, int column, const ShownCell& cell);
@@ -103,6 +110,12 @@ class Painter {
     int border = -1;
   };
   std::optional<Shown> shown_;
+  struct State {
+    Shown shown;
+    std::optional<Pen> pen;
+    std::optional<std::pair<int, int>> at;
+    std::optional<bool> cursor_shown;
+  };
   std::optional<Pen> pen_;  // unknown after a fresh start
   // Where the terminal's cursor is, when known; at the column after the last while it waits to wrap.
   std::optional<std::pair<int, int>> at_;

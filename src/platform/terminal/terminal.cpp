@@ -164,6 +164,7 @@ TerminalCodes codes_of_this_terminal(bool utf8) {
   codes.to_row = parameterised_move("vpa");
   codes.to_column = parameterised_move("hpa");
   codes.wrap_waits = tigetflag("am") > 0 && tigetflag("xenl") > 0;
+  codes.clear_uses_background = tigetflag("bce") > 0;
   codes.foreground = [setaf = description_string("setaf")](short colour) {
     return with_parameters(setaf, colour);
   };
