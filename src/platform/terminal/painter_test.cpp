@@ -84,6 +84,19 @@ TEST(Painter, BlanksChangeOnlyTheColourTheyShow) {
   EXPECT_EQ(f.paint(), "\x1b[10;5H\x1b[93mx\x1b[42m  ");
 }
 
+// Clearing first, then the few cells left, takes fewer bytes than blanking a whole screen of text.
+TEST(Painter, AScreenLeftAlmostBlankIsClearedFirst) {
+  Fixture f;
+  for (auto& row : f.screen.cells) row.fill(Cell{'#', 6, 1, false});
+  f.paint();
+  for (auto& row : f.screen.cells) row.fill(Cell{' ', 6, 1, false});
+  f.screen.at(12, 40) = Cell{'Z', 14, 1, false};
+  EXPECT_EQ(f.paint(), "\x1b[H\x1b[2J\x1b[12;40H\x1b[93mZ");
+  // A few changed rows are sent as changes.
+  f.screen.at(12, 40) = Cell{'#', 6, 1, false};
+  EXPECT_EQ(f.paint(), "\b\x1b[33m#");
+}
+
 TEST(Painter, TheCursorIsShownAndPlacedOnlyWhileALineIsTyped) {
   Fixture f;
   EXPECT_NE(f.paint().find("\x1b[?25l"), std::string::npos);
