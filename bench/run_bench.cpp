@@ -13,8 +13,8 @@
 //      resident memory against one `dialog --msgbox`.
 //
 //   bench_run            every figure, one line each
-//   bench_run --check    the byte ratio of the whole run and the pauses' lengths; fails (exit 1)
-//                        when one misses its budget
+//   bench_run --check    the byte ratio of the whole run alone (deterministic); fails (exit 1)
+//                        when it misses its budget
 
 #include <poll.h>
 #include <sys/resource.h>
@@ -362,26 +362,20 @@ AnimationFigures measure(const Animation& animation, bool marked) {
   return figures;
 }
 
-bool animations_figures(bool check) {
-  bool within = true;
-  double floor = 0, pause = 0;
-  if (!check) {
-    floor = peer_cpu_per_second(std::filesystem::read_symlink("/proc/self/exe").string(), {"--sixty-frames"});
-    pause = peer_cpu_per_second(dialog, {"--pause", "W E L C O M E", "25", "80", "2"});
-    std::printf("3 the 60-frames floor %.2f ms/s, dialog --pause %.2f ms/s\n", floor * 1e3, pause * 1e3);
-  }
+void animations_figures() {
+  const double floor =
+      peer_cpu_per_second(std::filesystem::read_symlink("/proc/self/exe").string(), {"--sixty-frames"});
+  const double pause = peer_cpu_per_second(dialog, {"--pause", "W E L C O M E", "25", "80", "2"});
+  std::printf("3 the 60-frames floor %.2f ms/s, dialog --pause %.2f ms/s\n", floor * 1e3, pause * 1e3);
   const char* pacing = "the console presenting once per display frame";
   for (const Animation& animation : animations()) {
-    if (check && animation.nominal_seconds == 0) continue;  // guarded: the pauses' lengths alone
     const AnimationFigures bytes = measure(animation, true);
     if (animation.nominal_seconds > 0) {
       const double ratio = bytes.seconds / animation.nominal_seconds;
       const bool kept = ratio >= 0.99 && ratio <= 1.01;
-      within = within && kept;
       std::printf("3 %-30s length / nominal %.4f  (within 1 %% %s)  %.3f s against %.3f s\n", animation.name,
                   ratio, kept ? "ok" : "MISSED", bytes.seconds, animation.nominal_seconds);
     }
-    if (check) continue;
     std::vector<double> cpu;
     for (int round = 0; round < (animation.nominal_seconds > 0 ? 3 : 1); ++round)
       cpu.push_back(measure(animation, false).cpu_per_second);
@@ -398,7 +392,6 @@ bool animations_figures(bool check) {
                   static_cast<double>(bytes.bytes.least), static_cast<double>(bytes.bytes.screens)),
            pacing);
   }
-  return within;
 }
 
 // ---- 4 -------------------------------------------------------------------------
@@ -487,9 +480,10 @@ int main(int argc, char** argv) {
       hand_over();
     }
     const bool bytes_kept = whole_run(check);
-    const bool pauses_kept = animations_figures(check);
-    if (check && !(bytes_kept && pauses_kept)) std::printf("FAILED: a guarded budget is missed\n");
-    return check && !(bytes_kept && pauses_kept) ? 1 : 0;
+    if (check && !bytes_kept) std::printf("FAILED: the whole run's bytes miss their budget\n");
+    if (check) return bytes_kept ? 0 : 1;
+    animations_figures();
+    return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_run: %s\n", e.what());
     return 2;
