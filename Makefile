@@ -42,7 +42,6 @@ test-sanitized: deps
 # Every benchmark, one line per figure (BENCHMARKS.md says what each compares).
 bench: deps
 	@$(MAKE) --no-print-directory all
-	$(BUILD)/bin/bench_screens
 	$(BUILD)/bin/bench_run
 	$(BUILD)/bin/bench_micro
 

@@ -1,16 +1,20 @@
-// Benchmarks of the real program in a pseudo-terminal, each a ratio against its
-// comparison taken in the same run (the median of alternating runs):
-//   1  start-up to the first complete screen, against dialog --msgbox of the same size;
-//   2  a hand-over, from the key that ends ZQSTART to ZQMETEO's first screen, against a
-//      bare atomic write with the same two fsyncs of a file the size of the saved run;
-//   4  processor time per second during an animation at time scale 1 and while waiting
-//      for a key, against dialog --pause;
-//   5  the whole scripted run at time scale 0: processor time, terminal bytes (against
-//      the least over all its screens) and peak memory (against one dialog process
-//      showing as many screens).
+// Benchmarks of the real program in a pseudo-terminal, each a ratio against something the
+// program cannot shape, taken in the same run (the median of alternating runs where it varies):
+//   1  start-up to the first complete screen, against `tput clear` (a process that starts,
+//      reads its terminal description and clears the screen) and one `dialog --msgbox`;
+//   2  a hand-over, from the key that ends ZQSTART to ZQMETEO's first screen, against a bare
+//      atomic write with the same two fsyncs of a file the size of the saved run;
+//   3  each animation at time scale 1 (the inputs box, the three closing twinkles, the
+//      demonstration): processor time per second of every thread, against a program making one
+//      write and one wait 60 times a second and against `dialog --pause`; its bytes against the
+//      least for the frames a 60 Hz display shows; the pauses' lengths against their nominal ones;
+//   4  the whole scripted run at time scale 0: terminal bytes against the least from the stream
+//      (read back with libvterm, cut where the program's writes ended), processor time, peak
+//      resident memory against one `dialog --msgbox`.
 //
 //   bench_run            every figure, one line each
-//   bench_run --check    benchmark 5 only; fails (exit 1) when a budget is missed by half again
+//   bench_run --check    the byte ratio of the whole run alone (deterministic); fails (exit 1)
+//                        when it misses its budget
 
 #include <poll.h>
 #include <sys/resource.h>
@@ -20,15 +24,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "bench/scripted_run.h"
-#include "bench/scripted_screens.h"
+#include "bench/stream_replay.h"
 #include "platform/files/files.h"
 #include "pty_session.h"
 
@@ -41,11 +46,17 @@ using std::chrono::milliseconds;
 
 const std::string zqstart = ZQ_BIN_DIR "/zqstart";
 const std::string dialog = "/usr/bin/dialog";
+const std::string tput = "/usr/bin/tput";
 constexpr int rounds = 7;
 constexpr milliseconds long_wait{20000};
+constexpr milliseconds demonstration_wait{std::chrono::minutes(5)};
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::int64_t nanoseconds_of(Clock::time_point time) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
 }
 
 double median(std::vector<double> values) {
@@ -54,14 +65,17 @@ double median(std::vector<double> values) {
 }
 
 // Seconds from `start` until the text is on the screen.
-double time_until_text(PtySession& session, Clock::time_point start, std::string_view text) {
+double time_until_text(PtySession& session, Clock::time_point start, std::string_view text,
+                       milliseconds timeout = long_wait) {
   double seen = -1;
   session.wait_until(
       [&] {
         if (seen < 0 && session.screen_contains(text)) seen = seconds_since(start);
         return seen >= 0;
       },
-      long_wait);
+      timeout);
+  if (seen < 0)
+    throw std::runtime_error("no \"" + std::string(text) + "\" on the screen:\n" + session.screen_dump());
   return seen;
 }
 
@@ -74,11 +88,16 @@ long peak_kib(pid_t pid) {
   return 0;
 }
 
-// Processor time the process has used so far, in seconds (the scheduler's own count).
+// Processor time every thread of the process has used so far, in seconds (the scheduler's counts).
 double cpu_seconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   double nanoseconds = 0;
-  stat >> nanoseconds;
+  std::error_code ignored;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double used = 0;
+    if (stat >> used) nanoseconds += used;
+  }
   return nanoseconds / 1e9;
 }
 
@@ -87,31 +106,79 @@ double cpu_of(const rusage& used) {
          static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
 }
 
-void answer(PtySession& session, const Step& step) {
-  if (!session.wait_for_text(step.prompt, long_wait))
+void answer(PtySession& session, const Step& step, milliseconds timeout = long_wait) {
+  if (!session.wait_for_text(step.prompt, timeout))
     throw std::runtime_error("no \"" + std::string(step.prompt) + "\" on the screen:\n" +
                              session.screen_dump());
   session.send(step.keys);
 }
 
+void answer_all(PtySession& session, std::span<const Step> steps, milliseconds timeout = long_wait) {
+  for (const Step& step : steps) answer(session, step, timeout);
+}
+
 constexpr double no_budget = -1;
 
-void report(const char* figure, double ratio, double budget, const char* detail) {
-  if (budget == no_budget)
-    std::printf("%-62s %7.3f  (reported)  %s\n", figure, ratio, detail);
-  else
-    std::printf("%-62s %7.3f  (budget %g)  %s\n", figure, ratio, budget, detail);
+// One line per figure; `waits_for` names the work a missed budget waits for.
+void report(const char* figure, double ratio, double budget, const std::string& detail,
+            const char* waits_for = nullptr) {
+  if (budget == no_budget) {
+    std::printf("%-66s %8.3f  (reported)      %s\n", figure, ratio, detail.c_str());
+    return;
+  }
+  const bool within = ratio <= budget;
+  std::printf("%-66s %8.3f  (at most %-5g %s)  %s%s%s\n", figure, ratio, budget, within ? "ok" : "MISSED",
+              detail.c_str(), waits_for && !within ? "; waits for " : "",
+              waits_for && !within ? waits_for : "");
+}
+
+std::string format(const char* pattern, double a, double b = 0, double c = 0) {
+  char text[256];
+  std::snprintf(text, sizeof text, pattern, a, b, c);
+  return text;
+}
+
+// A run of the program with the marks of its writes recorded, or without (what it costs unmeasured).
+struct Run {
+  std::filesystem::path marks;
+  PtySession session;
+  Run(double time_scale, bool marked)
+      : marks(marked ? std::filesystem::temp_directory_path() /
+                           ("zq-marks-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))
+                     : std::filesystem::path()),
+        session("/bin/sh",
+                {"-c",
+                 (marked ? "LD_PRELOAD='" ZQ_WRITE_MARKS_LIBRARY "' ZQ_WRITE_MARKS='" + marks.string() + "' "
+                         : std::string()) +
+                     "exec '" + zqstart + "'"},
+                {}, {}, time_scale) {}
+  ~Run() {
+    if (!marks.empty()) std::filesystem::remove(marks);
+  }
+  std::vector<Write> writes() { return read_write_marks(marks, session.bytes_received()); }
+  static inline int counter = 0;
+};
+
+const TerminalOffer& xterm() {
+  static const TerminalOffer offer = TerminalOffer::of("xterm-256color");
+  return offer;
 }
 
 // ---- 1 -------------------------------------------------------------------------
 
 void start_up() {
-  std::vector<double> ours, theirs;
+  std::vector<double> ours, floor, theirs;
   for (int round = 0; round < rounds; ++round) {
     {
       auto start = Clock::now();
       PtySession session(zqstart, {}, {}, {}, 1.0);
-      ours.push_back(time_until_text(session, start, "***  PRESS SPACE BAR TO CONTINUE  ***"));
+      ours.push_back(time_until_text(session, start, opening[0].prompt));
+    }
+    {
+      auto start = Clock::now();
+      PtySession session(tput, {"clear"});
+      session.wait_for_exit(long_wait);
+      floor.push_back(seconds_since(start));
     }
     {
       auto start = Clock::now();
@@ -119,22 +186,24 @@ void start_up() {
       theirs.push_back(time_until_text(session, start, "W E L C O M E"));  // its last text
     }
   }
-  char detail[96];
-  std::snprintf(detail, sizeof detail, "zqstart %.1f ms, dialog %.1f ms", median(ours) * 1e3,
-                median(theirs) * 1e3);
-  report("1 start-up to the first complete screen / dialog", median(ours) / median(theirs), 1.0, detail);
+  report("1 start-up to the first complete screen / tput clear", median(ours) / median(floor), 1.1,
+         format("zqstart %.2f ms, tput clear %.2f ms", median(ours) * 1e3, median(floor) * 1e3),
+         "the start-up work (terminfo read once, sound loaded on demand)");
+  report("1 start-up to the first complete screen / dialog --msgbox", median(ours) / median(theirs), 0.9,
+         format("zqstart %.2f ms, dialog %.2f ms", median(ours) * 1e3, median(theirs) * 1e3),
+         "the start-up work (terminfo read once, sound loaded on demand)");
 }
 
 // ---- 2 -------------------------------------------------------------------------
 
 void hand_over() {
   std::vector<double> ours, theirs;
+  const std::span<const Step> steps(opening);
   for (int round = 0; round < 3 * rounds; ++round) {  // the disk's own times vary most
     PtySession session(zqstart);
-    for (int i = 0; i < 6; ++i) answer(session, scripted_run[i]);
+    answer_all(session, steps.first(steps.size() - 1));
     // The title's prompt has stopped blinking: the key ends the program at once.
-    if (!session.wait_for_text(scripted_run[6].prompt, long_wait))
-      throw std::runtime_error("no title screen");
+    if (!session.wait_for_text(steps.back().prompt, long_wait)) throw std::runtime_error("no title screen");
     // The comparison is written just before and just after, so that neither has the disk to itself.
     const PrivateDirectory directory(session.state_directory());
     const std::string content(std::filesystem::file_size(session.state_directory() / "run.state"), 'x');
@@ -142,11 +211,11 @@ void hand_over() {
     directory.replace_file("bare.state", content);
     double bare_seconds = seconds_since(start);
     start = Clock::now();
-    session.send(scripted_run[6].keys);
+    session.send(steps.back().keys);
     double written = -1;
     session.wait_until(
         [&] {
-          if (written < 0 && !session.screen_contains(scripted_run[6].prompt)) written = seconds_since(start);
+          if (written < 0 && !session.screen_contains(steps.back().prompt)) written = seconds_since(start);
           return written >= 0;
         },
         long_wait);
@@ -155,33 +224,20 @@ void hand_over() {
     directory.replace_file("bare.state", content);
     theirs.push_back((bare_seconds + seconds_since(start)) / 2);
   }
-  // What the measuring itself takes: a key to a program that only echoes it, and back.
-  std::vector<double> round_trips;
-  PtySession echo("/bin/cat");
-  for (int round = 0; round < 3 * rounds; ++round) {
-    const std::string key(1, static_cast<char>('a' + round));
-    auto start = Clock::now();
-    echo.send(key);
-    round_trips.push_back(time_until_text(echo, start, key));
-  }
-  char detail[128];
-  std::snprintf(detail, sizeof detail,
-                "hand-over %.2f ms, atomic write %.2f ms, the terminal's round trip %.2f ms",
-                median(ours) * 1e3, median(theirs) * 1e3, median(round_trips) * 1e3);
   report("2 hand-over to the next program's first screen / atomic write", median(ours) / median(theirs), 1.3,
-         detail);
+         format("hand-over %.2f ms, atomic write %.2f ms", median(ours) * 1e3, median(theirs) * 1e3));
 }
 
-// ---- 4 -------------------------------------------------------------------------
+// ---- 3 -------------------------------------------------------------------------
 
-// The floor of an animation: as many frames as the inputs box, each one write of the same 18
-// bytes and one wait until the next frame's absolute deadline, and nothing else.
-int frames_only() {
+// The floor of an animation: one write of an animation frame's bytes and one wait until the next
+// frame's absolute deadline, 60 times a second for two seconds, and nothing else.
+int sixty_frames() {
   const char frame[] = "\x1b[17;48H+\x1b[17;71H+";
   auto deadline = Clock::now();
-  for (int n = 0; n < 2196; ++n) {
+  for (int n = 0; n < 120; ++n) {
     if (::write(STDOUT_FILENO, frame, sizeof frame - 1) < 0) return 1;
-    deadline += std::chrono::milliseconds(1);
+    deadline += std::chrono::microseconds(16667);
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
     timespec wait{0, left > 0 ? static_cast<long>(left) : 0};
     pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -190,86 +246,182 @@ int frames_only() {
   return 0;
 }
 
-double floor_of_an_animation() {
+// Processor time per second of a peer that runs for a while and exits.
+double peer_cpu_per_second(const std::string& program, const std::vector<std::string>& arguments) {
   std::vector<double> per_second;
   for (int round = 0; round < 3; ++round) {
-    PtySession frames(std::filesystem::read_symlink("/proc/self/exe").string(), {"--frames-only"});
+    PtySession peer(program, arguments, {}, {}, 1.0);
     auto start = Clock::now();
-    frames.wait_for_exit(long_wait);
-    per_second.push_back(frames.usage() ? cpu_of(*frames.usage()) / seconds_since(start) : 0);
+    peer.wait_for_exit(long_wait);
+    per_second.push_back(peer.usage() ? cpu_of(*peer.usage()) / seconds_since(start) : 0);
   }
   return median(per_second);
 }
 
-void processor_time() {
-  std::vector<double> animation, idle, lengths, theirs;
-  for (int round = 0; round < 3; ++round) {
-    PtySession session(zqstart, {}, {}, {}, 1.0);
-    answer(session, scripted_run[0]);
-    for (int i = 1; i < 4; ++i) answer(session, scripted_run[i]);
-    // Waiting for a key: the printer question.
-    session.wait_for_text(scripted_run[4].prompt, long_wait);
-    double before = cpu_seconds(session.pid());
-    auto start = Clock::now();
-    session.wait_until([&] { return seconds_since(start) > 1.0; }, long_wait);
-    idle.push_back((cpu_seconds(session.pid()) - before) / seconds_since(start));
-    // The inputs-box animation that follows the answer "no printer" at once.
-    before = cpu_seconds(session.pid());
-    start = Clock::now();
-    session.send("n");
-    const double length = time_until_text(session, start, scripted_run[5].prompt);
-    lengths.push_back(length);
-    animation.push_back((cpu_seconds(session.pid()) - before) / length);
+struct Animation {
+  const char* name;
+  std::vector<Step> before;  // from the start to the key that begins it
+  Step begin;                // its prompt and that key
+  std::string_view end;      // the prompt after it; empty: the run ends with it
+  double nominal_seconds;    // its pauses' length at time scale 1; 0: not guarded
+  milliseconds timeout = long_wait;
+};
 
-    PtySession paused(dialog, {"--pause", "W E L C O M E", "25", "80", "2"}, {}, {}, 1.0);
-    auto started = Clock::now();
-    paused.wait_for_exit(long_wait);
-    theirs.push_back(paused.usage() ? cpu_of(*paused.usage()) / seconds_since(started) : 0);
-  }
-  char detail[128];
-  std::snprintf(detail, sizeof detail,
-                "%.2f ms/s against %.2f ms/s; the animation lasted %.3f s (nominal 2.2 s)",
-                median(animation) * 1e3, median(theirs) * 1e3, median(lengths));
-  report("4 processor time per second, animation / dialog --pause", median(animation) / median(theirs), 10,
-         detail);
-  const double floor = floor_of_an_animation();
-  std::snprintf(detail, sizeof detail, "%.2f ms/s for the frames' writes and waits alone", floor * 1e3);
-  report("4 the same animation / its floor", median(animation) / floor, no_budget, detail);
-  std::snprintf(detail, sizeof detail, "over one second at the printer question");
-  report("4 processor time while waiting for a key (ms per second)", median(idle) * 1e3, 0, detail);
+std::vector<Step> steps_until(std::initializer_list<Step> tail) {
+  std::vector<Step> steps(std::begin(opening), std::end(opening));
+  steps.insert(steps.end(), tail.begin(), tail.end());
+  return steps;
 }
 
-// ---- 5 -------------------------------------------------------------------------
+std::vector<Animation> animations() {
+  const Step meteorology = {"THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " "};
+  const Step defaults = {"** DEFAULT VALUES **", "y"};
+  const Step method = {"THIS SECTION ALLOWS YOU TO SELECT", " "};
+  const std::initializer_list<Step> to_result = {
+      meteorology,
+      defaults,
+      method,
+      {"1.  Design Basis Accidents", "1"},
+      {"1.  AHF Transfer Break", "1"},
+      {"AHF TRANSFER BREAK (ELEVATED RELEASE)", " "},
+      {"OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", " "}};
+  std::vector<Step> to_projection_closing = steps_until(to_result);
+  to_projection_closing.insert(to_projection_closing.end(), {{off_centreline, "n"}, {plume_display, "n"}});
+  std::vector<Step> to_crosswind_closing = steps_until(to_result);
+  to_crosswind_closing.insert(to_crosswind_closing.end(),
+                              {{off_centreline, "y"},
+                               {"THIS PROGRAM WILL DISPLAY OFF-CENTERLINE CHEMICAL EXPOSURE LEVELS.", " "},
+                               {any_key, " "},
+                               {plume_display, "n"}});
+  std::vector<Step> to_track_closing = steps_until(to_result);
+  to_track_closing.insert(to_track_closing.end(),
+                          {{off_centreline, "n"},
+                           {plume_display, "y"},
+                           {"THIS PROGRAM INDICATES PLUME LOCATION AND TRAVEL.", " "},
+                           {"At what time did the release start or is expected to start?", "12:00\r"},
+                           {"***  Press The Space Bar Twice To Continue.  ***", "  "}});
+  std::vector<Step> inputs_box(opening, opening + 4);
+  return {
+      {"the inputs box", inputs_box, {opening[4].prompt, "n"}, opening[5].prompt, 2.2},
+      {"ZQPROJ's closing twinkle", to_projection_closing, {recalculate, "s"}, {}, 2.52},
+      {"ZQCROSS's closing twinkle", to_crosswind_closing, {recalculate, "s"}, {}, 2.76},
+      {"ZQTRACK's closing twinkle", to_track_closing, {recalculate, "s"}, {}, 2.692},
+      {"the demonstration",
+       steps_until({meteorology, {"** DEFAULT VALUES **", f1}}),
+       {help_menu, "7"},
+       help_menu,
+       0,
+       demonstration_wait},
+  };
+}
+
+struct AnimationFigures {
+  double seconds = 0, cpu_per_second = 0;
+  StreamBytes bytes;
+};
+
+// One run to the animation and through it; its bytes when marked, else its processor time.
+AnimationFigures measure(const Animation& animation, bool marked) {
+  Run run(1.0, marked);
+  PtySession& session = run.session;
+  answer_all(session, animation.before);
+  if (!session.wait_for_text(animation.begin.prompt, long_wait))
+    throw std::runtime_error("no \"" + std::string(animation.begin.prompt) + "\":\n" + session.screen_dump());
+  if (animation.end == help_menu) session.wait_until([&] { return false; }, milliseconds(1500));  // its tune
+  const double before = cpu_seconds(session.pid());
+  const auto start = Clock::now();
+  session.send(animation.begin.keys);
+  AnimationFigures figures;
+  double cpu_after = 0;
+  if (animation.end.empty()) {
+    // The closing screen, its twinkle, then the cleared screen; the run then ends.
+    time_until_text(session, start, "THANK YOU!");
+    session.wait_until([&] { return !session.screen_contains("THANK YOU!"); }, long_wait);
+    figures.seconds = seconds_since(start);
+    if (session.wait_for_exit(long_wait) != 0 || !session.usage())
+      throw std::runtime_error("the run did not end");
+    cpu_after = cpu_of(*session.usage());
+  } else {
+    if (animation.end == help_menu) session.wait_until([&] { return !session.screen_contains(help_menu); });
+    figures.seconds = time_until_text(session, start, animation.end, animation.timeout);
+    cpu_after = cpu_seconds(session.pid());
+  }
+  const auto end = Clock::now();
+  figures.cpu_per_second = (cpu_after - before) / figures.seconds;
+  if (marked) {
+    session.wait_for_exit(milliseconds(0));
+    const std::vector<Write> writes = run.writes();
+    figures.bytes = least_at_display_rate(xterm(), session.output(), writes, 25, 80, nanoseconds_of(start),
+                                          nanoseconds_of(end));
+    // Its length by the program's own writes: from the key to the last write it made before the end was seen.
+    std::int64_t last = nanoseconds_of(start);
+    for (const Write& write : writes)
+      if (write.nanoseconds <= nanoseconds_of(end)) last = std::max(last, write.nanoseconds);
+    figures.seconds = static_cast<double>(last - nanoseconds_of(start)) / 1e9;
+  }
+  return figures;
+}
+
+void animations_figures() {
+  const double floor =
+      peer_cpu_per_second(std::filesystem::read_symlink("/proc/self/exe").string(), {"--sixty-frames"});
+  const double pause = peer_cpu_per_second(dialog, {"--pause", "W E L C O M E", "25", "80", "2"});
+  std::printf("3 the 60-frames floor %.2f ms/s, dialog --pause %.2f ms/s\n", floor * 1e3, pause * 1e3);
+  const char* pacing = "the console presenting once per display frame";
+  for (const Animation& animation : animations()) {
+    const AnimationFigures bytes = measure(animation, true);
+    if (animation.nominal_seconds > 0) {
+      const double ratio = bytes.seconds / animation.nominal_seconds;
+      const bool kept = ratio >= 0.99 && ratio <= 1.01;
+      std::printf("3 %-30s length / nominal %.4f  (within 1 %% %s)  %.3f s against %.3f s\n", animation.name,
+                  ratio, kept ? "ok" : "MISSED", bytes.seconds, animation.nominal_seconds);
+    }
+    std::vector<double> cpu;
+    for (int round = 0; round < (animation.nominal_seconds > 0 ? 3 : 1); ++round)
+      cpu.push_back(measure(animation, false).cpu_per_second);
+    const std::string name = std::string("3 ") + animation.name;
+    report((name + ": CPU/s / the 60-frames floor").c_str(), median(cpu) / floor, 1.3,
+           format("%.2f ms/s over %.2f s", median(cpu) * 1e3, bytes.seconds), pacing);
+    report((name + ": CPU/s / dialog --pause").c_str(), median(cpu) / pause, 4,
+           format("%.2f ms/s", median(cpu) * 1e3), pacing);
+    report((name + ": bytes / least of the 60 Hz frames").c_str(),
+           static_cast<double>(bytes.bytes.sent) /
+               static_cast<double>(std::max<std::size_t>(bytes.bytes.least, 1)),
+           1.1,
+           format("%.0f bytes, least %.0f over %.0f frames", static_cast<double>(bytes.bytes.sent),
+                  static_cast<double>(bytes.bytes.least), static_cast<double>(bytes.bytes.screens)),
+           pacing);
+  }
+}
+
+// ---- 4 -------------------------------------------------------------------------
 
 struct RunFigures {
   double cpu_seconds;
-  std::size_t bytes;
   long peak_kib;
+  StreamBytes bytes;
 };
 
-RunFigures scripted_run_at_time_scale_zero() {
-  PtySession session(zqstart);
+RunFigures whole_scripted_run(bool marked) {
+  Run run(0, marked);
+  PtySession& session = run.session;
   const std::size_t steps = std::size(scripted_run);
-  for (std::size_t i = 0; i + 1 < steps; ++i) answer(session, scripted_run[i]);
+  answer_all(session, std::span(scripted_run).first(steps - 1), demonstration_wait);
   if (!session.wait_for_text(scripted_run[steps - 1].prompt, long_wait))
     throw std::runtime_error("no last question");
   const long peak = peak_kib(session.pid());
   session.send(scripted_run[steps - 1].keys);
   if (session.wait_for_exit(long_wait) != 0 || !session.usage())
     throw std::runtime_error("the run did not end");
-  return {cpu_of(*session.usage()), session.bytes_received(), peak};
+  RunFigures figures{cpu_of(*session.usage()), peak, {}};
+  if (marked) figures.bytes = least_of_every_write(xterm(), session.output(), run.writes(), 25, 80);
+  return figures;
 }
 
-// One dialog process through as many screens, the last one waiting for a key.
-long dialog_peak_kib(std::size_t screens) {
-  std::vector<std::string> arguments;
-  for (std::size_t i = 0; i + 1 < screens; ++i)
-    for (const char* argument : {"--infobox", "W E L C O M E", "25", "80", "--and-widget"})
-      arguments.emplace_back(argument);
-  for (const char* argument : {"--msgbox", "FINISHED", "25", "80"}) arguments.emplace_back(argument);
-  PtySession session(dialog, arguments);
-  if (!session.wait_for_text("FINISHED", std::chrono::minutes(3)))
-    throw std::runtime_error("dialog did not get through");
+long dialog_peak_kib() {
+  PtySession session(dialog, {"--msgbox", "W E L C O M E", "25", "80"});
+  if (!session.wait_for_text("W E L C O M E", long_wait)) throw std::runtime_error("no dialog");
+  session.settle();
   const long peak = peak_kib(session.pid());
   session.send("\r");
   session.wait_for_exit(long_wait);
@@ -277,33 +429,41 @@ long dialog_peak_kib(std::size_t screens) {
 }
 
 bool whole_run(bool check) {
-  const std::vector<Screen> screens = screens_of_the_scripted_run();
-  const std::size_t least = least_bytes_of(screens);
-  std::vector<RunFigures> runs;
-  std::vector<long> theirs;
+  const RunFigures marked = whole_scripted_run(true);
+  const double ratio = static_cast<double>(marked.bytes.sent) / static_cast<double>(marked.bytes.least);
+  constexpr double budget = 1.05;
+  report("4 scripted run: terminal bytes / least from the stream", ratio, budget,
+         format("%.0f bytes, least %.0f over %.0f screens", static_cast<double>(marked.bytes.sent),
+                static_cast<double>(marked.bytes.least), static_cast<double>(marked.bytes.screens)));
+  if (check) return ratio <= budget;
+  std::vector<double> cpu, memory, theirs;
   for (int round = 0; round < 3; ++round) {
-    runs.push_back(scripted_run_at_time_scale_zero());
-    theirs.push_back(dialog_peak_kib(screens.size()));
-  }
-  std::vector<double> cpu, bytes, memory;
-  for (const RunFigures& run : runs) {
+    const RunFigures run = whole_scripted_run(false);
     cpu.push_back(run.cpu_seconds);
-    bytes.push_back(static_cast<double>(run.bytes));
     memory.push_back(static_cast<double>(run.peak_kib));
+    theirs.push_back(static_cast<double>(dialog_peak_kib()));
   }
-  const double their_memory = median({theirs.begin(), theirs.end()});
-  const double bytes_ratio = median(bytes) / static_cast<double>(least);
-  const double memory_ratio = median(memory) / their_memory;
-  char detail[128];
-  std::snprintf(detail, sizeof detail, "%zu screens", screens.size());
-  report("5 scripted run at time scale 0: processor time (s)", median(cpu), no_budget, detail);
-  std::snprintf(detail, sizeof detail, "%.0f bytes, least %zu", median(bytes), least);
-  report("5 scripted run: terminal bytes / least over its screens", bytes_ratio, 1.3, detail);
-  std::snprintf(detail, sizeof detail, "%.0f KiB, dialog %.0f KiB", median(memory), their_memory);
-  report("5 scripted run: peak memory / dialog's", memory_ratio, 2.0, detail);
-  const bool missed = bytes_ratio > 1.3 * 1.5 || memory_ratio > 2.0 * 1.5;
-  if (check && missed) std::printf("FAILED: the scripted run misses a budget by more than half again\n");
-  return !(check && missed);
+  report("4 scripted run at time scale 0: processor time (s)", median(cpu), no_budget, "every thread");
+  report("4 scripted run: peak memory / one dialog --msgbox", median(memory) / median(theirs), 1.2,
+         format("%.0f KiB, dialog %.0f KiB", median(memory), median(theirs)));
+  return true;
+}
+
+// The machine, the moment and its load, for the record the figures go into.
+void print_conditions() {
+  std::ifstream cpu("/proc/cpuinfo"), load("/proc/loadavg");
+  std::string line, model = "?", averages;
+  while (std::getline(cpu, line))
+    if (line.starts_with("model name")) {
+      model = line.substr(line.find(':') + 2);
+      break;
+    }
+  std::getline(load, averages);
+  const std::time_t now = std::time(nullptr);
+  char date[64];
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+  std::printf("%s; %ld processors (%s); load average %s\n", date, ::sysconf(_SC_NPROCESSORS_ONLN),
+              model.c_str(), averages.c_str());
 }
 
 }  // namespace
@@ -312,14 +472,18 @@ bool whole_run(bool check) {
 int main(int argc, char** argv) {
   using namespace zq::bench;
   const bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
-  if (argc > 1 && std::strcmp(argv[1], "--frames-only") == 0) return frames_only();
+  if (argc > 1 && std::strcmp(argv[1], "--sixty-frames") == 0) return sixty_frames();
   try {
+    print_conditions();
     if (!check) {
       start_up();
       hand_over();
-      processor_time();
     }
-    return whole_run(check) ? 0 : 1;
+    const bool bytes_kept = whole_run(check);
+    if (check && !bytes_kept) std::printf("FAILED: the whole run's bytes miss their budget\n");
+    if (check) return bytes_kept ? 0 : 1;
+    animations_figures();
+    return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_run: %s\n", e.what());
     return 2;

@@ -213,7 +213,7 @@ bool PtySession::pump(milliseconds wait, const std::function<bool()>& until) {
     ssize_t got = read(master_, buffer, sizeof buffer);
     if (got <= 0) break;
     vterm_input_write(vterm_, buffer, static_cast<size_t>(got));
-    bytes_received_ += static_cast<std::size_t>(got);
+    output_.append(buffer, static_cast<std::size_t>(got));
     any = true;
     if (until && until()) break;
   }

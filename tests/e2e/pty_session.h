@@ -80,7 +80,8 @@ class PtySession {
   // What the program used (processor time, peak memory), once it has exited.
   const std::optional<rusage>& usage() const { return usage_; }
   // Every byte the program has sent to the terminal so far.
-  std::size_t bytes_received() const { return bytes_received_; }
+  std::size_t bytes_received() const { return output_.size(); }
+  const std::string& output() const { return output_; }
 
   // From now on, counts the times the program changes the terminal's cell at the row and column.
   void count_writes_at(int row, int column) {
@@ -115,7 +116,7 @@ class PtySession {
   pid_t child_ = -1;
   std::optional<int> exit_code_;
   std::optional<rusage> usage_;
-  std::size_t bytes_received_ = 0;
+  std::string output_;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   bool alternate_screen_ = false;

@@ -59,19 +59,22 @@ TEST(StartE2e, DialogueToTheColourTitle) {
   struct Expected {
     int row, column, foreground, background;
   };
+  constexpr int no_foreground = -1;  // a blank shows only its background
   const Expected cases[] = {
-      {1, 3, pc_brown, pc_blue},                                // asterisks
-      {3, 24, pc_red, pc_blue},                                 // box line
-      {5, 24, pc_red, pc_blue},                                 // the name's side bars
-      {5, 63, pc_red, pc_blue},    {5, 38, pc_white, pc_blue},  // the name
-      {5, 48, pc_white, pc_blue},  {12, 63, pc_red, pc_blue},   {7, 24, pc_red, pc_blue},
-      {9, 63, pc_red, pc_blue},    {15, 13, pc_brown, pc_blue},  // version box
-      {23, 40, pc_white, pc_blue},                               // the prompt
-      {24, 40, pc_brown, pc_blue},                               // cleared in brown on blue
+      {1, 3, pc_brown, pc_blue},                                     // asterisks
+      {3, 24, pc_red, pc_blue},                                      // box line
+      {5, 24, pc_red, pc_blue},                                      // the name's side bars
+      {5, 63, pc_red, pc_blue},         {5, 38, pc_white, pc_blue},  // the name
+      {5, 48, pc_white, pc_blue},       {12, 63, pc_red, pc_blue},   {7, 24, pc_red, pc_blue},
+      {9, 63, pc_red, pc_blue},         {15, 13, pc_brown, pc_blue},  // version box
+      {23, 40, pc_white, pc_blue},                                    // the prompt
+      {24, 40, no_foreground, pc_blue},                               // cleared on blue
   };
   for (const Expected& c : cases) {
     CellColours colours = session.colours_at(c.row, c.column);
-    EXPECT_EQ(colours.foreground, ansi[c.foreground]) << c.row << "," << c.column;
+    if (c.foreground != no_foreground) {
+      EXPECT_EQ(colours.foreground, ansi[c.foreground]) << c.row << "," << c.column;
+    }
     EXPECT_EQ(colours.background, ansi[c.background]) << c.row << "," << c.column;
   }
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #include "start_dialogue.h"
@@ -62,6 +63,38 @@ TEST(TerminalE2e, EveryKeyIsOneKeyAndAQuestionRefusesTheOnesItDoesNotTake) {
   EXPECT_TRUE(session.wait_for_text("CHOICE - Color")) << session.screen_dump();
 }
 
+// The screen as text, the clock's time masked: two runs started a moment apart show the same.
+std::string screen_without_time(const PtySession& session) {
+  return std::regex_replace(session.screen_dump(), std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}"), "hh:mm:ss");
+}
+
+// Terminal types whose strings carry padding or that draw lines and colours their own way show
+// the first screens as the usual terminal type does, read by the same emulator.
+TEST(TerminalE2e, OtherTerminalTypesShowTheSameFirstScreens) {
+  const std::pair<std::string_view, std::string_view> steps[] = {
+      {"***  PRESS SPACE BAR TO CONTINUE  ***", " "},
+      {"Are these correct? (Y/N)", "y"},
+      {"***  PRESS SPACE BAR TO CONTINUE.  ***", " "},
+      {"CHOICE ?", "1"},
+      {"CHOICE (Y/N) ?", "n"},
+      {"*** PRESS SPACE BAR TO CONTINUE. ***", " "},
+      {"Press any key to continue.", " "},
+  };
+  for (const char* term : {"vt100", "vt220", "linux"}) {
+    PtySession usual = zqstart_with("LANG=C LC_ALL=C");
+    PtySession other = zqstart_with(std::string("TERM=") + term + " LANG=C LC_ALL=C");
+    for (auto [prompt, key] : steps) {
+      ASSERT_TRUE(usual.wait_for_text(prompt)) << usual.screen_dump();
+      ASSERT_TRUE(other.wait_for_text(prompt)) << term << "\n" << other.screen_dump();
+      const std::string shown = screen_without_time(other);
+      EXPECT_EQ(shown, screen_without_time(usual)) << term << " at " << prompt;
+      if (shown != screen_without_time(usual)) break;  // the later screens would differ as well
+      usual.send(key);
+      other.send(key);
+    }
+  }
+}
+
 TEST(TerminalE2e, EightColourTerminalShowsTheSameColours) {
   PtySession session = zqstart_with("TERM=xterm");
   ASSERT_TRUE(go_to_title(session));
@@ -108,6 +141,22 @@ TEST(TerminalE2e, AResizeToTheSameSizeSendsNothing) {
   session.resize({27, 82});
   ASSERT_TRUE(session.wait_until([&] { return session.text_at(2, 2, 3) == "┌──"; })) << session.screen_dump();
   EXPECT_EQ(session.text_at(3, 2, 40), welcome_box[1]);
+}
+
+// However small the terminal is made in between, the screen is whole again at 80 x 25.
+TEST(TerminalE2e, TheScreenComesBackAfterATinyTerminal) {
+  for (TerminalSize tiny : {TerminalSize{1, 1}, TerminalSize{1, 80}, TerminalSize{25, 1}}) {
+    PtySession session(zqstart);
+    ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
+    session.resize(tiny);
+    session.settle();
+    session.resize({25, 80});
+    ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << tiny.rows << " x " << tiny.columns;
+    session.settle();
+    for (int row = 1; row <= 7; ++row)
+      EXPECT_EQ(session.text_at(row, 1, 40), welcome_box[row - 1]) << tiny.rows << " x " << tiny.columns;
+    EXPECT_TRUE(session.screen_contains("***  PRESS SPACE BAR TO CONTINUE  ***")) << session.screen_dump();
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #include "text/cp437.h"
@@ -29,6 +31,7 @@ std::string utf8_of(char32_t ch) {
   return out;
 }
 
+// A control sequence with one number.
 std::string sgr(const char* format, int value) {
   char text[32];
   std::snprintf(text, sizeof text, format, value);
@@ -39,6 +42,44 @@ std::string ansi_colour(bool foreground, short colour) {
   if (colour < 8) return sgr(foreground ? "\x1b[3%dm" : "\x1b[4%dm", colour);
   if (colour < 16) return sgr(foreground ? "\x1b[9%dm" : "\x1b[10%dm", colour - 8);
   return sgr(foreground ? "\x1b[38;5;%dm" : "\x1b[48;5;%dm", colour);
+}
+
+// The parameters of a select-graphic-rendition sequence ("0" for "\x1b[m"), or nothing for any other code.
+std::optional<std::string_view> sgr_parameters(std::string_view code) {
+  if (code.size() < 3 || !code.starts_with("\x1b[") || code.back() != 'm') return std::nullopt;
+  std::string_view parameters = code.substr(2, code.size() - 3);
+  if (parameters.find_first_not_of("0123456789;") != std::string_view::npos) return std::nullopt;
+  return parameters.empty() ? "0" : parameters;
+}
+
+// The codes one after another, each run of two or more rendition sequences sent as one.
+void append_combined(std::string& out, const std::vector<std::string_view>& codes) {
+  std::string parameters;
+  std::string_view only;  // the run's code while it has one
+  int run = 0;
+  auto end_run = [&] {
+    if (run == 1) out += only;
+    if (run > 1) out.append("\x1b[").append(parameters).append("m");
+    parameters.clear();
+    run = 0;
+  };
+  for (std::string_view code : codes) {
+    if (auto more = sgr_parameters(code)) {
+      if (run++ > 0) parameters += ';';
+      parameters += *more;
+      only = code;
+    } else {
+      end_run();
+      out += code;
+    }
+  }
+  end_run();
+}
+
+std::string repeated(const std::string& step, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += step;
+  return out;
 }
 
 // Going from `now` to `wanted` needs everything switched off first.
@@ -72,6 +113,20 @@ TerminalCodes TerminalCodes::ansi_utf8() {
     std::snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, column + 1);
     return std::string(text);
   };
+  codes.carriage_return = "\r";
+  codes.home = "\x1b[H";
+  codes.down = "\n";
+  codes.up = "\x1b[A";
+  codes.right = "\x1b[C";
+  codes.left = "\b";
+  codes.down_by = [](int n) { return sgr("\x1b[%dB", n); };
+  codes.up_by = [](int n) { return sgr("\x1b[%dA", n); };
+  codes.right_by = [](int n) { return sgr("\x1b[%dC", n); };
+  codes.left_by = [](int n) { return sgr("\x1b[%dD", n); };
+  codes.to_row = [](int n) { return sgr("\x1b[%dd", n + 1); };
+  codes.to_column = [](int n) { return sgr("\x1b[%dG", n + 1); };
+  codes.wrap_waits = true;
+  codes.clear_uses_background = true;
   codes.foreground = [](short colour) { return ansi_colour(true, colour); };
   codes.background = [](short colour) { return ansi_colour(false, colour); };
   for (int code = 0; code < 256; ++code)
@@ -80,7 +135,16 @@ TerminalCodes TerminalCodes::ansi_utf8() {
 }
 
 Painter::Painter(TerminalCodes codes, terminal_tables::Palette palette)
-    : codes_(std::move(codes)), palette_(palette) {}
+    : codes_(std::move(codes)), palette_(palette), normal_in_main_set_(codes_.normal) {
+  for (int code = 0; code < 256; ++code) blank_[code] = codes_.glyphs[code].bytes == " ";
+  // `normal` also selects the main character set: where that is known to be in use already,
+  // its attributes' part alone is sent.
+  const std::string& main_set = codes_.alternate_off;
+  if (!main_set.empty() && normal_in_main_set_.starts_with(main_set))
+    normal_in_main_set_.erase(0, main_set.size());
+  else if (!main_set.empty() && normal_in_main_set_.ends_with(main_set))
+    normal_in_main_set_.erase(normal_in_main_set_.size() - main_set.size());
+}
 
 std::string Painter::start_afresh(int lines, int columns) {
   std::string bytes = codes_.normal + codes_.clear;
@@ -100,17 +164,64 @@ std::string Painter::paint(const Screen& screen, int lines, int columns) {
   out_.clear();
   const bool fresh =
       !shown_ || !shown_->showing_screen || shown_->lines != lines || shown_->columns != columns;
-  if (fresh) out_ = start_afresh(lines, columns);
+  if (fresh) {
+    out_ = start_afresh(lines, columns);
+    paint_changes(screen, true);
+    return std::move(out_);
+  }
+  // Where much has changed, clearing the screen first may take fewer bytes: both are worked out.
+  int rows_changed = 0;
+  for (int row = 0; row < screen_rows; ++row)
+    rows_changed += !same_cells(shown_->painted[row], screen.cells[row]);
+  const bool may_clear = !codes_.clear.empty() && rows_changed >= screen_rows / 3 &&
+                         shown_->lines == screen_rows && shown_->columns == screen_columns &&
+                         shown_->border == screen.border;
+  if (!may_clear) {
+    paint_changes(screen, false);
+    return std::move(out_);
+  }
+  State before{*shown_, pen_, at_, cursor_shown_};
+  paint_changes(screen, false);
+  std::string by_cells = std::move(out_);
+  State by_cells_state{*shown_, pen_, at_, cursor_shown_};
+  shown_ = std::move(before.shown);
+  pen_ = before.pen;
+  at_ = before.at;
+  cursor_shown_ = before.cursor_shown;
+  out_.clear();
+  clear_for(screen);
+  paint_changes(screen, true);
+  if (out_.size() < by_cells.size()) return std::move(out_);
+  shown_ = std::move(by_cells_state.shown);
+  pen_ = by_cells_state.pen;
+  at_ = by_cells_state.at;
+  cursor_shown_ = by_cells_state.cursor_shown;
+  return by_cells;
+}
+
+void Painter::paint_changes(const Screen& screen, bool all) {
   Shown& s = *shown_;
   if (s.border != screen.border) paint_surround(screen);
   for (int row = 0; row < screen_rows; ++row)
-    if (fresh || !same_cells(s.painted[row], screen.cells[row])) {
-      paint_row(screen, row, fresh);
+    if (all || !same_cells(s.painted[row], screen.cells[row])) {
+      paint_row(screen, row, all);
       s.painted[row] = screen.cells[row];
     }
   place_cursor(screen);
   s.showing_screen = true;
-  return std::move(out_);
+}
+
+// The screen cleared, in the background of its first cell where the terminal clears in the
+// pen's background; the cursor then is at the top left.
+void Painter::clear_for(const Screen& screen) {
+  Rendition cleared;
+  if (codes_.clear_uses_background) {
+    pen_for(ShownCell{' ', shown_cell(screen.cells[0][0]).rendition});
+    cleared = pen_->rendition;
+  }
+  out_ += codes_.clear;
+  for (ShownCell& cell : shown_->cells) cell = ShownCell{' ', cleared};
+  at_ = {0, 0};
 }
 
 std::string Painter::paint_message(std::string_view message, int lines, int columns) {
@@ -168,7 +279,7 @@ void Painter::paint_row(const Screen& screen, int row, bool all) {
     const Cell& cell = screen.cells[row][column];
     // A cell as it was last painted is shown as it is.
     wanted[column] = all || !(s.painted[row][column] == cell) ? shown_cell(cell) : shown;
-    changed[column] = !(shown == wanted[column]);
+    changed[column] = !looks_same(shown, wanted[column]);
   }
   for (int column = 0; column < screen_columns; ++column) {
     if (changed[column]) {
@@ -178,10 +289,10 @@ void Painter::paint_row(const Screen& screen, int row, bool all) {
     if (!at_ || *at_ != std::pair{s.top + row, s.left + column} || !pen_) continue;
     int next = column;
     std::size_t rewrite = 0;
-    while (next < screen_columns && !changed[next] && wanted[next].rendition == pen_->rendition &&
-           codes_.glyphs[wanted[next].code].alternate == pen_->alternate)
+    while (next < screen_columns && !changed[next] && pen_shows(wanted[next]))
       rewrite += codes_.glyphs[wanted[next++].code].bytes.size();
-    if (next == screen_columns || !changed[next] || rewrite >= codes_.move(s.top + row, s.left + next).size())
+    if (next == screen_columns || !changed[next] ||
+        rewrite >= shortest_move(s.top + row, s.left + next).size())
       continue;
     for (; column < next; ++column) rewrite_cell(s.top + row, s.left + column, wanted[column]);
     --column;
@@ -193,42 +304,139 @@ void Painter::rewrite_cell(int row, int column, const ShownCell& cell) {
   at_ = {row, column + 1};
 }
 
+bool Painter::looks_same(const ShownCell& a, const ShownCell& b) const {
+  if (a.code != b.code && !(codes_.glyphs[a.code].bytes == codes_.glyphs[b.code].bytes &&
+                            codes_.glyphs[a.code].alternate == codes_.glyphs[b.code].alternate))
+    return false;
+  if (!blank_[a.code]) return a.rendition == b.rendition;
+  // A blank shows its background alone, or its foreground when reversed.
+  const Rendition &x = a.rendition, &y = b.rendition;
+  return x.reverse == y.reverse && x.background == y.background &&
+         (!x.reverse || x.foreground == y.foreground);
+}
+
+bool Painter::pen_shows(const ShownCell& cell) const {
+  if (!pen_) return false;
+  if (blank_[cell.code]) return looks_same(ShownCell{cell.code, pen_->rendition}, cell);
+  return pen_->rendition == cell.rendition && codes_.glyphs[cell.code].alternate == pen_->alternate;
+}
+
+void Painter::pen_for(const ShownCell& cell) {
+  if (pen_shows(cell)) return;
+  if (!blank_[cell.code] || !pen_) {
+    set_pen(cell.rendition, codes_.glyphs[cell.code].alternate);
+    return;
+  }
+  // A blank (in either character set) needs only the colour it shows changed.
+  Rendition blank = pen_->rendition;
+  blank.background = cell.rendition.background;
+  blank.reverse = cell.rendition.reverse;
+  if (blank.reverse) blank.foreground = cell.rendition.foreground;
+  if (needs_reset(pen_->rendition, blank))
+    blank = Rendition{.reverse = cell.rendition.reverse,
+                      .foreground = blank.reverse ? cell.rendition.foreground : default_colour,
+                      .background = cell.rendition.background};
+  set_pen(blank, pen_->alternate);
+}
+
 void Painter::put(int row, int column, const ShownCell& cell) {
   Shown& s = *shown_;
   ShownCell& shown = s.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(s.columns) +
                              static_cast<std::size_t>(column)];
-  if (shown == cell) return;
+  if (looks_same(shown, cell)) return;
   if (codes_.last_cell_scrolls && row == s.lines - 1 && column == s.columns - 1) return;
   const TerminalCodes::Glyph& glyph = codes_.glyphs[cell.code];
   move_to(row, column);
-  set_pen(cell.rendition, glyph.alternate);
+  pen_for(cell);
   out_ += glyph.bytes;
-  shown = cell;
-  // After the last column the terminal's cursor waits to wrap: its place is not to be trusted.
+  shown = {cell.code, pen_->rendition};
   if (column + 1 < s.columns)
     at_ = {row, column + 1};
+  else if (codes_.wrap_waits)
+    at_ = {row, s.columns};
   else
-    at_.reset();
+    at_.reset();  // the terminal's cursor may have wrapped or not: its place is not to be trusted
 }
 
 void Painter::move_to(int row, int column) {
   if (at_ && *at_ == std::pair{row, column}) return;
-  out_ += codes_.move(row, column);
+  out_ += shortest_move(row, column);
   at_ = {row, column};
 }
 
+// Steps of at most this many bytes are worth repeating rather than counting.
+constexpr std::size_t longest_repeat = 12;
+
+std::string Painter::vertical_move(int from, int to) const {
+  if (from == to) return "";
+  const int n = std::abs(to - from);
+  const std::string& step = to > from ? codes_.down : codes_.up;
+  const auto& by = to > from ? codes_.down_by : codes_.up_by;
+  std::string best = codes_.to_row ? codes_.to_row(to) : "";
+  auto consider = [&](std::string candidate) {
+    if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) best = std::move(candidate);
+  };
+  if (by) consider(by(n));
+  if (!step.empty() && step.size() * static_cast<std::size_t>(n) <= longest_repeat)
+    consider(repeated(step, n));
+  return best;
+}
+
+std::string Painter::horizontal_move(int from, int to) const {
+  if (from == to) return "";
+  const int n = std::abs(to - from);
+  const std::string& step = to > from ? codes_.right : codes_.left;
+  const auto& by = to > from ? codes_.right_by : codes_.left_by;
+  std::string best = codes_.to_column ? codes_.to_column(to) : "";
+  auto consider = [&](std::string candidate) {
+    if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) best = std::move(candidate);
+  };
+  if (by) consider(by(n));
+  if (!step.empty() && step.size() * static_cast<std::size_t>(n) <= longest_repeat)
+    consider(repeated(step, n));
+  return best;
+}
+
+// The fewest bytes the terminal offers to take the cursor from where it is to the place: an
+// absolute move, or a vertical and a horizontal part, the latter perhaps after a carriage return.
+std::string Painter::shortest_move(int row, int column) const {
+  std::string best = codes_.move(row, column);
+  auto consider = [&](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (row == 0 && column == 0 && !codes_.home.empty()) consider(codes_.home);
+  if (!at_) return best;
+  const auto [from_row, from_column] = *at_;
+  const std::string vertical = vertical_move(from_row, row);
+  if (from_row != row && vertical.empty()) return best;
+  auto both = [&](const std::string& horizontal) {
+    if (column == 0 || !horizontal.empty()) consider(codes_.carriage_return + vertical + horizontal);
+  };
+  if (!codes_.carriage_return.empty()) both(horizontal_move(0, column));
+  // While the cursor waits to wrap only a carriage return places it surely.
+  if (from_column >= shown_->columns) return best;
+  const std::string horizontal = horizontal_move(from_column, column);
+  if (from_column == column || !horizontal.empty()) consider(vertical + horizontal);
+  return best;
+}
+
 void Painter::set_pen(const Rendition& wanted, bool alternate) {
+  std::vector<std::string_view> codes;
   if (!pen_ || needs_reset(pen_->rendition, wanted)) {
-    out_ += codes_.normal;
+    codes.push_back(pen_ && !pen_->alternate ? normal_in_main_set_ : codes_.normal);
     pen_ = Pen{};
   }
   Pen& pen = *pen_;
-  if (wanted.bold && !pen.rendition.bold) out_ += codes_.bold;
-  if (wanted.blink && !pen.rendition.blink) out_ += codes_.blink;
-  if (wanted.reverse && !pen.rendition.reverse) out_ += codes_.reverse;
-  if (wanted.foreground != pen.rendition.foreground) out_ += codes_.foreground(wanted.foreground);
-  if (wanted.background != pen.rendition.background) out_ += codes_.background(wanted.background);
-  if (alternate != pen.alternate) out_ += alternate ? codes_.alternate_on : codes_.alternate_off;
+  if (wanted.bold && !pen.rendition.bold) codes.push_back(codes_.bold);
+  if (wanted.blink && !pen.rendition.blink) codes.push_back(codes_.blink);
+  if (wanted.reverse && !pen.rendition.reverse) codes.push_back(codes_.reverse);
+  std::string foreground, background;
+  if (wanted.foreground != pen.rendition.foreground)
+    codes.push_back(foreground = codes_.foreground(wanted.foreground));
+  if (wanted.background != pen.rendition.background)
+    codes.push_back(background = codes_.background(wanted.background));
+  if (alternate != pen.alternate) codes.push_back(alternate ? codes_.alternate_on : codes_.alternate_off);
+  append_combined(out_, codes);
   pen = Pen{wanted, alternate};
 }
 

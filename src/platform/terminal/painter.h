@@ -1,10 +1,11 @@
 #pragma once
 // What the terminal backend sends to show a screen: a display buffer of what
-// the terminal shows now, cell by cell, and the least it takes to change that
-// into the next screen. Only the rows that changed since the last screen are
-// looked at; only the cells that differ are sent, each run of them after one
-// cursor move, with an attribute or colour change only where one changes. The
-// cursor is moved or shown only while a line is being typed.
+// the terminal shows now, cell by cell, and the fewest bytes it takes to change
+// that into the next screen. Only the rows that changed since the last screen are
+// looked at; only the cells that look different are sent, each run of them after
+// the shortest cursor move the terminal offers (or the cells between written
+// again, where that is shorter), with one combined change of attributes and
+// colours where the look changes. The cursor is shown only while a line is typed.
 
 #include <array>
 #include <cstdint>
@@ -26,10 +27,19 @@ struct TerminalCodes {
   std::string alternate_on, alternate_off;  // the line-drawing character set
   std::string cursor_hidden, cursor_shown;
   std::function<std::string(int row, int column)> move;  // 0-based
+  // The shorter moves, each empty where the terminal has none: one step, by n, or to a row
+  // or column (0-based). `down` must not return the carriage.
+  std::string carriage_return, home, down, up, right, left;
+  std::function<std::string(int n)> down_by, up_by, right_by, left_by, to_row, to_column;
   std::function<std::string(short colour)> foreground, background;
   // Writing the bottom-right cell scrolls the screen (automatic margins without the
   // delayed wrap): that cell is then left alone.
   bool last_cell_scrolls = false;
+  // After the last column the cursor waits there to wrap (automatic margins with the delayed
+  // wrap): a carriage return then takes it to the start of the same row.
+  bool wrap_waits = false;
+  // `clear` leaves the screen in the pen's background rather than the default one.
+  bool clear_uses_background = false;
 
   // How each code page 437 character is sent: its bytes, and whether in the line-drawing set.
   struct Glyph {
@@ -58,25 +68,37 @@ class Painter {
   struct ShownCell {
     uint8_t code = ' ';
     terminal_tables::Rendition rendition;
-    bool operator==(const ShownCell&) const = default;
   };
   struct Pen {
     terminal_tables::Rendition rendition;
     bool alternate = false;
   };
 
+  struct Shown;
+  struct State;
   std::string start_afresh(int lines, int columns);
+  void paint_changes(const Screen& screen, bool all);
+  void clear_for(const Screen& screen);
+  void pen_for(const ShownCell& cell);
   void paint_surround(const Screen& screen);
   void paint_row(const Screen& screen, int row, bool all);
   void put(int row, int column, const ShownCell& cell);
   void rewrite_cell(int row, int column, const ShownCell& cell);
   void move_to(int row, int column);
+  std::string shortest_move(int row, int column) const;
+  std::string vertical_move(int from, int to) const;
+  std::string horizontal_move(int from, int to) const;
+  bool looks_same(const ShownCell& a, const ShownCell& b) const;
+  // Whether the pen as it is writes the cell as it should look.
+  bool pen_shows(const ShownCell& cell) const;
   void set_pen(const terminal_tables::Rendition& rendition, bool alternate);
   void place_cursor(const Screen& screen);
   ShownCell shown_cell(const Cell& cell) const;
 
   TerminalCodes codes_;
   terminal_tables::Palette palette_;
+  std::array<bool, 256> blank_{};   // codes shown as a blank, which shows only its background
+  std::string normal_in_main_set_;  // the attributes' part of `normal`, for use outside the line set
   std::string out_;
   // What the terminal shows: its size, every cell, and the screen last painted.
   struct Shown {
@@ -88,8 +110,15 @@ class Painter {
     int border = -1;
   };
   std::optional<Shown> shown_;
-  std::optional<Pen> pen_;                 // unknown after a fresh start
-  std::optional<std::pair<int, int>> at_;  // where the terminal's cursor is, when known
+  struct State {
+    Shown shown;
+    std::optional<Pen> pen;
+    std::optional<std::pair<int, int>> at;
+    std::optional<bool> cursor_shown;
+  };
+  std::optional<Pen> pen_;  // unknown after a fresh start
+  // Where the terminal's cursor is, when known; at the column after the last while it waits to wrap.
+  std::optional<std::pair<int, int>> at_;
   std::optional<bool> cursor_shown_;
 };
 

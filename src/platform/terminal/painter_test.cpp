@@ -17,19 +17,48 @@ TEST(Painter, SendsOnlyWhatChangedAndNothingForTheSameScreen) {
   Fixture f;
   f.screen.at(1, 1) = Cell{'A', 3, 0, false};
   const std::string first = f.paint();
-  EXPECT_TRUE(first.starts_with("\x1b(B\x1b[m\x1b[H\x1b[2J")) << first;
+  EXPECT_TRUE(first.starts_with("\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[H\x1b[36;40mA")) << first;
   EXPECT_EQ(f.paint(), "");
-  // One cell: one cursor move and the character, in the colours already set.
+  // One cell: the shortest move and the character; the blanks before needed no foreground.
   f.screen.at(12, 40) = Cell{'x', 7, 0, false};
-  EXPECT_EQ(f.paint(), "\x1b[12;40Hx");
+  EXPECT_EQ(f.paint(), "\x1b[12;40H\x1b[37mx");
   // A cell in other colours sets only the colour that differs.
   f.screen.at(12, 41) = Cell{0xC4, 14, 0, false};
   EXPECT_EQ(f.paint(), "\x1b[93m─");
-  // Blink off again needs every attribute reset, then the colours again.
+  // Blink off again needs every attribute reset: one sequence with the colours again.
   f.screen.at(3, 3) = Cell{'b', 14, 0, true};
   EXPECT_EQ(f.paint(), "\x1b[3;3H\x1b[5mb");
   f.screen.at(3, 4) = Cell{'c', 14, 0, false};
-  EXPECT_EQ(f.paint(), "\x1b(B\x1b[m\x1b[93m\x1b[40mc");
+  EXPECT_EQ(f.paint(), "\x1b[0;93;40mc");
+}
+
+// From the cell after `a` to `b`, in one paint: the shortest move the terminal offers.
+TEST(Painter, TakesTheShortestMoveFromOneRunToTheNext) {
+  const struct {
+    int a_row, a_column, b_row, b_column;
+    const char* move;
+  } cases[] = {
+      {5, 10, 5, 21, "\x1b[21G"},      // along the row: the column
+      {5, 10, 5, 15, "\x1b[4C"},       // a little along the row
+      {5, 10, 6, 11, "\n"},            // the next row, same column
+      {5, 10, 6, 9, "\n\b\b"},         // the next row, two back
+      {5, 10, 6, 5, "\n\x1b[5G"},      // the next row, further back
+      {5, 10, 7, 1, "\r\n\n"},         // two rows down, the first column
+      {5, 80, 6, 1, "\r\n"},           // from the last column, where the cursor waits to wrap
+      {5, 80, 6, 2, "\r\n\x1b[C"},     // the same, then along
+      {2, 10, 20, 10, "\x1b[20d\b"},   // far down: the row
+      {2, 10, 20, 50, "\x1b[20;50H"},  // far down and along: the absolute move
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.paint();
+    f.screen.at(c.a_row, c.a_column) = Cell{'a', 7, 0, false};
+    f.screen.at(c.b_row, c.b_column) = Cell{'b', 7, 0, false};
+    const std::string sent = f.paint();
+    const std::size_t after_a = sent.find('a') + 1, b = sent.rfind('b');
+    EXPECT_EQ(sent.substr(after_a, b - after_a), c.move)
+        << c.a_row << "," << c.a_column << " to " << c.b_row << "," << c.b_column << ": " << sent;
+  }
 }
 
 TEST(Painter, AShortGapIsWrittenAgainRatherThanMovedOver) {
@@ -38,7 +67,34 @@ TEST(Painter, AShortGapIsWrittenAgainRatherThanMovedOver) {
   f.screen.at(5, 10) = Cell{'a', 7, 0, false};
   f.screen.at(5, 12) = Cell{'b', 7, 0, false};
   f.screen.at(5, 70) = Cell{'c', 7, 0, false};
-  EXPECT_EQ(f.paint(), "\x1b[5;10Ha b\x1b[5;70Hc");
+  EXPECT_EQ(f.paint(), "\x1b[5;10H\x1b[37ma b\x1b[70Gc");
+}
+
+// A blank shows only its background: a change of foreground under it sends nothing, and a
+// blank in another background changes the background alone.
+TEST(Painter, BlanksChangeOnlyTheColourTheyShow) {
+  Fixture f;
+  for (auto& row : f.screen.cells) row.fill(Cell{' ', 6, 1, false});
+  f.paint();
+  for (int column = 1; column <= 80; ++column) f.screen.at(10, column).foreground = 14;
+  EXPECT_EQ(f.paint(), "");
+  f.screen.at(10, 5) = Cell{'x', 14, 1, false};
+  f.screen.at(10, 6) = Cell{' ', 14, 2, false};
+  f.screen.at(10, 7) = Cell{' ', 14, 2, true};
+  EXPECT_EQ(f.paint(), "\x1b[10;5H\x1b[93mx\x1b[42m  ");
+}
+
+// Clearing first, then the few cells left, takes fewer bytes than blanking a whole screen of text.
+TEST(Painter, AScreenLeftAlmostBlankIsClearedFirst) {
+  Fixture f;
+  for (auto& row : f.screen.cells) row.fill(Cell{'#', 6, 1, false});
+  f.paint();
+  for (auto& row : f.screen.cells) row.fill(Cell{' ', 6, 1, false});
+  f.screen.at(12, 40) = Cell{'Z', 14, 1, false};
+  EXPECT_EQ(f.paint(), "\x1b[H\x1b[2J\x1b[12;40H\x1b[93mZ");
+  // A few changed rows are sent as changes.
+  f.screen.at(12, 40) = Cell{'#', 6, 1, false};
+  EXPECT_EQ(f.paint(), "\b\x1b[33m#");
 }
 
 TEST(Painter, TheCursorIsShownAndPlacedOnlyWhileALineIsTyped) {
@@ -50,7 +106,9 @@ TEST(Painter, TheCursorIsShownAndPlacedOnlyWhileALineIsTyped) {
   EXPECT_EQ(f.paint(), "\x1b[10;20H\x1b[?12l\x1b[?25h");
   f.screen.at(10, 20) = Cell{'7', 7, 0, false};
   f.screen.cursor_column = 21;
-  EXPECT_EQ(f.paint(), "7");  // the cursor is where the typed character leaves it
+  EXPECT_EQ(f.paint(), "\x1b[37m7");  // the cursor is where the typed character leaves it
+  f.screen.at(20, 1) = Cell{'8', 7, 0, false};
+  EXPECT_EQ(f.paint(), "\r\x1b[20d8\x1b[10;21H");  // and back to the typed line
   f.screen.cursor_visible = false;
   EXPECT_EQ(f.paint(), "\x1b[?25l");
 }
@@ -60,8 +118,8 @@ TEST(Painter, ALargerTerminalShowsTheScreenCentredInTheBorderColour) {
   f.screen.border = 2;
   f.screen.at(1, 1) = Cell{'Z', 7, 0, false};
   const std::string bigger = f.paint(27, 82);
-  EXPECT_NE(bigger.find("\x1b[1;1H\x1b[37m\x1b[42m"), std::string::npos) << bigger;
-  EXPECT_NE(bigger.find("\x1b[2;2H\x1b[40mZ"), std::string::npos) << bigger;
+  EXPECT_NE(bigger.find("\x1b[H\x1b[42m"), std::string::npos) << bigger;
+  EXPECT_NE(bigger.find("\x1b[2;2H\x1b[37;40mZ"), std::string::npos) << bigger;
   EXPECT_EQ(f.paint(27, 82), "");
   f.screen.border = 1;  // the surround changes alone
   const std::string border = f.paint(27, 82);
@@ -75,8 +133,7 @@ TEST(Painter, AMessageInPlaceOfTheScreenThenTheScreenAgain) {
   Fixture f;
   f.paint();
   const std::string message = f.painter.paint_message("ZEPHRAX needs a bigger terminal", 10, 12);
-  EXPECT_NE(message.find("\x1b[1;1HZEPHRAX\x1b[2;1Hneeds a\x1b[3;1Hbigger\x1b[4;1Hterminal"),
-            std::string::npos)
+  EXPECT_NE(message.find("\x1b[HZEPHRAX\x1b[2;1Hneeds a\x1b[3;1Hbigger\x1b[4;1Hterminal"), std::string::npos)
       << message;
   EXPECT_EQ(f.painter.paint_message("ZEPHRAX needs a bigger terminal", 10, 12), "");
   EXPECT_NE(f.paint().find("\x1b[2J"), std::string::npos);

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <cwchar>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -75,21 +76,24 @@ void install_last_exits(TerminalBackend* terminal) {
 
 // ---- what the terminal is sent ------------------------------------------
 
-std::string capability(const char* name) {
+// A string of the terminal description as it stands, padding and parameters unexpanded.
+std::string description_string(const char* name) {
   const char* value = tigetstr(name);
   return value && value != reinterpret_cast<const char*>(-1) ? value : "";
 }
 
+// A string as the terminal is sent it.
+std::string capability(const char* name) { return padded(tigetstr(name)); }
+
 std::string with_parameters(const std::string& format, long first, long second = 0) {
   if (format.empty()) return "";
-  const char* text = tiparm(format.c_str(), first, second);
-  return text ? text : "";
+  return padded(tiparm(format.c_str(), first, second));
 }
 
 // The line-drawing set's letters as the terminal sends them, from its "acsc" pairs.
 std::array<char, 128> alternate_characters() {
   std::array<char, 128> map{};
-  const std::string pairs = capability("acsc");
+  const std::string pairs = description_string("acsc");
   for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
     if (static_cast<unsigned char>(pairs[i]) < 128) map[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
   return map;
@@ -113,6 +117,17 @@ TerminalCodes::Glyph line_glyph(int code, const std::array<char, 128>& alternate
   return {std::string(1, terminal_tables::ascii_glyph(byte))};
 }
 
+// A move with one parameter, each worked out once; none where the terminal has no such move.
+std::function<std::string(int)> parameterised_move(const char* name) {
+  std::string format = description_string(name);
+  if (format.empty()) return {};
+  return [format, known = std::make_shared<std::map<int, std::string>>()](int n) {
+    auto [place, added] = known->try_emplace(n);
+    if (added) place->second = with_parameters(format, n);
+    return place->second;
+  };
+}
+
 TerminalCodes codes_of_this_terminal(bool utf8) {
   TerminalCodes codes;
   codes.clear = capability("clear");
@@ -125,14 +140,37 @@ TerminalCodes codes_of_this_terminal(bool utf8) {
   codes.cursor_hidden = capability("civis");
   codes.cursor_shown = capability("cnorm");
   // Cursor moves are many and always the same few: each is worked out once.
-  codes.move = [cup = capability("cup"),
+  codes.move = [cup = description_string("cup"),
                 known = std::make_shared<std::map<std::pair<int, int>, std::string>>()](int row, int column) {
     auto [place, added] = known->try_emplace({row, column});
     if (added) place->second = with_parameters(cup, row, column);
     return place->second;
   };
-  codes.foreground = [setaf = capability("setaf")](short colour) { return with_parameters(setaf, colour); };
-  codes.background = [setab = capability("setab")](short colour) { return with_parameters(setab, colour); };
+  codes.carriage_return = capability("cr");
+  codes.home = capability("home");
+  codes.down = capability("cud1");
+  // A line feed that the terminal's line discipline turns into a new line would return the carriage.
+  termios modes{};
+  if (codes.down == "\n" && tcgetattr(STDOUT_FILENO, &modes) == 0 && (modes.c_oflag & OPOST) &&
+      (modes.c_oflag & ONLCR))
+    codes.down.clear();
+  codes.up = capability("cuu1");
+  codes.right = capability("cuf1");
+  codes.left = capability("cub1");
+  codes.down_by = parameterised_move("cud");
+  codes.up_by = parameterised_move("cuu");
+  codes.right_by = parameterised_move("cuf");
+  codes.left_by = parameterised_move("cub");
+  codes.to_row = parameterised_move("vpa");
+  codes.to_column = parameterised_move("hpa");
+  codes.wrap_waits = tigetflag("am") > 0 && tigetflag("xenl") > 0;
+  codes.clear_uses_background = tigetflag("bce") > 0;
+  codes.foreground = [setaf = description_string("setaf")](short colour) {
+    return with_parameters(setaf, colour);
+  };
+  codes.background = [setab = description_string("setab")](short colour) {
+    return with_parameters(setab, colour);
+  };
   codes.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   const auto alternate = alternate_characters();
   const bool has_alternate_set = !codes.alternate_on.empty() && !codes.alternate_off.empty();
@@ -143,7 +181,7 @@ TerminalCodes codes_of_this_terminal(bool utf8) {
 
 terminal_tables::Palette palette_of_this_terminal() {
   const bool has_colours = has_colors() && start_color() == OK;  // COLORS and COLOR_PAIRS are known only then
-  const bool sets_colours = !capability("setaf").empty() && !capability("setab").empty();
+  const bool sets_colours = !description_string("setaf").empty() && !description_string("setab").empty();
   return terminal_tables::Palette::of(has_colours && sets_colours, COLORS, COLOR_PAIRS);
 }
 
@@ -373,8 +411,14 @@ std::optional<Key> TerminalBackend::read_terminal_input() {
       continue;
     }
     if (kind == InputKind::known_key && ch == KEY_RESIZE) {
+      // The library's own update for a new size, a clear of the whole terminal, goes out now:
+      // at a later read it would follow the painter's repaint and leave the terminal blank.
+      const bool library_clears = is_cleared(curscr);
+      wnoutrefresh(stdscr);
+      wnoutrefresh(input_);
+      doupdate();
       // A new size repaints everything once; the same size sends nothing.
-      if (drawn_size_ != std::pair{LINES, COLS}) {
+      if (library_clears || drawn_size_ != std::pair{LINES, COLS}) {
         painter_->forget();
         draw();
       }

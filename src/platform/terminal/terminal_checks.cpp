@@ -21,6 +21,13 @@ std::string term_name() {
 
 bool present(const char* capability) { return capability && capability != reinterpret_cast<char*>(-1); }
 
+std::string* padded_output = nullptr;  // where tputs, which takes a bare function, writes
+
+int put_padded(int ch) {
+  padded_output->push_back(static_cast<char>(ch));
+  return ch;
+}
+
 }  // namespace
 
 std::string unusable_terminal_type() { return "cannot use the terminal type \"" + term_name() + "\""; }
@@ -38,10 +45,18 @@ void refuse_terminal_without_cursor_moves() {
     throw std::runtime_error("the terminal type \"" + term_name() + "\" cannot place the cursor");
 }
 
+std::string padded(const char* text) {
+  std::string bytes;
+  if (!present(text)) return bytes;
+  padded_output = &bytes;
+  tputs(text, 1, put_padded);
+  padded_output = nullptr;
+  return bytes;
+}
+
 std::string crash_restore_sequence() {
   std::string bytes;
-  for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"})
-    if (const char* text = tigetstr(capability); present(text)) bytes += text;
+  for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"}) bytes += padded(tigetstr(capability));
   return bytes;
 }
 

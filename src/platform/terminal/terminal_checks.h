@@ -17,6 +17,11 @@ void refuse_terminal_without_cursor_moves();
 // "cannot use the terminal type ..." with the name in TERM.
 std::string unusable_terminal_type();
 
+// Once the terminal is set up: a string of the terminal description as the terminal is to be
+// sent it, through the library's padding-aware output (its delays become pad characters, or
+// nothing where the terminal needs none).
+std::string padded(const char* text);
+
 // Once the terminal is set up: attributes off, the cursor shown, the keypad and the
 // alternate screen left.
 std::string crash_restore_sequence();
