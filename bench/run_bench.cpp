@@ -300,7 +300,7 @@ std::vector<Animation> animations() {
                            {"THIS PROGRAM INDICATES PLUME LOCATION AND TRAVEL.", " "},
                            {"At what time did the release start or is expected to start?", "12:00\r"},
                            {"***  Press The Space Bar Twice To Continue.  ***", "  "}});
-  std::vector<Step> inputs_box(opening, opening + 4);
+  std::vector<Step> inputs_box(opening.begin(), opening.begin() + 4);
   return {
       {"the inputs box", inputs_box, {opening[4].prompt, "n"}, opening[5].prompt, 2.2},
       {"ZQPROJ's closing twinkle", to_projection_closing, {recalculate, "s"}, {}, 2.52},

@@ -7,13 +7,13 @@
 // the stop. Each step waits for its prompt on the screen, then types its keys.
 
 #include <string_view>
+#include <vector>
+
+#include "walks.h"
 
 namespace zq::bench {
 
-struct Step {
-  std::string_view prompt;
-  std::string_view keys;
-};
+using e2e::Step;
 
 inline constexpr std::string_view f1 = "\x1bOP", f2 = "\x1bOQ", f3 = "\x1bOR";
 inline constexpr std::string_view help_menu = "* * *   H E L P   M E N U   * * *";
@@ -25,18 +25,15 @@ inline constexpr std::string_view off_centreline = "Do you want to calculate off
 inline constexpr std::string_view plume_display = "Do you want to display plume location and travel?";
 inline constexpr std::string_view any_key = "***  PRESS ANY KEY TO CONTINUE  ***";
 
-// Start-up to the title, whose key ends ZQSTART: the opening of every run below.
-inline constexpr Step opening[] = {
-    {"***  PRESS SPACE BAR TO CONTINUE  ***", " "},
-    {"Are these correct? (Y/N)", "y"},
-    {"***  PRESS SPACE BAR TO CONTINUE.  ***", " "},
-    {"CHOICE ?", "2"},
-    {"CHOICE (Y/N) ?", "y"},
-    {"*** PRESS SPACE BAR TO CONTINUE. ***", " "},
-    {"Press any key to continue.", " "},
-};
+// Start-up with a colour monitor and a printer to the title, whose key ends ZQSTART: the opening
+// of every run below.
+inline const std::vector<Step> opening = [] {
+  std::vector<Step> steps = e2e::start_up_steps("2", "y");
+  steps.push_back({"Press any key to continue.", " ", true});
+  return steps;
+}();
 
-inline constexpr Step scripted_run[] = {
+inline const std::vector<Step> scripted_run = {
     // ZQSTART
     opening[0],
     opening[1],

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "walks.h"
 
 namespace zq::e2e {
 
@@ -32,13 +33,6 @@ struct Origin {
 };
 inline Origin origin_of(TerminalSize size) { return {(size.rows - 25) / 2, (size.columns - 80) / 2}; }
 
-// One question of a walk through the dialogue: wait for its text, then send the keys.
-struct Step {
-  std::string_view prompt;
-  std::string_view keys;
-  bool any_key_answers = false;  // a space-bar or any-key wait rather than a question that refuses keys
-};
-
 // Answers one question; fails at once, naming the prompt, when it does not come.
 [[nodiscard]] inline ::testing::AssertionResult answer(PtySession& session, std::string_view prompt,
                                                        std::string_view keys) {
@@ -53,31 +47,6 @@ struct Step {
   for (const Step& step : steps)
     if (auto answered = answer(session, step.prompt, step.keys); !answered) return answered;
   return ::testing::AssertionSuccess();
-}
-
-// Welcome, date accepted, notes, the monitor ("1" monochrome, "2" colour), the printer ("y"
-// connected, "n" none), the inputs box: up to the title screen.
-inline std::vector<Step> start_up_steps(std::string_view monitor = "2", std::string_view printer = "n") {
-  return {
-      {"***  PRESS SPACE BAR TO CONTINUE  ***", " ", true},
-      {"Are these correct? (Y/N)", "y"},
-      {"***  PRESS SPACE BAR TO CONTINUE.  ***", " ", true},
-      {"CHOICE ?", monitor},
-      {"CHOICE (Y/N) ?", printer},
-      {"*** PRESS SPACE BAR TO CONTINUE. ***", " ", true},
-  };
-}
-
-// The title left, the default meteorology confirmed: up to the dose projection's method menu.
-inline std::vector<Step> method_menu_steps(std::string_view monitor = "2", std::string_view printer = "n") {
-  std::vector<Step> steps = start_up_steps(monitor, printer);
-  steps.insert(steps.end(), {
-                                {"Press any key to continue.", " ", true},
-                                {"THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ", true},
-                                {"** DEFAULT VALUES **", "y"},
-                                {"THIS SECTION ALLOWS YOU TO SELECT", " ", true},
-                            });
-  return steps;
 }
 
 // Up to the title screen, which stays.
