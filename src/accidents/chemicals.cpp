@@ -49,6 +49,8 @@ void apply_first_aid(SharedRecord& record) {
 
 void apply_chemical(SharedRecord& record, const Chemical& chemical) {
   record.chemical_abbrev = chemical.abbrev;
+  // The name belongs to the abbreviation beside it: a manual chemical's typed name must not stay.
+  record.chemical_full_name = chemical.menu_text;
   record.molecular_weight = chemical.molecular_weight;
   record.idlh_ppm = chemical.idlh_ppm;
   record.stel_ppm = chemical.stel_ppm;

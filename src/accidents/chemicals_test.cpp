@@ -25,7 +25,7 @@ TEST(Chemicals, ApplyingABuiltInChemicalStoresItsPropertiesAndFirstAid) {
     const Chemical* chemical = builtin_chemical(c.choice);
     ASSERT_NE(chemical, nullptr);
     SharedRecord record;
-    record.chemical_full_name = "left alone";
+    record.chemical_full_name = "Chlorine";  // typed on the manual form earlier in the run
     apply_chemical(record, *chemical);
     EXPECT_EQ(record.chemical_abbrev, c.abbrev);
     EXPECT_EQ(record.molecular_weight, c.molecular_weight);
@@ -33,7 +33,7 @@ TEST(Chemicals, ApplyingABuiltInChemicalStoresItsPropertiesAndFirstAid) {
     EXPECT_EQ(record.stel_ppm, c.stel);
     EXPECT_EQ(record.tlv_twa_ppm, c.tlv_twa);
     EXPECT_EQ(record.first_aid_1, c.first_aid_1);
-    EXPECT_EQ(record.chemical_full_name, "left alone");
+    EXPECT_EQ(record.chemical_full_name, chemical->menu_text);
   }
   EXPECT_EQ(builtin_chemical(ChemicalChoice::manual), nullptr);
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <span>
+#include <vector>
+
+#include "platform/settings/settings.h"
 
 #ifndef ZEPHRAX_VERSION
 #error "ZEPHRAX_VERSION is set by the build"
@@ -21,6 +24,10 @@ constexpr Option options[] = {
     {"resume",
      "restart the program that was running when the last run stopped,\n"
      "from its beginning, with everything already confirmed"},
+    {"exercise",
+     "mark the run as an exercise: on every printed page, on every\n"
+     "line of the assessment log, in the window title and in the\n"
+     "border colour of the colour screens"},
     {"help", "show this help and exit"},
     {"version", "show the version and exit"},
 };
@@ -30,29 +37,16 @@ struct HelpItem {
   std::string_view meaning;
 };
 
-// The settings, as README's table has them.
-constexpr HelpItem environment[] = {
-    {"ZEPHRAX_PRINTER",
-     "file or device that printed output is appended to\n"
-     "(default: printer.prn in the working directory)"},
-    {"ZEPHRAX_STATE_DIR",
-     "directory of the saved run and the assessment log\n"
-     "(default: $XDG_STATE_HOME/zephrax, else\n"
-     "~/.local/state/zephrax)"},
-    {"ZEPHRAX_TIME_SCALE",
-     "multiplies every pause, animation and timer\n"
-     "(0: no waiting; default 1)"},
-    {"ZEPHRAX_SOUND",
-     "where the help program's tunes go: silent, wav:PATH (a WAV\n"
-     "file of square waves, emptied at start) or alsa (the sound\n"
-     "card, in a build that found ALSA); default: silent"},
-};
-
 constexpr HelpItem files[] = {
     {"DRIVE.ZQX",
      "disk arrangement, read from the working directory;\n"
      "a missing or unreadable one means a hard disk"},
     {"printer.prn", "printed output, in the working directory\n(unless ZEPHRAX_PRINTER names another)"},
+    {"zephrax.conf",
+     "settings as \"key = value\" lines: the system's\n"
+     "/etc/zephrax/zephrax.conf, then the user's\n"
+     "$XDG_CONFIG_HOME/zephrax/zephrax.conf (else\n"
+     "~/.config/zephrax/zephrax.conf); the environment wins"},
     {"run.state", "the saved run, in the state directory, for --resume"},
     {"assessments.jsonl", "one JSON line for each result shown, in the state\ndirectory"},
 };
@@ -71,7 +65,7 @@ constexpr std::string_view exit_statuses =
     "Exit status:\n"
     "  0       the run ended, or help or the version was shown\n"
     "  1       the terminal failed or was hung up\n"
-    "  2       a wrong option, or a run that cannot be resumed\n"
+    "  2       a wrong option, a bad setting, or no run to resume\n"
     "  128+N   ended by signal N (130: Ctrl-C)\n";
 
 // Each line of `text` after the first is indented to `column`.
@@ -90,7 +84,11 @@ void append_items(std::string& out, std::string_view heading, std::span<const He
   out += ":\n";
   for (const HelpItem& item : items) {
     std::string line = "  " + std::string(item.name);
-    line.append(std::max<std::size_t>(meaning_column - line.size(), 2), ' ');
+    // A name too long for its column has its meaning on the next line.
+    if (line.size() + 2 > meaning_column)
+      line += '\n' + std::string(meaning_column, ' ');
+    else
+      line.append(meaning_column - line.size(), ' ');
     out += line + indented(item.meaning, meaning_column) + '\n';
   }
 }
@@ -132,10 +130,20 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   line.first_program = program_for_command(line.command);
   for (int i = 1; i < argc; ++i) {
     // "--" ends the options; the programs take no other arguments.
-    if (std::string_view(argv[i]) == "--" && i + 1 == argc) break;
-    const Option* option = option_named(argv[i]);
+    if (std::string_view(argv[i]) == "--") {
+      if (i + 1 == argc) break;
+      ++i;
+    }
+    const std::string_view argument = argv[i];
+    const Option* option = std::string_view(argv[i - 1]) == "--" ? nullptr : option_named(argument);
     if (!option) {
       line.action = CommandAction::usage_error;
+      // The argument is shown as typed, but for control characters, which must not reach the terminal.
+      std::string shown(argument);
+      for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+      const bool an_option = argument.starts_with("-") && std::string_view(argv[i - 1]) != "--";
+      line.problem = (an_option ? "unknown option '" : "unexpected argument '") + shown + "'";
       return line;
     }
     if (option->name == "help") {
@@ -146,25 +154,40 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       line.action = CommandAction::version;
       return line;
     }
-    line.resume = true;
+    if (option->name == "exercise")
+      line.exercise = true;
+    else
+      line.resume = true;
   }
   return line;
 }
 
 std::string usage_line(std::string_view command) {
-  return "Usage: " + std::string(command) + " [--resume | --help | --version]";
+  return "Usage: " + std::string(command) + " [--resume] [--exercise] | --help | --version";
+}
+
+std::string usage_error_text(std::string_view command, std::string_view problem) {
+  const std::string name(command);
+  return name + ": " + std::string(problem) + "\nTry '" + name + " --help'.\n";
 }
 
 std::string help_text(std::string_view command) {
   std::string out = usage_line(command) + "\n" + std::string(description) + "\nOptions:\n";
-  constexpr std::size_t help_column = 13;
+  constexpr std::size_t help_column = 14;
   for (const Option& option : options) {
     std::string line = "  --" + std::string(option.name);
     line.append(help_column - line.size(), ' ');
     out += line + indented(option.help, help_column) + '\n';
   }
   out += '\n';
-  append_items(out, "Environment", environment);
+  std::vector<HelpItem> settings;
+  std::vector<std::string> meanings;
+  meanings.reserve(all_settings().size());
+  for (const Setting& setting : all_settings()) {
+    meanings.push_back(std::string(setting.meaning) + "\n(in zephrax.conf: " + std::string(setting.key) + ")");
+    settings.push_back({setting.variable, meanings.back()});
+  }
+  append_items(out, "Settings (environment, else zephrax.conf)", settings);
   out += '\n';
   append_items(out, "Files", files);
   out += '\n';
@@ -172,6 +195,8 @@ std::string help_text(std::string_view command) {
   out += "\nSee zephrax(1) for an example session.\n";
   return out;
 }
+
+std::string_view software_version() { return ZEPHRAX_VERSION; }
 
 std::string version_text(std::string_view command) {
   return std::string(command) + " (ZEPHRAX) " ZEPHRAX_VERSION "\n";

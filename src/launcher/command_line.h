@@ -1,7 +1,8 @@
 #pragma once
 // The command line, as every program name reads it: the name the run was
-// started under chooses its first program; --resume, --help and --version are
-// the options (a unique abbreviation will do); anything else is a usage error.
+// started under chooses its first program; --resume, --exercise, --help and
+// --version are the options (a unique abbreviation will do); anything else is a
+// usage error.
 
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ enum class CommandAction { run, help, version, usage_error };
 struct CommandLine {
   CommandAction action = CommandAction::run;
   bool resume = false;
+  bool exercise = false;
+  std::string problem;  // for a usage error: "unknown option '--x'"
   std::string command = "zephrax";  // the name started under, without its directory
   ProgramId first_program = ProgramId::start;
 };
@@ -25,9 +28,12 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 // (the executable's own, "zephrax", among them) starts ZQSTART.
 ProgramId program_for_command(std::string_view command);
 
-// The one line written to standard error for a usage error; also the help's first line.
+// The help's first line.
 std::string usage_line(std::string_view command);
+// What standard error gets for a usage error: the problem, then where to find help.
+std::string usage_error_text(std::string_view command, std::string_view problem);
 std::string help_text(std::string_view command);
 std::string version_text(std::string_view command);
+std::string_view software_version();
 
 }  // namespace zq

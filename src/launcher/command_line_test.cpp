@@ -18,6 +18,7 @@ TEST(CommandLine, OptionsInTheOrderGiven) {
     std::vector<const char*> arguments;
     CommandAction action;
     bool resume;
+    const char* problem = "";
   };
   const Case cases[] = {
       {{}, CommandAction::run, false},
@@ -28,13 +29,14 @@ TEST(CommandLine, OptionsInTheOrderGiven) {
       {{"--version"}, CommandAction::version, false},
       {{"--resume", "--version"}, CommandAction::version, true},
       {{"--help", "--bogus"}, CommandAction::help, false},  // help is acted on where it stands
-      {{"--bogus", "--help"}, CommandAction::usage_error, false},
-      {{"--resume=yes"}, CommandAction::usage_error, false},  // takes no argument
-      {{"-h"}, CommandAction::usage_error, false},
-      {{"--resume", "--"}, CommandAction::run, true},         // the end of the options
-      {{"--", "--help"}, CommandAction::usage_error, false},  // an argument, not an option
-      {{"resume"}, CommandAction::usage_error, false},
-      {{""}, CommandAction::usage_error, false},
+      {{"--bogus", "--help"}, CommandAction::usage_error, false, "unknown option '--bogus'"},
+      {{"--resume=yes"}, CommandAction::usage_error, false, "unknown option '--resume=yes'"},  // takes no argument
+      {{"-h"}, CommandAction::usage_error, false, "unknown option '-h'"},
+      {{"--resume", "--"}, CommandAction::run, true},  // the end of the options
+      {{"--", "--help"}, CommandAction::usage_error, false, "unexpected argument '--help'"},  // an argument
+      {{"resume"}, CommandAction::usage_error, false, "unexpected argument 'resume'"},
+      {{""}, CommandAction::usage_error, false, "unexpected argument ''"},
+      {{"--x\x1b[2J"}, CommandAction::usage_error, false, "unknown option '--x?[2J'"},  // nothing raw to the terminal
   };
   for (const Case& c : cases) {
     const CommandLine line = parsed(c.arguments);
@@ -42,8 +44,18 @@ TEST(CommandLine, OptionsInTheOrderGiven) {
     for (const char* a : c.arguments) shown += std::string(" '") + a + "'";
     EXPECT_EQ(line.action, c.action) << shown;
     EXPECT_EQ(line.resume, c.resume) << shown;
+    EXPECT_EQ(line.problem, c.problem) << shown;
     EXPECT_EQ(line.command, "zqstart");
   }
+}
+
+TEST(CommandLine, AnExerciseIsMarkedWithOrWithoutAResume) {
+  EXPECT_FALSE(parsed({"--resume"}).exercise);
+  EXPECT_TRUE(parsed({"--exercise"}).exercise);
+  const CommandLine both = parsed({"--ex", "--resume"});
+  EXPECT_TRUE(both.exercise && both.resume);
+  EXPECT_EQ(usage_error_text("zqproj", "unknown option '--x'"),
+            "zqproj: unknown option '--x'\nTry 'zqproj --help'.\n");
 }
 
 TEST(CommandLine, TheNameStartedUnderChoosesTheFirstProgram) {
@@ -68,7 +80,7 @@ TEST(CommandLine, HelpFitsTheTerminalAndNamesEveryOptionAndProgram) {
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
   for (const char* word :
-       {"--resume", "--help", "--version", "zqstart", "zqmeteo", "zqproj", "zqfield", "zqcross", "zqtrack",
+       {"--resume", "--exercise", "--help", "--version", "zqstart", "zqmeteo", "zqproj", "zqfield", "zqcross", "zqtrack",
         "zqguide", "DRIVE.ZQX", "run.state", "assessments.jsonl", "Exit status"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
   EXPECT_EQ(usage_line("zqtrack").find('\n'), std::string::npos);

@@ -1,5 +1,8 @@
 #include "launcher/launcher.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -13,6 +16,7 @@
 #include "log/assessment_log.h"
 #include "platform/files/files.h"
 #include "platform/printer/printer_device.h"
+#include "platform/settings/settings.h"
 #include "platform/sound/sound_setting.h"
 #include "platform/terminal/terminal.h"
 #include "record/drive_file.h"
@@ -51,6 +55,8 @@ struct Run {
   std::optional<ConsoleState> console;
   ProgramId program;
   int64_t clock_offset_seconds = 0;
+  std::string run_id;
+  bool exercise = false;
 };
 
 std::optional<Run> resumed_run(const char* command) {
@@ -61,12 +67,20 @@ std::optional<Run> resumed_run(const char* command) {
     std::cerr << command << ": cannot resume: " << e.what() << "\n";
     return std::nullopt;
   }
+  if (std::error_code error; !std::filesystem::exists(file, error) && !error) {
+    std::cerr << command << ": there is no run to resume\n";
+    return std::nullopt;
+  }
   auto loaded = load_run(file);
   if (auto* error = std::get_if<std::string>(&loaded)) {
     std::cerr << command << ": cannot resume: " << *error << "\n";
     return std::nullopt;
   }
   SavedRun& saved = std::get<SavedRun>(loaded);
+  if (saved.ended) {
+    std::cerr << command << ": there is no run to resume: the last run ended\n";
+    return std::nullopt;
+  }
   if (std::optional<std::string> fault = implausible_value(saved)) {
     std::cerr << command << ": cannot resume: saved run " << printable_path(file) << " is damaged: " << *fault
               << "\n";
@@ -77,7 +91,8 @@ std::optional<Run> resumed_run(const char* command) {
     std::cerr << command << ": cannot resume: the state file names no program of this system\n";
     return std::nullopt;
   }
-  return Run{std::move(saved.record), std::move(saved.console), *program, saved.clock_offset_seconds};
+  return Run{std::move(saved.record),    std::move(saved.console), *program,
+             saved.clock_offset_seconds, std::move(saved.run_id),  saved.exercise};
 }
 
 // Help and version on standard output; a write that fails (a full disk, a closed pipe) is an error.
@@ -88,13 +103,23 @@ int write_out(const char* command, const std::string& text) {
   return 1;
 }
 
+std::string host_name() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
 }  // namespace
 
 std::function<void(ProgramId)> saving_each_start(Context& context,
                                                  std::function<void(const SavedRun&)> save) {
   return [&context, save = std::move(save), first = true](ProgramId program) mutable {
-    SavedRun run{context.record, context.console.state(), std::string(program_name(program)),
-                 context.clock.offset_seconds()};
+    SavedRun run{context.record,
+                 context.console.state(),
+                 std::string(program_name(program)),
+                 context.clock.offset_seconds(),
+                 context.assessments.run().run_id,
+                 context.assessments.run().exercise};
     if (first) {
       first = false;
       context.console.after_next_present([save, run] { save(run); });
@@ -115,16 +140,36 @@ int launch(int argc, const char* const* argv) {
     case CommandAction::version:
       return write_out(command, version_text(command));
     case CommandAction::usage_error:
-      std::cerr << usage_line(command) << "\n";
+      std::cerr << usage_error_text(command, line.problem);
       return 2;
     case CommandAction::run:
       break;
   }
-  Run run{record_for_first_start(line.first_program), std::nullopt, line.first_program, 0};
+  if (std::optional<std::string> problem = apply_settings_files(settings_files())) {
+    std::cerr << command << ": " << *problem << "\n";
+    return 2;
+  }
+  bool exercise = line.exercise;
+  if (const char* value = std::getenv("ZEPHRAX_EXERCISE"); value && *value) {
+    std::optional<bool> on = switch_value(value);
+    if (!on) {
+      std::cerr << command << ": ZEPHRAX_EXERCISE must be 1 or 0\n";
+      return 2;
+    }
+    exercise = exercise || *on;
+  }
+  Run run{record_for_first_start(line.first_program),
+          std::nullopt,
+          line.first_program,
+          0,
+          new_run_id(),
+          exercise};
   if (line.resume) {
     std::optional<Run> resumed = resumed_run(command);
     if (!resumed) return 2;
     run = std::move(*resumed);
+    // A run begun as an exercise stays one; a resume may still mark it.
+    run.exercise = run.exercise || exercise;
   }
 
   PrinterDevice printer(PrinterDevice::from_environment());
@@ -136,7 +181,8 @@ int launch(int argc, const char* const* argv) {
   // Every save and every log line goes through the state directory as first opened: one moved
   // or swapped for a symbolic link during the run is refused, not followed.
   const HeldDirectory state = held_from_first_use(state_directory);
-  AssessmentLog assessments(state);
+  AssessmentLog assessments(
+      state, RunIdentity{run.run_id, std::string(software_version()), host_name(), run.exercise});
   std::string save_failure;
   int status = 0;
   try {
@@ -144,7 +190,9 @@ int launch(int argc, const char* const* argv) {
     Console console(terminal, timing);
     if (run.console) console.restore(*run.console);
     Context context{run.record, console, printer, clock, sound, program_installed, assessments};
+    std::optional<SavedRun> last_saved;
     auto save_state = [&](const SavedRun& saved) {
+      last_saved = saved;
       try {
         save_run(state(), saved);
         save_failure.clear();  // only the last save counts: that is what a resume would find
@@ -155,6 +203,11 @@ int launch(int argc, const char* const* argv) {
       }
     };
     run_programs(context, run.program, saving_each_start(context, save_state));
+    // A run that came to its end is kept, but marked, so that --resume does not reopen it.
+    if (last_saved) {
+      last_saved->ended = true;
+      save_state(*last_saved);
+    }
   } catch (const RunInterrupted& interrupted) {
     status = interrupted.exit_status;
     if (!interrupted.reason.empty()) std::cerr << command << ": " << interrupted.reason << "\n";

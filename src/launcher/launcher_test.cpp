@@ -23,7 +23,7 @@ TEST(Launcher, SavesTheRecordBeforeEachProgramStarts) {
   h.keys.press(' ').type("y").press(' ').press('2').press('n').press(' ').press('x');
   std::vector<SavedRun> saved;
   auto save = [&](ProgramId program) {
-    saved.push_back(SavedRun{h.record, h.console.state(), std::string(program_name(program)), 0});
+    saved.push_back(SavedRun{h.record, h.console.state(), std::string(program_name(program)), 0, "", false, false});
     if (program == ProgramId::meteo) throw ProgramEnded{};  // stop before the next program's dialogue
   };
   EXPECT_THROW(run_programs(h.context, ProgramId::start, save), ProgramEnded);
@@ -59,7 +59,7 @@ TEST(Launcher, TheFirstSaveFollowsTheFirstScreenAndLaterOnesTheirHandOver) {
   });
   auto before_start = [&](ProgramId program) {
     started.push_back(
-        {h.keys.screens().size(), {h.record, h.console.state(), std::string(program_name(program)), 0}});
+        {h.keys.screens().size(), {h.record, h.console.state(), std::string(program_name(program)), 0, "", false, false}});
     save(program);
     if (program == ProgramId::meteo) throw ProgramEnded{};
   };
@@ -162,19 +162,24 @@ TEST(Launcher, ResumeRefusesAMissingOrDamagedStateFile) {
   std::ofstream(h.directory / "run.state") << "zephrax-state 1\ncaller_module \"";
   EXPECT_EQ(launch(2, argv), 2);
   // Whole and sealed, but with a value no program stores.
-  SavedRun unarranged{SharedRecord{}, {}, "ZQMETEO", 0};
+  SavedRun unarranged{SharedRecord{}, {}, "ZQMETEO", 0, "0123456789abcdef0123456789abcdef", false, false};
   unarranged.record.disk_arrangement = "7";
   save_run(h.directory / "run.state", unarranged);
   EXPECT_EQ(launch(2, argv), 2);
+  // A run that came to its end is no run to resume either.
+  SavedRun ended{h.record, h.console.state(), "ZQMETEO", 0, "0123456789abcdef0123456789abcdef", false, true};
+  save_run(h.directory / "run.state", ended);
+  EXPECT_EQ(launch(2, argv), 2);
   std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
-  EXPECT_NE(said.find("zqstart: cannot resume: "), std::string::npos);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << said;
+  EXPECT_TRUE(said.starts_with("zqstart: there is no run to resume\nzqstart: cannot resume: ")) << said;
   EXPECT_NE(said.find("is damaged: disk_arrangement: "), std::string::npos) << said;
+  EXPECT_TRUE(said.ends_with("\nzqstart: there is no run to resume: the last run ended\n")) << said;
   char unknown[] = "--restart";
   char* wrong[] = {command, unknown, nullptr};
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(launch(2, wrong), 2);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Usage: zqstart [--resume | --help | --version]\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zqstart: unknown option '--restart'\nTry 'zqstart --help'.\n");
   ::unsetenv("ZEPHRAX_STATE_DIR");
 }
 

@@ -164,6 +164,9 @@ void visit_run(Io& io, Run& run) {
   io.keys("typed_ahead", run.console.typed_ahead);
   io("program", run.program);
   io.offset("clock_offset_seconds", run.clock_offset_seconds);
+  io("run_id", run.run_id);
+  io.flag("exercise", run.exercise);
+  io.flag("ended", run.ended);
 }
 
 class Writer {

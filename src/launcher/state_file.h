@@ -21,6 +21,9 @@ struct SavedRun {
   ConsoleState console;
   std::string program;  // the program to start, e.g. "ZQMETEO"
   int64_t clock_offset_seconds = 0;
+  std::string run_id;     // the assessment log's, kept across resumes
+  bool exercise = false;  // a drill, marked on paper, screen and log
+  bool ended = false;     // the run came to its end: nothing to resume
   bool operator==(const SavedRun&) const = default;
 };
 

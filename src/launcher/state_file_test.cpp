@@ -96,6 +96,8 @@ SavedRun sample_run() {
   run.console.typed_ahead = {'1', key_enter, key_f10, key_tick, 0x20A, 0};
   run.program = "ZQMETEO";
   run.clock_offset_seconds = -86400LL * 365 * 40;
+  run.run_id = "0123456789abcdef0123456789abcdef";
+  run.exercise = true;
   return run;
 }
 
@@ -118,6 +120,9 @@ TEST_F(StateFileTest, RoundTripKeepsEveryValueBitExact) {
   EXPECT_EQ(back.console, run.console);
   EXPECT_EQ(back.program, run.program);
   EXPECT_EQ(back.clock_offset_seconds, run.clock_offset_seconds);
+  EXPECT_EQ(back.run_id, run.run_id);
+  EXPECT_TRUE(back.exercise);
+  EXPECT_FALSE(back.ended);
 }
 
 // Texts are as long as the screen shows them: an accented letter is one character, two bytes of UTF-8.

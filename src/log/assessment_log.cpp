@@ -1,7 +1,9 @@
 #include "log/assessment_log.h"
 
 #include <charconv>
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "accidents/design_basis.h"
 #include "platform/files/files.h"
@@ -62,6 +64,7 @@ json source(const SharedRecord& r, const std::optional<FieldReading>& reading) {
   json s{{"accident", accident(r)},
          {"chemical",
           {{"abbreviation", r.chemical_abbrev},
+           {"full_name", text_or_null(trim_blanks(r.chemical_full_name))},
            {"molecular_weight", shortest(r.molecular_weight)},
            {"idlh_ppm", r.idlh_ppm},
            {"stel_ppm", r.stel_ppm},
@@ -89,10 +92,29 @@ json results(const SharedRecord& r, const std::array<std::string_view, 5>& actio
 
 }  // namespace
 
-std::string assessment_line(const SharedRecord& record, const RunClock& clock, const ShownResult& shown) {
+std::string new_run_id() {
+  std::random_device source;  // the kernel's random numbers
+  std::string id;
+  for (int word = 0; word < 4; ++word) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(source()));
+    id += digits;
+  }
+  return id;
+}
+
+std::string assessment_line(const SharedRecord& record, const RunClock& clock, const ShownResult& shown,
+                            const RunIdentity& run) {
   json line;
+  // ZQFIELD's line holds the source it back-calculated, before ZQPROJ judges its actions.
+  line["kind"] = shown.program == ProgramId::field ? "back-calculated source" : "projected result";
+  line["machine_time"] = clock.machine_time_text();
   line["date"] = clock.date_text();
   line["time"] = clock.time_text();
+  line["run_id"] = run.run_id;
+  line["exercise"] = run.exercise;
+  line["software_version"] = run.software_version;
+  line["host"] = run.host;
   line["program"] = std::string(program_name(shown.program));
   line["release"] = shown.elevated_release ? "elevated" : "ground";
   line["meteorology"] = meteorology(record, shown.elevated_release);
@@ -104,16 +126,17 @@ std::string assessment_line(const SharedRecord& record, const RunClock& clock, c
   return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-AssessmentLog::AssessmentLog(HeldDirectory directory)
-    : directory_(std::move(directory)), file_name_(assessment_log_name) {}
+AssessmentLog::AssessmentLog(HeldDirectory directory, RunIdentity run)
+    : run_(std::move(run)), directory_(std::move(directory)), file_name_(assessment_log_name) {}
 
-AssessmentLog::AssessmentLog(const std::filesystem::path& file)
-    : directory_(held_from_first_use([file] { return file.has_parent_path() ? file.parent_path() : "."; })),
+AssessmentLog::AssessmentLog(const std::filesystem::path& file, RunIdentity run)
+    : run_(std::move(run)),
+      directory_(held_from_first_use([file] { return file.has_parent_path() ? file.parent_path() : "."; })),
       file_name_(file.filename().string()) {}
 
 void AssessmentLog::append(const SharedRecord& record, const RunClock& clock, const ShownResult& shown) {
   try {
-    write_line(assessment_line(record, clock, shown));
+    write_line(assessment_line(record, clock, shown, run_));
   } catch (const std::exception& e) {
     if (lines_lost_++ == 0) first_reason_ = e.what();
   }

@@ -42,21 +42,37 @@ struct ShownResult {
   std::optional<FieldReading> field_reading;
 };
 
-// The JSON object for one shown result, on one line ending in a line feed: the run clock's date
-// and time, the meteorology of the level shown, the source, the five concentrations with their
-// actions and the title.
-std::string assessment_line(const SharedRecord& record, const RunClock& clock, const ShownResult& shown);
+// What every line tells of the run it came from, so that lines of different runs, of drills and
+// of other machines can be told apart.
+struct RunIdentity {
+  std::string run_id;  // 32 hex digits, the same across hand-overs and resumes
+  std::string software_version;
+  std::string host;
+  bool exercise = false;
+};
+
+// 128 random bits as 32 hex digits.
+std::string new_run_id();
+
+// The JSON object for one shown result, on one line ending in a line feed: what it is (a
+// projected result or a back-calculated source), the machine's time and the run clock's date
+// and time, the run, the meteorology of the level shown, the source, the five concentrations
+// with their actions and the title.
+std::string assessment_line(const SharedRecord& record, const RunClock& clock, const ShownResult& shown,
+                            const RunIdentity& run);
 
 class AssessmentLog {
  public:
   // assessment_log_name in the directory (the run's state directory), asked for at each line.
-  explicit AssessmentLog(HeldDirectory directory);
+  explicit AssessmentLog(HeldDirectory directory, RunIdentity run = {});
   // The file, in its directory held from the first line.
-  explicit AssessmentLog(const std::filesystem::path& file);
+  explicit AssessmentLog(const std::filesystem::path& file, RunIdentity run = {});
 
   // Appends the line for a shown result (PrivateDirectory::append_whole: a regular file of the
   // user's with one name, mode 0600). Never throws.
   void append(const SharedRecord& record, const RunClock& clock, const ShownResult& shown);
+
+  const RunIdentity& run() const { return run_; }
 
   // Empty while every line was written; else the number of lines lost and the first reason.
   std::string failure() const;
@@ -64,6 +80,7 @@ class AssessmentLog {
  private:
   void write_line(const std::string& line);
 
+  RunIdentity run_;
   HeldDirectory directory_;
   std::string file_name_;
   int lines_lost_ = 0;

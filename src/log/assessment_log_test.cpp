@@ -34,6 +34,7 @@ SharedRecord ahf_transfer_break() {
   r.air_sample_mark = "2";
   r.draeger_mark = "1";
   r.chemical_abbrev = "AHF";
+  r.chemical_full_name = "Anhydrous Hydrogen Flouride";
   r.molecular_weight = 20;
   r.idlh_ppm = 20;
   r.stel_ppm = 3;
@@ -62,11 +63,20 @@ std::vector<std::string> lines_of(const std::filesystem::path& file) {
 
 TEST(AssessmentLog, OneLineHoldsTheClockTheMeteorologyTheSourceAndTheResults) {
   Harness h;
-  const std::string line = assessment_line(ahf_transfer_break(), h.clock, elevated_default_values());
+  h.clock.set("01/02/1999", "08:30");  // the operator's clock; the machine's stays 06-15-1994 14:15
+  const RunIdentity run{"0123456789abcdef0123456789abcdef", "9.9.9", "plant-pc", true};
+  const std::string line = assessment_line(ahf_transfer_break(), h.clock, elevated_default_values(), run);
   ASSERT_EQ(line.find('\n'), line.size() - 1);
   const json j = json::parse(line);
-  EXPECT_EQ(j["date"], "06-15-1994");
-  EXPECT_EQ(j["time"], "14:15:00");
+  EXPECT_EQ(j["kind"], "projected result");
+  EXPECT_TRUE(j["machine_time"].get<std::string>().starts_with("1994-06-15T14:15:00")) << j["machine_time"];
+  EXPECT_EQ(j["machine_time"].get<std::string>().size(), 25u) << j["machine_time"];  // with "+hh:mm"
+  EXPECT_EQ(j["date"], "01-02-1999");
+  EXPECT_EQ(j["time"], "08:30:00");
+  EXPECT_EQ(j["run_id"], run.run_id);
+  EXPECT_EQ(j["exercise"], true);
+  EXPECT_EQ(j["software_version"], "9.9.9");
+  EXPECT_EQ(j["host"], "plant-pc");
   EXPECT_EQ(j["program"], "ZQPROJ");
   EXPECT_EQ(j["release"], "elevated");
   EXPECT_EQ(j["meteorology"],
@@ -74,7 +84,7 @@ TEST(AssessmentLog, OneLineHoldsTheClockTheMeteorologyTheSourceAndTheResults) {
                             "stability_class": "C/SLIGHTLY UNSTABLE", "sector": "SSW", "ambient_temp_f": 62})"));
   // Singles as their shortest digits, as the screen's numbers were rounded from them.
   EXPECT_EQ(j["source"], json::parse(R"({"accident": "AHF Transfer Break",
-      "chemical": {"abbreviation": "AHF", "molecular_weight": 20, "idlh_ppm": 20, "stel_ppm": 3, "tlv_twa_ppm": 3},
+      "chemical": {"abbreviation": "AHF", "full_name": "Anhydrous Hydrogen Flouride", "molecular_weight": 20, "idlh_ppm": 20, "stel_ppm": 3, "tlv_twa_ppm": 3},
       "method": "design-basis default values", "release_rate_gps": 42272.22, "release_duration_h": 0.283,
       "field_reading": null})"));
   // An action the screen leaves blank (a concentration equal to the IDLH) is null.
@@ -96,7 +106,12 @@ TEST(AssessmentLog, TheGroundReleaseAndAFieldReading) {
   ShownResult shown = elevated_default_values();
   shown.elevated_release = false;
   shown.field_reading = FieldReading{"air sample", 10, 1};
-  const json j = json::parse(assessment_line(r, h.clock, shown));
+  shown.program = ProgramId::field;
+  shown.actions = {};
+  const json j = json::parse(assessment_line(r, h.clock, shown, {}));
+  EXPECT_EQ(j["kind"], "back-calculated source");
+  EXPECT_EQ(j["exercise"], false);
+  EXPECT_EQ(j["results"][0]["action"], nullptr);
   EXPECT_EQ(j["release"], "ground");
   EXPECT_EQ(j["meteorology"]["level"], "3 m");
   EXPECT_EQ(j["meteorology"]["wind_speed_mph"], 2);
@@ -108,8 +123,15 @@ TEST(AssessmentLog, TheGroundReleaseAndAFieldReading) {
             json::parse(R"({"method": "air sample", "reading_ppm": 10, "distance_miles": 1})"));
   // A typed text that is not UTF-8 is mended, never a lost line.
   r.chemical_abbrev = "X\xff";
-  EXPECT_EQ(json::parse(assessment_line(r, h.clock, shown))["source"]["chemical"]["abbreviation"],
+  EXPECT_EQ(json::parse(assessment_line(r, h.clock, shown, {}))["source"]["chemical"]["abbreviation"],
             "X\xEF\xBF\xBD");
+}
+
+TEST(AssessmentLog, RunIdsAre128RandomBits) {
+  const std::string a = new_run_id(), b = new_run_id();
+  EXPECT_EQ(a.size(), 32u);
+  EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos) << a;
+  EXPECT_NE(a, b);
 }
 
 TEST(AssessmentLog, LinesAreAppendedToAPrivateFile) {

@@ -1,5 +1,6 @@
 #include "record/clock.h"
 
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -107,6 +108,19 @@ std::string RunClock::time_text() const {
 ClockReading RunClock::hour_and_minute() const {
   std::tm local = local_now();
   return {static_cast<int16_t>(local.tm_hour), static_cast<int16_t>(local.tm_min)};
+}
+
+std::string RunClock::machine_time_text() const {
+  const std::time_t now = now_();
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  const long offset_minutes = local.tm_gmtoff / 60;
+  const long magnitude = offset_minutes < 0 ? -offset_minutes : offset_minutes;
+  char offset[32];
+  std::snprintf(offset, sizeof offset, "%c%02ld:%02ld", offset_minutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+  return std::string(text) + offset;
 }
 
 bool RunClock::set(std::string_view typed_date, std::string_view typed_time) {

@@ -27,6 +27,9 @@ class RunClock {
   std::string date_text() const;  // "MM-DD-YYYY", local time
   std::string time_text() const;  // "HH:MM:SS", 24-hour
   ClockReading hour_and_minute() const;
+  // The machine's own time, whatever was typed, in ISO 8601 with its offset from UTC
+  // ("2026-12-25T19:58:36+01:00"): what a review can line up with other records.
+  std::string machine_time_text() const;
 
   // Sets the clock so that it now reads the typed date ("mo/da/yr", "/" or "-"
   // between, a two- or four-digit year) and time ("H", "H:MM" or "H:MM:SS").

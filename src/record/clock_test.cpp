@@ -33,6 +33,27 @@ TEST(RunClock, ReadsTheSystemClockShiftedByTheOffset) {
   EXPECT_TRUE(has_shape(system.time_text(), "99:99:99")) << system.time_text();
 }
 
+// The machine's time, never the typed one, with the zone's offset: west of UTC, a half hour east.
+TEST(RunClock, MachineTimeIsIso8601WithItsOffsetFromUtc) {
+  const char* old_zone = std::getenv("TZ");
+  const std::string kept = old_zone ? old_zone : "";
+  struct Case {
+    const char* zone;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"UTC0", "1970-01-02T00:00:00+00:00"}, Case{"EST5", "1970-01-01T19:00:00-05:00"},
+                        Case{"IST-5:30", "1970-01-02T05:30:00+05:30"}}) {
+    ::setenv("TZ", c.zone, 1);
+    ::tzset();
+    EXPECT_EQ(RunClock(-86400 * 400, [] { return std::time_t{86400}; }).machine_time_text(), c.shown) << c.zone;
+  }
+  if (old_zone)
+    ::setenv("TZ", kept.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
+}
+
 TEST(RunClock, SetMakesTheClockReadTheTypedDateAndTime) {
   struct Case {
     const char* date;

@@ -1,0 +1,44 @@
+#pragma once
+// The settings, from the environment and from two files: the system's
+// /etc/zephrax/zephrax.conf and the user's $XDG_CONFIG_HOME/zephrax/zephrax.conf
+// (else ~/.config/zephrax/zephrax.conf). The environment wins over the user's
+// file, the user's file over the system's. Each file holds "key = value" lines,
+// blank lines and lines starting with "#"; a missing file is no file.
+//
+// A value taken from a file is put into the environment under the setting's
+// variable, so that every part of the system reads a setting in one place,
+// whichever of the three gave it.
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zq {
+
+struct Setting {
+  std::string_view key;       // in the files: "printer"
+  std::string_view variable;  // in the environment: "ZEPHRAX_PRINTER"
+  std::string_view meaning;   // for --help, lines of at most 58 characters
+  bool (*accepts)(std::string_view value);
+  std::string_view expected;  // what a value it refuses should have been
+};
+
+std::span<const Setting> all_settings();
+
+// The files to read, the system's first: later ones win.
+std::vector<std::filesystem::path> settings_files();
+
+// Reads the files in order and sets the variable of every setting they give that the
+// environment leaves unset or empty. Returns "FILE:LINE: reason" for the first bad line (an
+// unknown key, a line that is no "key = value", a value the setting cannot take), or
+// "FILE: reason" for a file that exists but cannot be read; the environment is then unchanged.
+std::optional<std::string> apply_settings_files(const std::vector<std::filesystem::path>& files);
+
+// An on-off setting's value: "1", "yes", "true", "on" or "0", "no", "false", "off", in any case;
+// nothing for another.
+std::optional<bool> switch_value(std::string_view text);
+
+}  // namespace zq
