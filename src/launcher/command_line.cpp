@@ -184,7 +184,8 @@ std::string help_text(std::string_view command) {
   std::vector<std::string> meanings;
   meanings.reserve(all_settings().size());
   for (const Setting& setting : all_settings()) {
-    meanings.push_back(std::string(setting.meaning) + "\n(in zephrax.conf: " + std::string(setting.key) + ")");
+    meanings.push_back(std::string(setting.meaning) + "\n(in zephrax.conf: " + std::string(setting.key) +
+                       ")");
     settings.push_back({setting.variable, meanings.back()});
   }
   append_items(out, "Settings (environment, else zephrax.conf)", settings);

@@ -17,7 +17,7 @@ struct CommandLine {
   CommandAction action = CommandAction::run;
   bool resume = false;
   bool exercise = false;
-  std::string problem;  // for a usage error: "unknown option '--x'"
+  std::string problem;              // for a usage error: "unknown option '--x'"
   std::string command = "zephrax";  // the name started under, without its directory
   ProgramId first_program = ProgramId::start;
 };

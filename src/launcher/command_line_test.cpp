@@ -30,13 +30,19 @@ TEST(CommandLine, OptionsInTheOrderGiven) {
       {{"--resume", "--version"}, CommandAction::version, true},
       {{"--help", "--bogus"}, CommandAction::help, false},  // help is acted on where it stands
       {{"--bogus", "--help"}, CommandAction::usage_error, false, "unknown option '--bogus'"},
-      {{"--resume=yes"}, CommandAction::usage_error, false, "unknown option '--resume=yes'"},  // takes no argument
+      {{"--resume=yes"},
+       CommandAction::usage_error,
+       false,
+       "unknown option '--resume=yes'"},  // takes no argument
       {{"-h"}, CommandAction::usage_error, false, "unknown option '-h'"},
       {{"--resume", "--"}, CommandAction::run, true},  // the end of the options
       {{"--", "--help"}, CommandAction::usage_error, false, "unexpected argument '--help'"},  // an argument
       {{"resume"}, CommandAction::usage_error, false, "unexpected argument 'resume'"},
       {{""}, CommandAction::usage_error, false, "unexpected argument ''"},
-      {{"--x\x1b[2J"}, CommandAction::usage_error, false, "unknown option '--x?[2J'"},  // nothing raw to the terminal
+      {{"--x\x1b[2J"},
+       CommandAction::usage_error,
+       false,
+       "unknown option '--x?[2J'"},  // nothing raw to the terminal
   };
   for (const Case& c : cases) {
     const CommandLine line = parsed(c.arguments);
@@ -80,8 +86,8 @@ TEST(CommandLine, HelpFitsTheTerminalAndNamesEveryOptionAndProgram) {
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
   for (const char* word :
-       {"--resume", "--exercise", "--help", "--version", "zqstart", "zqmeteo", "zqproj", "zqfield", "zqcross", "zqtrack",
-        "zqguide", "DRIVE.ZQX", "run.state", "assessments.jsonl", "Exit status"})
+       {"--resume", "--exercise", "--help", "--version", "zqstart", "zqmeteo", "zqproj", "zqfield", "zqcross",
+        "zqtrack", "zqguide", "DRIVE.ZQX", "run.state", "assessments.jsonl", "Exit status"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
   EXPECT_EQ(usage_line("zqtrack").find('\n'), std::string::npos);
   EXPECT_EQ(version_text("zqtrack"), "zqtrack (ZEPHRAX) " ZEPHRAX_VERSION "\n");

@@ -23,7 +23,8 @@ TEST(Launcher, SavesTheRecordBeforeEachProgramStarts) {
   h.keys.press(' ').type("y").press(' ').press('2').press('n').press(' ').press('x');
   std::vector<SavedRun> saved;
   auto save = [&](ProgramId program) {
-    saved.push_back(SavedRun{h.record, h.console.state(), std::string(program_name(program)), 0, "", false, false});
+    saved.push_back(
+        SavedRun{h.record, h.console.state(), std::string(program_name(program)), 0, "", false, false});
     if (program == ProgramId::meteo) throw ProgramEnded{};  // stop before the next program's dialogue
   };
   EXPECT_THROW(run_programs(h.context, ProgramId::start, save), ProgramEnded);
@@ -59,7 +60,8 @@ TEST(Launcher, TheFirstSaveFollowsTheFirstScreenAndLaterOnesTheirHandOver) {
   });
   auto before_start = [&](ProgramId program) {
     started.push_back(
-        {h.keys.screens().size(), {h.record, h.console.state(), std::string(program_name(program)), 0, "", false, false}});
+        {h.keys.screens().size(),
+         {h.record, h.console.state(), std::string(program_name(program)), 0, "", false, false}});
     save(program);
     if (program == ProgramId::meteo) throw ProgramEnded{};
   };
@@ -179,7 +181,8 @@ TEST(Launcher, ResumeRefusesAMissingOrDamagedStateFile) {
   char* wrong[] = {command, unknown, nullptr};
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(launch(2, wrong), 2);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zqstart: unknown option '--restart'\nTry 'zqstart --help'.\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "zqstart: unknown option '--restart'\nTry 'zqstart --help'.\n");
   ::unsetenv("ZEPHRAX_STATE_DIR");
 }
 

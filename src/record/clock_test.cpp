@@ -45,7 +45,8 @@ TEST(RunClock, MachineTimeIsIso8601WithItsOffsetFromUtc) {
                         Case{"IST-5:30", "1970-01-02T05:30:00+05:30"}}) {
     ::setenv("TZ", c.zone, 1);
     ::tzset();
-    EXPECT_EQ(RunClock(-86400 * 400, [] { return std::time_t{86400}; }).machine_time_text(), c.shown) << c.zone;
+    EXPECT_EQ(RunClock(-86400 * 400, [] { return std::time_t{86400}; }).machine_time_text(), c.shown)
+        << c.zone;
   }
   if (old_zone)
     ::setenv("TZ", kept.c_str(), 1);

@@ -52,8 +52,8 @@ constexpr Setting settings[] = {
      "file of square waves, emptied at start) or alsa (the sound\n"
      "card, in a build that found ALSA); default: silent",
      any_text, "silent, wav:PATH or alsa"},
-    {"exercise", "ZEPHRAX_EXERCISE", "1 marks every run as an exercise, as --exercise does\n(default: 0)", on_or_off,
-     "1 or 0 (yes or no, true or false, on or off)"},
+    {"exercise", "ZEPHRAX_EXERCISE", "1 marks every run as an exercise, as --exercise does\n(default: 0)",
+     on_or_off, "1 or 0 (yes or no, true or false, on or off)"},
     {"site.latitude", "ZEPHRAX_SITE_LATITUDE", "the plant's latitude in degrees, north positive", latitude,
      "a number from -90 to 90"},
     {"site.longitude", "ZEPHRAX_SITE_LONGITUDE", "the plant's longitude in degrees, east positive", longitude,
@@ -76,7 +76,9 @@ const Setting* setting_for_key(std::string_view key) {
   return nullptr;
 }
 
-std::string where(const fs::path& file, int line) { return printable_path(file) + ":" + std::to_string(line); }
+std::string where(const fs::path& file, int line) {
+  return printable_path(file) + ":" + std::to_string(line);
+}
 
 // The settings of one file into `values`, or why the file cannot be taken.
 std::optional<std::string> read_file(const fs::path& file, std::map<std::string_view, std::string>& values) {
@@ -128,7 +130,8 @@ std::span<const Setting> all_settings() { return settings; }
 
 std::vector<fs::path> settings_files() {
   std::vector<fs::path> files{"/etc/zephrax/zephrax.conf"};
-  if (std::string base = user_config_home(); !base.empty()) files.push_back(fs::path(base) / "zephrax" / "zephrax.conf");
+  if (std::string base = user_config_home(); !base.empty())
+    files.push_back(fs::path(base) / "zephrax" / "zephrax.conf");
   return files;
 }
 
