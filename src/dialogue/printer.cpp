@@ -12,6 +12,11 @@ constexpr char form_feed_byte = 12;
 const std::string superscript_on = {escape, 'S', '0'};
 const std::string superscript_off = {escape, 'T'};
 
+constexpr int page_lines = 66;
+constexpr std::string_view line_end = "\r\n";
+// Centred on the 80 columns.
+constexpr std::string_view exercise_mark = "                           EXERCISE EXERCISE EXERCISE";
+
 }  // namespace
 
 // Text never carries control codes to the printer, whatever a record's text holds:
@@ -46,6 +51,62 @@ PrintLine& PrintLine::degree() { return control(superscript_on).text("o").contro
 
 PrintLine& PrintLine::form_feed() { return control({&form_feed_byte, 1}); }
 
-void Printer::print_line(const PrintLine& line) { send(line.bytes() + "\r\n"); }
+void Printer::print_line(const PrintLine& line) {
+  if (!exercise_) return send(line.bytes() + std::string(line_end));
+  int lines = lines_on_page_;
+  const std::string bytes = marked(line.bytes(), lines);
+  send(bytes);
+  lines_on_page_ = lines;  // only once the printer has taken the line: a retry sends the same
+}
+
+// The first line of a page is the mark; the last line of a page (the 66th, where the lines fill
+// it or a form feed ends it) is the mark again.
+std::string Printer::marked(std::string_view bytes, int& lines) const {
+  std::string out;
+  auto begin_line = [&] {
+    if (lines == page_lines - 1) {  // the page is full but for its last line
+      out.append(exercise_mark).append(line_end);
+      lines = 0;
+    }
+    if (lines == 0) {
+      out.append(exercise_mark).append(line_end);
+      lines = 1;
+    }
+  };
+  for (;;) {
+    const std::size_t feed = bytes.find(form_feed_byte);
+    const std::string_view part = bytes.substr(0, feed);
+    if (feed == std::string_view::npos) {
+      begin_line();
+      out.append(part).append(line_end);
+      ++lines;
+      return out;
+    }
+    if (!part.empty()) {
+      begin_line();
+      out.append(part).append(line_end);
+      ++lines;
+    }
+    if (lines > 0) {
+      while (lines < page_lines - 1) {
+        out.append(line_end);
+        ++lines;
+      }
+      out.append(exercise_mark);
+    }
+    out += form_feed_byte;
+    lines = 0;
+    bytes.remove_prefix(feed + 1);
+    // The line end after a form feed would only push the next page's mark off its first line.
+    if (bytes.empty()) return out;
+  }
+}
+
+void Printer::finish_page() {
+  if (!exercise_ || lines_on_page_ == 0) return;
+  int lines = lines_on_page_;
+  send(marked(std::string_view(&form_feed_byte, 1), lines));
+  lines_on_page_ = 0;
+}
 
 }  // namespace zq

@@ -52,6 +52,21 @@ class Printer {
   virtual ~Printer() = default;
   virtual void send(std::string_view bytes) = 0;
   void print_line(const PrintLine& line);  // the line's bytes and CR LF, in one send
+
+  // An exercise: from now on every page of 66 lines carries the exercise mark on its first
+  // and its last line, on the page a form feed ends as on one the lines fill.
+  void mark_exercise() { exercise_ = true; }
+  // An exercise's page that holds something gets its last line's mark and is ejected;
+  // for the end of the run. Throws DeviceError as print_line does.
+  void finish_page();
+
+ private:
+  // The bytes that print the line's bytes on exercise pages; `lines` is the number of lines
+  // ended on the page in the printer, updated.
+  std::string marked(std::string_view bytes, int& lines) const;
+
+  bool exercise_ = false;
+  int lines_on_page_ = 0;  // lines ended on the page in the printer; 0: nothing is on it
 };
 
 }  // namespace zq

@@ -173,6 +173,7 @@ int launch(int argc, const char* const* argv) {
   }
 
   PrinterDevice printer(PrinterDevice::from_environment());
+  if (run.exercise) printer.mark_exercise();
   RunClock clock(run.clock_offset_seconds);
   ToneOutputChoice tone_output = tone_output_from_environment();
   const std::string sound_problem = tone_output.problem;
@@ -185,10 +186,15 @@ int launch(int argc, const char* const* argv) {
       state, RunIdentity{run.run_id, std::string(software_version()), host_name(), run.exercise});
   std::string save_failure;
   int status = 0;
+  bool run_ended = false;
   try {
     TerminalBackend terminal;
     Console console(terminal, timing);
     if (run.console) console.restore(*run.console);
+    if (run.exercise) {
+      console.mark_exercise();
+      terminal.set_window_title("ZEPHRAX - EXERCISE EXERCISE EXERCISE");
+    }
     Context context{run.record, console, printer, clock, sound, program_installed, assessments};
     std::optional<SavedRun> last_saved;
     auto save_state = [&](const SavedRun& saved) {
@@ -208,6 +214,7 @@ int launch(int argc, const char* const* argv) {
       last_saved->ended = true;
       save_state(*last_saved);
     }
+    run_ended = true;
   } catch (const RunInterrupted& interrupted) {
     status = interrupted.exit_status;
     if (!interrupted.reason.empty()) std::cerr << command << ": " << interrupted.reason << "\n";
@@ -215,6 +222,14 @@ int launch(int argc, const char* const* argv) {
     // The terminal is restored by now; what was saved at the last hand-over can be resumed.
     std::cerr << command << ": " << failure.what() << "\n";
     status = 1;
+  }
+  if (run_ended) {
+    try {
+      printer.finish_page();
+    } catch (const DeviceError&) {
+      // The terminal is given back by now: no error screen, and the pages printed stay as they are.
+      std::cerr << command << ": the exercise mark of the last page could not be printed\n";
+    }
   }
   if (!sound_problem.empty()) std::cerr << command << ": " << sound_problem << "\n";
   if (!save_failure.empty()) std::cerr << command << ": the run could not be saved: " << save_failure << "\n";

@@ -37,6 +37,9 @@ class Console {
   void set_colour(int foreground);
   void set_colour(int foreground, int background);
   void set_colour(int foreground, int background, int border);
+  // An exercise: the green border of the colour screens becomes magenta, so that a drill is
+  // told from an event at a glance while every screen keeps its layout.
+  void mark_exercise();
   void move_to(int row, int column);
   void write(std::string_view text);     // then the cursor goes to column 1 of the next row
   void write_on(std::string_view text);  // the cursor stays after the text
@@ -124,6 +127,7 @@ class Console {
   Backend& backend_;
   Timing timing_;
   ConsoleState state_;
+  bool exercise_ = false;
   Screen presented_;  // what the terminal was last asked to show
   std::map<Key, std::function<void()>> traps_;
   bool in_handler_ = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/colours.h"
 #include "testing/harness.h"
 
 namespace zq {
@@ -50,6 +51,20 @@ TEST(Console, ColoursApplyToWritesAndClearing) {
   EXPECT_EQ(h.cell(1, 1).foreground, 4);
   EXPECT_TRUE(h.cell(1, 1).blink);
   EXPECT_EQ(h.console.screen().border, 2);
+}
+
+// An exercise shows in the border alone: green becomes magenta, every other colour stays.
+TEST(Console, AnExercisesGreenBorderIsMagenta) {
+  Harness h;
+  h.console.set_colour(6, 1, pc::green);
+  h.console.mark_exercise();  // a resumed run's saved border too
+  EXPECT_EQ(h.console.screen().border, pc::magenta);
+  for (int border : {pc::black, pc::blue, pc::green, pc::magenta, pc::bright_white}) {
+    h.console.set_colour(6, 1, border);
+    EXPECT_EQ(h.console.screen().border, border == pc::green ? pc::magenta : border) << border;
+    EXPECT_EQ(h.console.screen().foreground, 6);
+    EXPECT_EQ(h.console.screen().background, 1);
+  }
 }
 
 TEST(Console, ReadLineEchoesEditsAndEndsOnEnter) {

@@ -308,10 +308,32 @@ void TerminalBackend::restore() {
   signals::disarm_terminal_restore();
   signals::watch_terminal_input({});
   if (current_terminal == this) current_terminal = nullptr;
-  send(capability("sgr0") + capability("cnorm"));
+  send(capability("sgr0") + capability("cnorm") + title_restore_);
   mvcur(-1, -1, LINES - 1, 0);  // the library knows nothing of where the painter left the cursor
   endwin();
   std::fflush(stdout);
+}
+
+void TerminalBackend::set_window_title(std::string_view title) {
+  if (!active_) return;
+  std::string text(title);
+  for (char& c : text)
+    if (c < 0x20 || c > 0x7E) c = '?';
+  // A status line the terminal describes itself; else the title of the terminals that take
+  // xterm's (its title saved on their stack first, and taken back from it at the end).
+  const std::string to_status_line = capability("tsl"), from_status_line = capability("fsl");
+  if (tigetflag("hs") > 0 && !to_status_line.empty() && !from_status_line.empty()) {
+    send(with_parameters(to_status_line, 0) + text + from_status_line);
+    title_restore_ = capability("dsl");
+    return;
+  }
+  const std::string_view term = std::getenv("TERM") ? std::getenv("TERM") : "";
+  for (std::string_view family : {"xterm", "rxvt", "screen", "tmux", "vte", "foot", "alacritty", "kitty"})
+    if (term.starts_with(family)) {
+      send("\x1b[22;0t\x1b]2;" + text + "\x07");
+      title_restore_ = "\x1b[23;0t";
+      return;
+    }
 }
 
 void TerminalBackend::interrupt(int exit_status) {

@@ -5,6 +5,8 @@
 
 #include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/terminal/key_decoder.h"
@@ -32,6 +34,10 @@ class TerminalBackend : public Backend {
   // Gives the terminal back as it was; safe to call more than once.
   void restore();
 
+  // Shows the text (printable ASCII; anything else becomes "?") in the terminal's window title
+  // or status line, where it has one; given back as it was by restore().
+  void set_window_title(std::string_view title);
+
  private:
   void draw();
   bool fits() const;
@@ -43,7 +49,8 @@ class TerminalBackend : public Backend {
   [[noreturn]] void interrupt(int exit_status);
 
   bool active_ = false;
-  _win_st* input_ = nullptr;  // the window keys are read through
+  std::string title_restore_;  // what gives the window title back
+  _win_st* input_ = nullptr;   // the window keys are read through
   std::optional<Painter> painter_;
   std::optional<Screen> shown_;
   std::pair<int, int> drawn_size_{-1, -1};  // lines and columns of the last drawing
