@@ -3,8 +3,11 @@
 // written leaves the run going and is reported once when it ends.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <vector>
 
 #include "start_dialogue.h"
@@ -29,8 +32,8 @@ std::vector<json> log_lines(const std::filesystem::path& state_directory) {
 }
 
 // From start-up with the default meteorology to the AHF transfer break's result screen.
-void first_assessment_to_the_result(PtySession& session) {
-  ASSERT_TRUE(go_to_method_menu(session, "2", "n"));
+void first_assessment_to_the_result(PtySession& session, std::string_view printer = "n") {
+  ASSERT_TRUE(go_to_method_menu(session, "2", printer));
   ASSERT_TRUE(answer(session, "1.  Design Basis Accidents", "1"));
   ASSERT_TRUE(answer(session, "1.  AHF Transfer Break", "1"));
   ASSERT_TRUE(answer(session, "RELEASE RATE:  93 lb/sec", " "));
@@ -77,6 +80,81 @@ TEST(AssessmentLogE2e, EachResultAddsALineAcrossHandOversAndAResumedRun) {
   EXPECT_EQ(lines[1]["meteorology"]["wind_speed_mph"], 2);
   // The resumed run keeps the run clock's date.
   EXPECT_EQ(lines[1]["date"], lines[0]["date"]);
+
+  // Every line tells the machine's time, the run (the same one after the resume), the software
+  // and the machine, and that it is no exercise.
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  const std::regex iso_8601(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)");
+  const std::regex run_id("[0-9a-f]{32}");
+  for (const json& line : lines) {
+    EXPECT_EQ(line["kind"], "projected result");
+    EXPECT_TRUE(std::regex_match(line["machine_time"].get<std::string>(), iso_8601)) << line["machine_time"];
+    EXPECT_TRUE(std::regex_match(line["run_id"].get<std::string>(), run_id)) << line["run_id"];
+    EXPECT_EQ(line["run_id"], lines[0]["run_id"]);
+    EXPECT_FALSE(line["software_version"].get<std::string>().empty());
+    EXPECT_EQ(line["host"], host);
+    EXPECT_EQ(line["exercise"], false);
+  }
+  EXPECT_LE(lines[0]["machine_time"], lines[1]["machine_time"]);
+
+  // That run came to its end: there is nothing to resume.
+  PtySession again(zqstart, {"--resume"}, {}, state.path());
+  EXPECT_EQ(again.wait_for_exit(), 2);
+  EXPECT_TRUE(again.screen_contains("zqstart: there is no run to resume: the last run ended"))
+      << again.screen_dump();
+}
+
+// A run begun as an exercise: every log line, every printed page, the window title and the
+// border say so, also once it is resumed without being told again.
+TEST(AssessmentLogE2e, AnExerciseIsMarkedEverywhereAndStaysOneWhenResumed) {
+  StateDirectory state;
+  const TerminalSize larger{27, 84};  // a border to see
+  std::string first_run_id;
+  {
+    PtySession first(zqstart, {"--exercise"}, larger, state.path());
+    first_assessment_to_the_result(first, "y");
+    EXPECT_EQ(first.window_title(), "ZEPHRAX - EXERCISE EXERCISE EXERCISE");
+    const int magenta = ansi[5];
+    EXPECT_EQ(first.colours_at(1, 1).background, magenta);
+    EXPECT_EQ(first.colours_at(27, 84).background, magenta);
+    EXPECT_EQ(first.colours_at(2, 3).background, ansi[pc_blue]);  // the screen itself is unchanged
+    past_the_after_result_questions(first);
+    const std::string printed = first.printed();
+    EXPECT_TRUE(printed.starts_with("                           EXERCISE EXERCISE EXERCISE\r\n")) << printed;
+    // Each page the reports ended: the mark as its last line, then the form feed.
+    std::size_t feeds = 0;
+    for (std::size_t at = printed.find('\f'); at != std::string::npos; at = printed.find('\f', at + 1)) {
+      ++feeds;
+      EXPECT_EQ(printed.substr(at - 26, 26), "EXERCISE EXERCISE EXERCISE");
+    }
+    EXPECT_GE(feeds, 2u);  // the meteorological page and the Emergency Director's report
+    first.send("r");
+    ASSERT_TRUE(first.wait_for_text(recalculation_menu)) << first.screen_dump();
+    first.hang_up();
+    EXPECT_EQ(first.wait_for_exit(), 1);
+  }
+  PtySession resumed(zqstart, {"--resume"}, larger, state.path());
+  ASSERT_TRUE(answer(resumed, recalculation_menu, "3"));
+  EXPECT_EQ(resumed.window_title(), "ZEPHRAX - EXERCISE EXERCISE EXERCISE");
+  EXPECT_EQ(resumed.colours_at(1, 1).background, ansi[5]);
+  ASSERT_TRUE(answer(resumed, "3.  AHF Tank Rupture", "3"));
+  ASSERT_TRUE(answer(resumed, "AHF CHEMICAL TANK RUPTURE (GROUND RELEASE)", " "));
+  ASSERT_TRUE(resumed.wait_for_text(ground_default_title)) << resumed.screen_dump();
+  past_the_after_result_questions(resumed);
+  resumed.send("s");
+  EXPECT_EQ(resumed.wait_for_exit(), 0) << resumed.screen_dump();
+  // What the resumed run printed, its last page closed by the mark when the run ended.
+  const std::string printed = resumed.printed();
+  EXPECT_TRUE(printed.starts_with("                           EXERCISE EXERCISE EXERCISE\r\n")) << printed;
+  EXPECT_TRUE(printed.ends_with("EXERCISE EXERCISE EXERCISE\f")) << printed;
+
+  const std::vector<json> lines = log_lines(state.path());
+  ASSERT_EQ(lines.size(), 2u);
+  for (const json& line : lines) {
+    EXPECT_EQ(line["exercise"], true);
+    EXPECT_EQ(line["run_id"], lines[0]["run_id"]);
+  }
 }
 
 TEST(AssessmentLogE2e, AStateDirectoryThatCannotBeWrittenLeavesTheRunGoing) {

@@ -3,6 +3,10 @@
 // new meteorology that recomputes the same source.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
 #include "start_dialogue.h"
 
 namespace zq::e2e {
@@ -69,6 +73,23 @@ TEST(FieldE2e, AirSampleToTheFieldDataResultTheGridAndARecalculation) {
                          "       OFF-CENTERLINE\r\n"),
             std::string::npos);
   EXPECT_NE(printed.find(" CL \xb4 \x1br\x01 3.00E+01   1.00E+01  "), std::string::npos);
+
+  // The back-calculated source, then the two results projected from it, all of the one run.
+  std::ifstream log(session.state_directory() / "assessments.jsonl");
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["kind"], "back-calculated source");
+  EXPECT_EQ(lines[0]["program"], "ZQFIELD");
+  EXPECT_EQ(lines[0]["source"]["chemical"]["full_name"], "Anhydrous Hydrogen Flouride");
+  for (const nlohmann::json& line : {lines[1], lines[2]}) {
+    EXPECT_EQ(line["kind"], "projected result");
+    EXPECT_EQ(line["results"][1]["action"], "None");
+  }
+  for (const nlohmann::json& line : lines) {
+    EXPECT_EQ(line["run_id"], lines[0]["run_id"]);
+    EXPECT_EQ(line["exercise"], false);
+  }
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ struct VTermCallbacks {
     auto* session = static_cast<PtySession*>(user);
     if (prop == VTERM_PROP_ALTSCREEN) session->alternate_screen_ = value->boolean;
     if (prop == VTERM_PROP_CURSORVISIBLE) session->cursor_visible_ = value->boolean;
+    if (prop == VTERM_PROP_TITLE && value->string) session->window_title_ = value->string;
     return 1;
   }
   static int damage(VTermRect rect, void* user) {

@@ -92,6 +92,7 @@ class PtySession {
 
   bool in_alternate_screen() const { return alternate_screen_; }
   bool cursor_visible() const { return cursor_visible_; }
+  const std::string& window_title() const { return window_title_; }
   const std::filesystem::path& work_directory() const { return work_directory_; }
   const std::filesystem::path& printer_file() const { return printer_file_; }
   // Everything the program has sent to its printer so far.
@@ -123,6 +124,7 @@ class PtySession {
   std::optional<std::pair<int, int>> counted_cell_;
   int writes_counted_ = 0;
   bool cursor_visible_ = true;
+  std::string window_title_;
 
   friend struct VTermCallbacks;
 };
