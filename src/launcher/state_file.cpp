@@ -378,6 +378,8 @@ std::optional<std::string> seal_fault(std::string_view content) {
   return std::nullopt;
 }
 
+}  // namespace
+
 fs::path chosen_state_directory() {
   auto variable = [](const char* name) -> std::string {
     const char* value = std::getenv(name);
@@ -393,8 +395,6 @@ fs::path chosen_state_directory() {
   if (home.empty()) throw std::runtime_error("no home directory for the saved run");
   return fs::path(home) / ".local" / "state" / "zephrax";
 }
-
-}  // namespace
 
 std::string state_format::checksum_line(std::string_view body) {
   uint64_t sum = checksum(body);

@@ -32,6 +32,8 @@ struct SavedRun {
 std::filesystem::path state_directory();
 inline constexpr std::string_view state_file_name = "run.state";
 std::filesystem::path state_file_path();  // state_directory() / state_file_name
+// The same directory, not made: for a reader of what a run left. Throws as state_directory().
+std::filesystem::path chosen_state_directory();
 
 // Replaces state_file_name in the directory atomically: a crash leaves either the old run or the
 // new one. Throws std::runtime_error on failure, also for a run that could not be read back (a
