@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 
 #include "testing/harness.h"
 
@@ -157,6 +158,27 @@ TEST(Settings, TheUsersFileFollowsXdgConfigHome) {
             (std::vector<fs::path>{"/etc/zephrax/zephrax.conf", "/somewhere/zephrax/zephrax.conf"}));
   base.set("relative");  // ignored, as the base directory rules say
   EXPECT_EQ(settings_files()[1], "/home/op/.config/zephrax/zephrax.conf");
+}
+
+// The file the package installs: every setting, at its default, commented out; taken in, each
+// of its settings is one the programs take.
+TEST(Settings, TheShippedFileNamesEverySettingAtItsDefault) {
+  std::ifstream shipped(ZQ_SHIPPED_SETTINGS);
+  ASSERT_TRUE(shipped);
+  SettingsFiles f;
+  std::string uncommented;
+  const std::regex setting_line("# [a-z_.]+ = .*");
+  for (std::string line; std::getline(shipped, line);)
+    if (std::regex_match(line, setting_line)) uncommented += line.substr(2) + "\n";
+  f.write(f.system, uncommented.c_str());
+  const Variable printer("ZEPHRAX_PRINTER");
+  printer.set(nullptr);
+  EXPECT_EQ(apply_settings_files({ZQ_SHIPPED_SETTINGS}), std::nullopt);
+  EXPECT_EQ(printer.value(), "(unset)");  // nothing but comments
+  EXPECT_EQ(f.apply(), std::nullopt);
+  EXPECT_EQ(printer.value(), "printer.prn");
+  for (const Setting& setting : all_settings())
+    EXPECT_NE(uncommented.find(std::string(setting.key) + " = "), std::string::npos) << setting.key;
 }
 
 TEST(Settings, SwitchValues) {
