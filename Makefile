@@ -25,7 +25,8 @@ deps:
 # The programs alone (the one executable and its seven names): the tests are built by `make test`.
 run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target zephrax_command
-	cd run && ../$(BUILD)/bin/zqstart
+	@# Ctrl-C (status 130) is how an operator ends a run: not a failure of make's.
+	cd run && { ../$(BUILD)/bin/zqstart || { status=$$?; [ $$status -eq 130 ] || exit $$status; }; }
 
 test: deps
 	@$(MAKE) --no-print-directory all

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Every program name answers --help, --version and a wrong option as GNU
-# programs do, and --help lists every setting of README's table.
+# programs do, and --help lists every setting of README's table. A bad line in a
+# settings file refuses the run, naming the file and the line; --resume with no run
+# to resume is refused.
 # Usage: command_line.sh BIN_DIR README VERSION
 set -u
 bin=$1 readme=$2 version=$3
@@ -33,8 +35,8 @@ for name in zephrax "${program_commands[@]}"; do
     run "$name" "$wrong"
     [ "$status" -eq 2 ] || fail "$name $wrong: exit status $status"
     [ -z "$out" ] || fail "$name $wrong wrote to standard output"
-    [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] && [[ "$err" == "Usage: $name "* ]] ||
-      fail "$name $wrong: not one usage line on standard error: $err"
+    [ "$err" = "$name: $(if [ "$wrong" = extra ]; then echo "unexpected argument"; else echo "unknown option"; fi) '$wrong'
+Try '$name --help'." ] || fail "$name $wrong: not the problem and where to find help on standard error: $err"
   done
 done
 
@@ -46,11 +48,23 @@ if [ -w /dev/full ]; then
   grep -q "write error" "$scratch/err" || fail "zqstart --version >/dev/full said nothing on standard error"
 fi
 
+# Settings files: the user's (under XDG_CONFIG_HOME) is read before anything is started.
+mkdir -p "$scratch/config/zephrax"
+printf 'printer = here.prn\nprnter = typo\n' >"$scratch/config/zephrax/zephrax.conf"
+XDG_CONFIG_HOME="$scratch/config" run zqstart
+[ "$status" -eq 2 ] || fail "a bad settings line: exit status $status"
+[ "$err" = "zqstart: $scratch/config/zephrax/zephrax.conf:2: unknown setting 'prnter'" ] ||
+  fail "a bad settings line: $err"
+ZEPHRAX_STATE_DIR="$scratch/state" XDG_CONFIG_HOME="$scratch/none" run zqstart --resume
+[ "$status" -eq 2 ] && [ "$err" = "zqstart: there is no run to resume" ] || fail "--resume with no run: $status $err"
+ZEPHRAX_EXERCISE=perhaps XDG_CONFIG_HOME="$scratch/none" run zqstart
+[ "$status" -eq 2 ] && [ "$err" = "zqstart: ZEPHRAX_EXERCISE must be 1 or 0" ] || fail "a bad ZEPHRAX_EXERCISE: $err"
+
 run zqstart --help
 settings=$(grep -o '^| `ZEPHRAX_[A-Z_]*`' "$readme" | tr -d '|` ')
 [ -n "$settings" ] || fail "no settings found in README's table"
 for variable in $settings; do
-  grep -q "^  $variable " <<<"$out" || fail "README's setting $variable is not in --help"
+  grep -qE "^  $variable( |$)" <<<"$out" || fail "README's setting $variable is not in --help"
 done
 
 [ "$failures" -eq 0 ]

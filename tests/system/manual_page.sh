@@ -14,10 +14,14 @@ done
 for command in "${program_commands[@]}"; do
   grep -q "^\.B $command" "$page" || fail "program $command not described"
 done
-for option in resume help version; do
+for option in resume exercise help version; do
   grep -q "^\.B \\\\-\\\\-$option" "$page" || fail "option --$option not described"
 done
 for variable in $(grep -o '^| `ZEPHRAX_[A-Z_]*`' "$readme" | tr -d '|` '); do
   grep -q "^\.B $variable$" "$page" || fail "README's setting $variable is not in ENVIRONMENT"
 done
+# zqlog's own page renders cleanly too.
+zqlog_page="$(dirname "$page")/zqlog.1"
+warnings=$(groff -ww -z -man "$zqlog_page" 2>&1)
+[ -f "$zqlog_page" ] && [ -z "$warnings" ] || fail "zqlog.1 missing or groff warns: $warnings"
 [ "$failures" -eq 0 ]
