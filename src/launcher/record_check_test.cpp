@@ -35,7 +35,7 @@ SharedRecord assessed_record() {
 }
 
 SavedRun saved_in(const SharedRecord& record, std::string program = "ZQPROJ") {
-  return SavedRun{record, {}, std::move(program), 0};
+  return SavedRun{record, {}, std::move(program), 0, "", false, false};
 }
 
 // As a resume meets it: written, sealed and read back, then checked.
