@@ -1,6 +1,7 @@
 #pragma once
 // The assessment log, for the review after an incident: one JSON line for each
-// result screen shown, appended to assessments.jsonl in the state directory.
+// result screen shown and each back-calculated source, appended to
+// assessments.jsonl in the state directory.
 // Each line is written whole by one write() in append mode, so that a crash
 // never leaves half a line (a part line let through by a full disk is taken
 // back out). A line that cannot be written stops nothing (the screen and the

@@ -120,7 +120,7 @@ TEST(ResumeE2e, NothingToResumeIsSaidInOneLine) {
   StateDirectory state;
   PtySession resumed(zqstart, {"--resume"}, {}, state.path());
   EXPECT_EQ(resumed.wait_for_exit(), 2);
-  EXPECT_TRUE(resumed.screen_contains("cannot resume")) << resumed.screen_dump();
+  EXPECT_TRUE(resumed.screen_contains("zqstart: there is no run to resume")) << resumed.screen_dump();
 }
 
 }  // namespace
