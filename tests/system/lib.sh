@@ -10,7 +10,7 @@ fail() {
 program_commands=(zqstart zqmeteo zqproj zqfield zqcross zqtrack zqguide)
 
 # check_installed_tree PREFIX: the executable and its seven names in bin/, the
-# manual page under every name, README and the licence.
+# manual page under every name, README and the licence, zqlog and the settings file.
 check_installed_tree() {
   local prefix=$1 command
   [ -x "$prefix/bin/zephrax" ] && [ ! -L "$prefix/bin/zephrax" ] || fail "no executable $prefix/bin/zephrax"
@@ -21,6 +21,10 @@ check_installed_tree() {
   done
   [ -f "$prefix/share/doc/zephrax/README.md" ] || fail "no README in share/doc/zephrax"
   [ -f "$prefix/share/doc/zephrax/LICENSE" ] || fail "no licence in share/doc/zephrax"
+  [ -x "$prefix/bin/zqlog" ] && [ -f "$prefix/share/man/man1/zqlog.1" ] || fail "no zqlog or no zqlog.1"
+  # The system's settings: in /etc for a /usr tree (the package's), else in the prefix's etc/.
+  [ -f "$prefix/etc/zephrax/zephrax.conf" ] || [ -f "$prefix/../etc/zephrax/zephrax.conf" ] ||
+    fail "no zephrax.conf"
 }
 
 # check_installed_run PREFIX VERSION SCRATCH: every name answers --version from the

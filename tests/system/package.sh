@@ -21,6 +21,8 @@ for library in libncursesw6 libtinfo6 fonts-dejavu-core; do
   grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends does not name $library: $depends"
 done
 
+[ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)" = /etc/zephrax/zephrax.conf ] ||
+  fail "the system's settings file is not the package's conffile"
 dpkg -x "$deb" "$scratch/root"
 check_installed_tree "$scratch/root/usr"
 # Nothing in the packaged programs points back into the source tree.
