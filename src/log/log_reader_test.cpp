@@ -60,7 +60,8 @@ TEST(LogReader, OneLineEachAndOneInFull) {
             "3     2026-12-25T21:00:00+01:00  bbbbbbbb  Chlorine?[2J (source)    -        -        -        "
             "-        -");
   EXPECT_EQ(list_line(reading.entries[2]),
-            "6     2026-12-25T21:00:05+01:00  bbbbbbbb  Chlorine                 Evacuate Evacuate Shelter  None     "
+            "6     2026-12-25T21:00:05+01:00  bbbbbbbb  Chlorine                 Evacuate Evacuate Shelter  "
+            "None     "
             "None");
 
   const std::string table = full_table(reading.entries[0]);
