@@ -153,17 +153,26 @@ std::string number_text(double value) {
 
 // --- The map ---
 
+// Where a circle of the map is drawn: the whole map, or the inset of the nearest bands.
 struct MapFrame {
   const Site& site;
-  double pixels_per_metre;
+  double centre_x, centre_y, radius;
+  double reach_miles;  // the distance at the radius
+  double pixels_per_metre() const { return radius / (reach_miles * metres_per_mile); }
   PicturePoint at(LatLon point) const {
     const PlanePoint p = on_plane(site, point);
-    return {map_centre_x + p.east_m * pixels_per_metre, map_centre_y - p.north_m * pixels_per_metre};
+    return {centre_x + p.east_m * pixels_per_metre(), centre_y - p.north_m * pixels_per_metre()};
   }
 };
 
 MapFrame frame_of(const Site& site, const ThreatZones& zones) {
-  return {site, map_radius / (zones.bands.back().result.distance_miles * metres_per_mile)};
+  return {site, map_centre_x, map_centre_y, map_radius, zones.bands.back().result.distance_miles};
+}
+
+// The first two bands again, a little beyond the second distance, large enough to read: on the
+// whole map the first is a sliver.
+MapFrame inset_of(const Site& site, const ThreatZones& zones) {
+  return {site, 1020, 765, 85, zones.bands[1].result.distance_miles * 1.2};
 }
 
 void zone_bands(cairo_t* cr, const MapFrame& frame, const ThreatZones& zones) {
@@ -187,16 +196,18 @@ void range_rings(cairo_t* cr, const MapFrame& frame, const ThreatZones& zones) {
   const double upwind = zones.azimuth_deg + 180;
   for (const Band& band : zones.bands) {
     const double miles = band.result.distance_miles;
+    if (miles > frame.reach_miles) break;
     colour(cr, ring_grey);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, map_centre_x, map_centre_y, miles * metres_per_mile * frame.pixels_per_metre, 0,
+    cairo_arc(cr, frame.centre_x, frame.centre_y, miles * metres_per_mile * frame.pixels_per_metre(), 0,
               2 * std::numbers::pi);
     cairo_stroke(cr);
   }
   // The labels on the upwind side, away from the zones, each clear of the one inside it.
   double last_radius = -100;
   for (const Band& band : zones.bands) {
-    const double radius = band.result.distance_miles * metres_per_mile * frame.pixels_per_metre;
+    if (band.result.distance_miles > frame.reach_miles) break;
+    const double radius = band.result.distance_miles * metres_per_mile * frame.pixels_per_metre();
     if (radius - last_radius < 18) continue;
     const PicturePoint p =
         frame.at(destination(zones.release, upwind, band.result.distance_miles * metres_per_mile));
@@ -236,10 +247,10 @@ void compass_rose(cairo_t* cr, double x, double y) {
 
 void scale_bar(cairo_t* cr, const MapFrame& frame, double x, double y) {
   // A whole number of miles near a quarter of the map's width.
-  const double quarter_miles = map_radius / 2 / (metres_per_mile * frame.pixels_per_metre);
+  const double quarter_miles = map_radius / 2 / (metres_per_mile * frame.pixels_per_metre());
   const double step = quarter_miles >= 2 ? std::floor(quarter_miles) : quarter_miles >= 1 ? 1 : 0.1;
   const double miles = std::max(step, std::floor(quarter_miles / step) * step);
-  const double length = miles * metres_per_mile * frame.pixels_per_metre;
+  const double length = miles * metres_per_mile * frame.pixels_per_metre();
   colour(cr, ink);
   cairo_set_line_width(cr, 1);
   for (int half = 0; half < 2; ++half) {
@@ -324,6 +335,22 @@ void band_labels(cairo_t* cr, const MapFrame& frame, const Assessment& a, const 
   text(cr, "class " + a.stability_class, x, y + 46, 13);
 }
 
+void inset(cairo_t* cr, const MapFrame& frame, const ThreatZones& zones) {
+  colour(cr, ink);
+  text(cr, "The nearest bands enlarged", frame.centre_x - frame.radius - 60,
+       frame.centre_y - frame.radius - 8, 13, Align::left, true);
+  cairo_save(cr);
+  cairo_arc(cr, frame.centre_x, frame.centre_y, frame.radius, 0, 2 * std::numbers::pi);
+  colour(cr, ring_grey);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke_preserve(cr);
+  cairo_clip(cr);
+  zone_bands(cr, frame, zones);
+  range_rings(cr, frame, zones);
+  release_point(cr, frame, zones);
+  cairo_restore(cr);
+}
+
 void map_picture(cairo_t* cr, const Site& site, const Assessment& a, const ThreatZones& zones) {
   const MapFrame frame = frame_of(site, zones);
   heading(cr, site, a, map_width);
@@ -334,6 +361,7 @@ void map_picture(cairo_t* cr, const Site& site, const Assessment& a, const Threa
   scale_bar(cr, frame, 40, map_height - 70);
   legend(cr, zones, panel_left, 130);
   band_labels(cr, frame, a, zones, panel_left, 300);
+  inset(cr, inset_of(site, zones), zones);
   footer(cr, a, map_width, map_height);
 }
 
@@ -466,6 +494,10 @@ void plot_picture(cairo_t* cr, const Site& site, const Assessment& a) {
 
 PicturePoint map_pixel(const Site& site, const ThreatZones& zones, LatLon point) {
   return frame_of(site, zones).at(point);
+}
+
+PicturePoint inset_pixel(const Site& site, const ThreatZones& zones, LatLon point) {
+  return inset_of(site, zones).at(point);
 }
 
 void write_map(const Site& site, const Assessment& assessment, const ThreatZones& zones,

@@ -26,6 +26,8 @@ struct PicturePoint {
   double x, y;
 };
 PicturePoint map_pixel(const Site& site, const ThreatZones& zones, LatLon point);
+// The same on the inset that shows the first two bands enlarged.
+PicturePoint inset_pixel(const Site& site, const ThreatZones& zones, LatLon point);
 
 inline constexpr int plot_width = 1000, plot_height = 700;
 

@@ -83,18 +83,23 @@ TEST_F(Pictures, MapBandsCarryTheirActionsColour) {
   ASSERT_TRUE(png.loaded());
   EXPECT_EQ(png.width(), map_width);
   EXPECT_EQ(png.height(), map_height);
-  // The first band reaches 11 pixels from the site at this scale, under the release point's dot.
-  for (std::size_t d = 1; d < zones.bands.size(); ++d) {
-    const Band& band = zones.bands[d];
+  auto expect_colour = [&](PicturePoint p, const Band& band, const char* where) {
     const Colour& c = action_style(action_name(band.result)).colour;
-    const PicturePoint p = map_pixel(site_, zones, band.centre);
     const std::array<int, 3> got = png.at(int(p.x), int(p.y));
     // Half transparent over white.
     const double expected[] = {c.red, c.green, c.blue};
     for (int channel = 0; channel < 3; ++channel)
       EXPECT_NEAR(got[channel], 255 * (zone_opacity * expected[channel] + 1 - zone_opacity), 3)
-          << "band " << d << " (" << action_name(band.result) << ") channel " << channel;
-  }
+          << where << ": band to " << band.result.distance_miles << " mi (" << action_name(band.result)
+          << ") channel " << channel;
+  };
+  // The first band reaches 11 pixels from the site on the whole map, under the release point's dot.
+  for (std::size_t d = 1; d < zones.bands.size(); ++d)
+    expect_colour(map_pixel(site_, zones, zones.bands[d].centre), zones.bands[d], "map");
+  // On the inset the first two; the first sampled in its outer part, where it is 6 pixels wide.
+  const LatLon first = destination(zones.release, zones.azimuth_deg, 0.25 * metres_per_mile);
+  expect_colour(inset_pixel(site_, zones, first), zones.bands[0], "inset");
+  expect_colour(inset_pixel(site_, zones, zones.bands[1].centre), zones.bands[1], "inset");
 }
 
 TEST_F(Pictures, MapLabelsInThePdf) {
