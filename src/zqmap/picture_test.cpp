@@ -4,7 +4,6 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "testing/assessment_lines.h"
+#include "testing/temporary_directory.h"
 #include "zqmap/action_style.h"
 #include "zqmap/geojson_writer.h"
 
@@ -64,14 +64,8 @@ class Png {
 
 class Pictures : public ::testing::Test {
  protected:
-  Pictures() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zqmap-picture-XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-  }
-  ~Pictures() override { std::filesystem::remove_all(directory_); }
-
   const Site site_{39.74, -75.53, "Riverside Works"};
-  std::filesystem::path directory_;
+  testing::TemporaryDirectory directory_{"zqmap-picture"};
 };
 
 TEST_F(Pictures, MapBandsCarryTheirActionsColour) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "testing/assessment_lines.h"
+#include "testing/temporary_directory.h"
 
 namespace zq::zqmap {
 namespace {
@@ -33,19 +34,14 @@ constexpr const char* plant =
 
 class ZqmapCommand : public ::testing::Test {
  protected:
-  ZqmapCommand() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zqmap-test-XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-    std::filesystem::create_directory(directory_ / "state");
-  }
-  ~ZqmapCommand() override { std::filesystem::remove_all(directory_); }
+  ZqmapCommand() { std::filesystem::create_directory(directory_ / "state"); }
 
   void log(const std::string& lines) { std::ofstream(directory_ / "state" / "assessments.jsonl") << lines; }
 
   // The command with the site settings given (none when empty), in a clean environment, writing
   // every output into the directory.
   Outcome zqmap(const std::string& site, const std::string& arguments = "") {
-    const std::string d = directory_.string();
+    const std::string d = directory_.path().string();
     const std::string command = "cd " + d + " && env -i PATH=/usr/bin:/bin ZEPHRAX_STATE_DIR=" + d +
                                 "/state " + site + " " + ZQMAP_COMMAND +
                                 " --geojson out.geojson --kml out.kml --png out.png" +
@@ -61,7 +57,7 @@ class ZqmapCommand : public ::testing::Test {
     return true;
   }
 
-  std::filesystem::path directory_;
+  zq::testing::TemporaryDirectory directory_{"zqmap-test"};
 };
 
 TEST_F(ZqmapCommand, WritesEveryOutputOfTheLastAssessment) {
