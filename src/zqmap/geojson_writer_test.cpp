@@ -78,6 +78,45 @@ TEST(GeoJson, FeatureCollectionOfTheZones) {
   EXPECT_GT(centreline["coordinates"].back()[0].get<double>(), -75.53 + 0.1) << "10 miles toward the ESE";
 }
 
+TEST(GeoJson, ZonesAcrossTheAntimeridianCutAlongIt) {
+  const Site site{-16.8, 179.98, "Island Works"};
+  json line = json::parse(testing::default_ahf_line());
+  line["meteorology"]["wind_to_deg"] = 90;  // 2 miles east is past 180 degrees
+  const Assessment a = read_assessment(line.dump(), 1);
+  const json features = json::parse(geojson(site, a, threat_zones(site, a)))["features"];
+  const char* shapes[] = {"Polygon", "Polygon", "MultiPolygon", "Polygon", "Polygon"};
+  for (int d = 0; d < 5; ++d) {
+    SCOPED_TRACE(d);
+    const json& geometry = features[1 + d]["geometry"];
+    ASSERT_EQ(geometry["type"], shapes[d]);
+    const json polygons =
+        geometry["type"] == "Polygon" ? json::array({geometry["coordinates"]}) : geometry["coordinates"];
+    for (const json& polygon : polygons) {
+      const json& ring = polygon[0];
+      EXPECT_EQ(ring.front(), ring.back());
+      EXPECT_GT(signed_area(ring), 0);
+      for (const json& position : ring) EXPECT_LE(std::abs(position[0].get<double>()), 180);
+      // Each part on one side: all east of 179.9 or all west of -179.9.
+      const bool west = ring[0][0].get<double>() < 0;
+      for (const json& position : ring) EXPECT_EQ(position[0].get<double>() < 0, west);
+    }
+  }
+  // The band from 1 to 2 miles in two parts that meet on the antimeridian.
+  const json& parts = features[1 + 2]["geometry"]["coordinates"];
+  ASSERT_EQ(parts.size(), 2u);
+  double east_edge = -180, west_edge = 180;
+  for (const json& position : parts[0][0]) east_edge = std::max(east_edge, position[0].get<double>());
+  for (const json& position : parts[1][0]) west_edge = std::min(west_edge, position[0].get<double>());
+  EXPECT_EQ(east_edge, 180);
+  EXPECT_EQ(west_edge, -180);
+  const json& centreline = features[6]["geometry"];
+  ASSERT_EQ(centreline["type"], "MultiLineString");
+  ASSERT_EQ(centreline["coordinates"].size(), 2u);
+  EXPECT_EQ(centreline["coordinates"][0].back()[0], 180);
+  EXPECT_EQ(centreline["coordinates"][1].front()[0], -180);
+  EXPECT_EQ(centreline["coordinates"][0].back()[1], centreline["coordinates"][1].front()[1]);
+}
+
 TEST(GeoJson, LogWithoutTheRunKeys) {
   const Site site{39.74, -75.53, ""};
   const Assessment a = read_assessment(testing::default_ahf_line(), 1);
