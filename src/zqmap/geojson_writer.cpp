@@ -25,11 +25,9 @@ json positions(const std::vector<LatLon>& points) {
 // RFC 7946 (3.1.9): a geometry that crosses the antimeridian is cut in two along it. The points
 // unwrapped around the site's longitude are continuous; a part beyond 180 or -180 degrees is
 // moved back by a whole turn.
-std::vector<LatLon> unwrapped(const std::vector<LatLon>& points, double site_longitude) {
-  std::vector<LatLon> out;
-  for (LatLon p : points)
-    out.push_back({p.latitude, site_longitude + std::remainder(p.longitude - site_longitude, 360)});
-  return out;
+std::vector<LatLon> unwrapped(std::vector<LatLon> points, double site_longitude) {
+  for (LatLon& p : points) p.longitude = site_longitude + std::remainder(p.longitude - site_longitude, 360);
+  return points;
 }
 
 LatLon on_meridian(LatLon a, LatLon b, double longitude) {
