@@ -10,6 +10,8 @@ packages+=(python3)
 packages+=(libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils clang-14 libclang-rt-14-dev)
 # The style and static checks of CI (scripts/format-check.sh, scripts/tidy.sh).
 packages+=(clang-format-14 clang-tidy-14)
+# zqmap: GeographicLib for the geodesy; libxml2 for its tests, which read the KML back.
+packages+=(libgeographiclib-dev libxml2-dev)
 # The benchmarks (make bench): Google Benchmark, and dialog as the comparison.
 packages+=(libbenchmark-dev dialog)
 missing=()

@@ -380,6 +380,14 @@ std::optional<std::string> seal_fault(std::string_view content) {
 
 }  // namespace
 
+std::string state_format::checksum_line(std::string_view body) {
+  uint64_t sum = checksum(body);
+  std::string line(checksum_name);
+  append_hex(line, static_cast<uint32_t>(sum >> 32), 8);
+  append_hex(line, static_cast<uint32_t>(sum), 8);
+  return line + "\n";
+}
+
 fs::path chosen_state_directory() {
   auto variable = [](const char* name) -> std::string {
     const char* value = std::getenv(name);
@@ -394,14 +402,6 @@ fs::path chosen_state_directory() {
     if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) home = user->pw_dir;
   if (home.empty()) throw std::runtime_error("no home directory for the saved run");
   return fs::path(home) / ".local" / "state" / "zephrax";
-}
-
-std::string state_format::checksum_line(std::string_view body) {
-  uint64_t sum = checksum(body);
-  std::string line(checksum_name);
-  append_hex(line, static_cast<uint32_t>(sum >> 32), 8);
-  append_hex(line, static_cast<uint32_t>(sum), 8);
-  return line + "\n";
 }
 
 fs::path state_directory() {

@@ -30,6 +30,8 @@ struct SavedRun {
 // $ZEPHRAX_STATE_DIR, else $XDG_STATE_HOME/zephrax, else ~/.local/state/zephrax;
 // created (mode 0700) when missing. Throws std::runtime_error when it cannot be.
 std::filesystem::path state_directory();
+// The same directory, not created: for a reader of what a run left there.
+std::filesystem::path chosen_state_directory();
 inline constexpr std::string_view state_file_name = "run.state";
 std::filesystem::path state_file_path();  // state_directory() / state_file_name
 // The same directory, not made: for a reader of what a run left. Throws as state_directory().

@@ -21,7 +21,7 @@ FLOORS = [
     ["accidents"],
     ["log"],
     ["start", "meteo", "projection", "field", "crosswind", "track", "guide"],
-    ["launcher", "zqprint", "zqlog"],
+    ["launcher", "zqprint", "zqlog", "zqmap"],
     ["main.cpp"],
     ["testing"],
 ]

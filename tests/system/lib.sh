@@ -10,11 +10,13 @@ fail() {
 program_commands=(zqstart zqmeteo zqproj zqfield zqcross zqtrack zqguide)
 
 # check_installed_tree PREFIX: the executable and its seven names in bin/, the
-# manual page under every name, README and the licence, zqlog and the settings file.
+# manual page under every name, README and the licence, zqlog, zqmap with its page and the settings file.
 check_installed_tree() {
   local prefix=$1 command
   [ -x "$prefix/bin/zephrax" ] && [ ! -L "$prefix/bin/zephrax" ] || fail "no executable $prefix/bin/zephrax"
   [ -f "$prefix/share/man/man1/zephrax.1" ] || fail "no manual page zephrax.1"
+  [ -x "$prefix/bin/zqmap" ] || fail "no executable $prefix/bin/zqmap"
+  [ -f "$prefix/share/man/man1/zqmap.1" ] || fail "no manual page zqmap.1"
   for command in "${program_commands[@]}"; do
     [ "$(readlink "$prefix/bin/$command")" = zephrax ] || fail "$prefix/bin/$command is not a link to zephrax"
     [ "$(readlink "$prefix/share/man/man1/$command.1")" = zephrax.1 ] || fail "no manual page $command.1"
@@ -27,12 +29,12 @@ check_installed_tree() {
     fail "no zephrax.conf"
 }
 
-# check_installed_run PREFIX VERSION SCRATCH: every name answers --version from the
+# check_installed_run PREFIX VERSION SCRATCH: every name and zqmap answer --version from the
 # installed tree, and zqstart, started in an empty working directory on an 80 x 25
 # pseudo-terminal, draws its welcome screen and ends on Ctrl-C with status 130.
 check_installed_run() {
   local prefix=$1 version=$2 scratch=$3 command said status
-  for command in zephrax "${program_commands[@]}"; do
+  for command in zephrax "${program_commands[@]}" zqmap; do
     said=$(cd / && env -i PATH=/usr/bin:/bin "$prefix/bin/$command" --version 2>&1)
     [ "$said" = "$command (ZEPHRAX) $version" ] || fail "installed $command --version said '$said'"
   done
