@@ -143,8 +143,7 @@ bool take_value(CommandLine& line, const Option& option, int argc, const char* c
 
 // A run on no terminal has nothing to record; its screens are written only for it.
 bool run_options_agree(const CommandLine& line) {
-  if (!line.keys_file.empty() && !line.record_file.empty()) return false;
-  return line.keys_file.empty() ? line.screens_file.empty() : true;
+  return line.keys_file.empty() ? line.screens_file.empty() : line.record_file.empty();
 }
 
 std::string_view base_name(std::string_view path) {

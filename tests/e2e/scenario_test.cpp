@@ -2,10 +2,14 @@
 // emulator, and the same run typed in a terminal and given as a keys file.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <span>
 #include <sstream>
 
 #include "start_dialogue.h"
@@ -90,6 +94,10 @@ Replay replay(const fs::path& recording) {
     if (!event.is_array()) continue;
     result.times_in_order = result.times_in_order && event[0].get<double>() >= last;
     last = event[0].get<double>();
+    if (event[1] == "r") {
+      const std::string size = event[2].get<std::string>();  // "COLSxROWS"
+      terminal.resize({std::stoi(size.substr(size.find('x') + 1)), std::stoi(size)});
+    }
     if (event[1] == "o") {
       terminal.feed(event[2].get<std::string>());
       result.shown.push_back(snapshot(terminal));
