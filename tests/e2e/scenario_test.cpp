@@ -20,30 +20,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A first assessment from start-up to the stop: the text each key answers, the key sent and the
-// key as a keys file names it.
-struct Step {
-  std::string_view prompt, sent, token;
-};
-const Step first_assessment[] = {
-    {"***  PRESS SPACE BAR TO CONTINUE  ***", " ", "SPACE"},
-    {"Are these correct? (Y/N)", "y", "y"},
-    {"***  PRESS SPACE BAR TO CONTINUE.  ***", " ", "SPACE"},
-    {"CHOICE ?", "2", "2"},
-    {"CHOICE (Y/N) ?", "y", "y"},
-    {"*** PRESS SPACE BAR TO CONTINUE. ***", " ", "SPACE"},
-    {"Press any key to continue.", " ", "SPACE"},
-    {"THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ", "SPACE"},
-    {"** DEFAULT VALUES **", "y", "y"},
-    {"THIS SECTION ALLOWS YOU TO SELECT", " ", "SPACE"},
-    {"1.  Design Basis Accidents", "1", "1"},
-    {"1.  AHF Transfer Break", "1", "1"},
-    {"AHF TRANSFER BREAK (ELEVATED RELEASE)", " ", "SPACE"},
-    {"OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", " ", "SPACE"},
-    {"Do you want to calculate off-centerline dose rates?", "n", "n"},
-    {"Do you want to display plume location and travel?", "n", "n"},
-    {"' to recalculate, `", "s", "s"},
-};
+// A first assessment from start-up, with the printer, to the stop.
+std::vector<Step> first_assessment() {
+  std::vector<Step> steps = method_menu_steps("2", "y");
+  steps.insert(steps.end(),
+               {
+                   {"1.  Design Basis Accidents", "1"},
+                   {"1.  AHF Transfer Break", "1"},
+                   {"AHF TRANSFER BREAK (ELEVATED RELEASE)", " ", true},
+                   {"OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", " ", true},
+                   {"Do you want to calculate off-centerline dose rates?", "n"},
+                   {"Do you want to display plume location and travel?", "n"},
+                   {"' to recalculate, `", "s"},
+               });
+  return steps;
+}
+
+// The step's key as a keys file names it.
+std::string token_of(const Step& step) { return step.keys == " " ? "SPACE" : std::string(step.keys); }
 
 // Waits for the step's text, keeps what the terminal shows then, and sends the step's key.
 template <class Keep>
@@ -51,7 +45,7 @@ void take_step(PtySession& session, const Step& step, Keep keep) {
   ASSERT_TRUE(session.wait_for_text(step.prompt)) << "waiting for \"" << step.prompt << "\"\n"
                                                   << session.screen_dump();
   keep();
-  session.send(step.sent);
+  session.send(step.keys);
 }
 
 // Everything the terminal shows: each cell's character and colours.
@@ -125,7 +119,8 @@ TEST(RecordedRunE2e, TheRecordingReplaysTheScreensTheRunShowedAcrossAKillAndItsR
   std::vector<std::string> seen;
   {
     PtySession session(zqstart, {"--record", recording.string()}, {}, state.path());
-    for (const Step& step : std::span(first_assessment).first(13))
+    const std::vector<Step> steps = first_assessment();
+    for (const Step& step : std::span(steps).first(13))
       take_step(session, step, [&] { seen.push_back(snapshot(session.terminal())); });
     ASSERT_TRUE(session.wait_for_text("OFFSITE DOSE PROJECTION")) << session.screen_dump();
     seen.push_back(snapshot(session.terminal()));
@@ -138,7 +133,7 @@ TEST(RecordedRunE2e, TheRecordingReplaysTheScreensTheRunShowedAcrossAKillAndItsR
   EXPECT_EQ(killed.shown.back(), seen.back());  // all that the killed run showed
 
   PtySession resumed(zqstart, {"--resume", "--record", recording.string()}, {}, state.path());
-  answer(resumed, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+  ASSERT_TRUE(answer(resumed, "THIS SECTION ALLOWS YOU TO SELECT", " "));
   ASSERT_TRUE(resumed.wait_for_text("1.  Design Basis Accidents")) << resumed.screen_dump();
   const std::string menu = snapshot(resumed.terminal());
   resumed.send("\x03");
@@ -206,13 +201,13 @@ Ran run_keys(const fs::path& directory, const std::string& arguments) {
 TEST(ScenarioE2e, AKeysFileGivesTheScreensAndPaperOfTheSameKeysTyped) {
   PtySession session(zqstart);
   std::vector<std::string> typed;
-  for (const Step& step : first_assessment)
+  for (const Step& step : first_assessment())
     take_step(session, step, [&] { typed.push_back(without_clock(trimmed_rows(session))); });
   ASSERT_EQ(session.wait_for_exit(), 0);
 
   StateDirectory directory;
   std::string keys = "# the first assessment of a drill\n";
-  for (const Step& step : first_assessment) keys += std::string(step.token) + "\n";
+  for (const Step& step : first_assessment()) keys += token_of(step) + "\n";
   std::ofstream(directory.path() / "drill.keys") << keys;
   const Ran ran = run_keys(directory.path(), "--keys drill.keys --screens screens.txt");
   ASSERT_EQ(ran.status, 0) << ran.err;

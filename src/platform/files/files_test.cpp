@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/files/file_descriptor.h"
-#include "testing/harness.h"
+#include "testing/temporary_directory.h"
 
 namespace zq {
 namespace {
@@ -25,16 +25,16 @@ std::string content_of(const fs::path& file) {
 // A path the operator names may have had something planted in its place: written through none of
 // it, and none of it changed.
 TEST(PrivateOutput, RefusesWhatWasPlantedInItsPlace) {
-  testing::Harness h;
-  const fs::path target = h.directory / "precious";
+  testing::TemporaryDirectory directory;
+  const fs::path target = directory.path() / "precious";
   std::ofstream(target) << "keep";
-  const fs::path link = h.directory / "link";
+  const fs::path link = directory.path() / "link";
   fs::create_symlink(target, link);
-  const fs::path fifo = h.directory / "fifo";
+  const fs::path fifo = directory.path() / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const fs::path hard = h.directory / "hard";
+  const fs::path hard = directory.path() / "hard";
   fs::create_hard_link(target, hard);
-  const fs::path others = h.directory / "others";
+  const fs::path others = directory.path() / "others";
   std::ofstream(others) << "theirs";
   const bool can_give_away = chown(others.c_str(), 4321, 4321) == 0;  // only as root
 
@@ -45,7 +45,7 @@ TEST(PrivateOutput, RefusesWhatWasPlantedInItsPlace) {
   std::vector<Case> cases = {{link, "is a symbolic link"},
                              {fifo, "is not a regular file"},
                              {hard, "has other names"},
-                             {h.directory, "Is a directory"}};
+                             {directory.path(), "Is a directory"}};
   if (can_give_away) cases.push_back({others, "belongs to another user"});
   for (const Case& c : cases)
     for (bool keep : {false, true}) {
@@ -61,8 +61,8 @@ TEST(PrivateOutput, RefusesWhatWasPlantedInItsPlace) {
 }
 
 TEST(PrivateOutput, MadePrivateAndEmptiedOrKept) {
-  testing::Harness h;
-  const fs::path file = h.directory / "out";
+  testing::TemporaryDirectory directory;
+  const fs::path file = directory.path() / "out";
   FileDescriptor(open_private_output(file, false));
   struct stat info;
   ASSERT_EQ(stat(file.c_str(), &info), 0);

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "testing/harness.h"
+#include "testing/temporary_directory.h"
 
 namespace zq {
 namespace {
@@ -31,8 +31,8 @@ void write_file(const fs::path& file, std::string_view content) {
 
 class Recording : public ::testing::Test {
  protected:
-  testing::Harness h;  // for its directory of its own
-  fs::path file = h.directory / "run.cast";
+  testing::TemporaryDirectory directory;
+  fs::path file = directory / "run.cast";
 };
 
 // The header a player needs, then one event a send, its bytes exactly, its time after the last.
@@ -94,7 +94,7 @@ TEST_F(Recording, AResumedRunGoesOnAfterTheLastWholeLine) {
   EXPECT_LT(output[0].get<double>(), 10.0);
 
   // Nothing there yet: a recording begins.
-  const fs::path fresh = h.directory / "fresh.cast";
+  const fs::path fresh = directory / "fresh.cast";
   TerminalRecording(fresh, true).start(80, 25, "xterm");
   ASSERT_EQ(lines_of(fresh).size(), 1u);
   EXPECT_EQ(json::parse(lines_of(fresh)[0])["version"], 2);
