@@ -108,19 +108,25 @@ void append_items(std::string& out, std::string_view heading, std::span<const He
   }
 }
 
-// The option that `argument` ("--name", or a unique beginning of one; "=value" may follow) names.
+// The option that `argument` ("--name", or a unique beginning of one; "=value" after one that
+// takes a value) names.
 const Option* option_named(std::string_view argument) {
   if (!argument.starts_with("--") || argument.size() == 2) return nullptr;
-  const std::string_view name = argument.substr(2, argument.find('=') - 2);
+  const std::size_t equals = argument.find('=');
+  const std::string_view name = argument.substr(2, equals - 2);
   if (name.empty()) return nullptr;
   const Option* found = nullptr;
   for (const Option& option : options) {
-    if (option.name == name) return &option;
+    if (option.name == name) {
+      found = &option;
+      break;
+    }
     if (option.name.starts_with(name)) {
       if (found) return nullptr;  // ambiguous
       found = &option;
     }
   }
+  if (found && found->value.empty() && equals != std::string_view::npos) return nullptr;
   return found;
 }
 
@@ -141,9 +147,13 @@ bool take_value(CommandLine& line, const Option& option, int argc, const char* c
   return true;
 }
 
-// A run on no terminal has nothing to record; its screens are written only for it.
-bool run_options_agree(const CommandLine& line) {
-  return line.keys_file.empty() ? line.screens_file.empty() : line.record_file.empty();
+// A run on no terminal has nothing to record; its screens are written only for it. What is wrong
+// with the options together, or nothing.
+std::string run_options_problem(const CommandLine& line) {
+  if (!line.keys_file.empty() && !line.record_file.empty())
+    return "--record is for a run on the terminal, --keys for one without";
+  if (line.keys_file.empty() && !line.screens_file.empty()) return "--screens is for a run with --keys";
+  return "";
 }
 
 std::string_view base_name(std::string_view path) {
@@ -182,11 +192,6 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
       const bool an_option = argument.starts_with("-") && std::string_view(argv[i - 1]) != "--";
       line.problem = (an_option ? "unknown option '" : "unexpected argument '") + shown + "'";
-      return line;
-    }
-    if (option->value.empty() && argument.find('=') != std::string_view::npos) {
-      line.action = CommandAction::usage_error;
-      line.problem = "option '--" + std::string(option->name) + "' takes no value";
       return line;
     }
     if (!option->value.empty()) {
