@@ -18,6 +18,7 @@ namespace {
 struct Option {
   std::string_view name;  // without the leading "--"
   std::string_view help;
+  std::string_view value = {};  // what the option takes ("FILE"); nothing for one that takes none
 };
 
 constexpr Option options[] = {
@@ -28,6 +29,20 @@ constexpr Option options[] = {
      "mark the run as an exercise: on every printed page, on every\n"
      "line of the assessment log, in the window title and in the\n"
      "border colour of the colour screens"},
+    {"record",
+     "record what the terminal is sent, with its times, to FILE\n"
+     "(asciicast v2, as asciinema plays it); with --resume the\n"
+     "recording goes on at its end",
+     "FILE"},
+    {"keys",
+     "run on no terminal with the keys of FILE (one key to a token:\n"
+     "SPACE, ENTER, F1..F10, ESC, ..., a character, or text in\n"
+     "quotes; # begins a comment); paper and log as usual",
+     "FILE"},
+    {"screens",
+     "with --keys: each screen a key was waited for at, and the last,\n"
+     "as text, to OUT",
+     "OUT"},
     {"help", "show this help and exit"},
     {"version", "show the version and exit"},
 };
@@ -93,19 +108,52 @@ void append_items(std::string& out, std::string_view heading, std::span<const He
   }
 }
 
-// The option that `argument` ("--name", or a unique beginning of one) names.
+// The option that `argument` ("--name", or a unique beginning of one; "=value" after one that
+// takes a value) names.
 const Option* option_named(std::string_view argument) {
   if (!argument.starts_with("--") || argument.size() == 2) return nullptr;
-  const std::string_view name = argument.substr(2);
+  const std::size_t equals = argument.find('=');
+  const std::string_view name = argument.substr(2, equals - 2);
+  if (name.empty()) return nullptr;
   const Option* found = nullptr;
   for (const Option& option : options) {
-    if (option.name == name) return &option;
+    if (option.name == name) {
+      found = &option;
+      break;
+    }
     if (option.name.starts_with(name)) {
       if (found) return nullptr;  // ambiguous
       found = &option;
     }
   }
+  if (found && found->value.empty() && equals != std::string_view::npos) return nullptr;
   return found;
+}
+
+// The value of the option at argv[i], after its "=" or as the next argument (i then moves on to
+// it), stored in the line. False when there is none.
+bool take_value(CommandLine& line, const Option& option, int argc, const char* const* argv, int& i) {
+  const std::string_view argument = argv[i];
+  std::string_view value;
+  if (const std::size_t equals = argument.find('='); equals != std::string_view::npos)
+    value = argument.substr(equals + 1);
+  else if (i + 1 < argc)
+    value = argv[++i];
+  if (value.empty()) return false;
+  std::string& stored = option.name == "record" ? line.record_file
+                        : option.name == "keys" ? line.keys_file
+                                                : line.screens_file;
+  stored = value;
+  return true;
+}
+
+// A run on no terminal has nothing to record; its screens are written only for it. What is wrong
+// with the options together, or nothing.
+std::string run_options_problem(const CommandLine& line) {
+  if (!line.keys_file.empty() && !line.record_file.empty())
+    return "--record is for a run on the terminal, --keys for one without";
+  if (line.keys_file.empty() && !line.screens_file.empty()) return "--screens is for a run with --keys";
+  return "";
 }
 
 std::string_view base_name(std::string_view path) {
@@ -146,6 +194,14 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       line.problem = (an_option ? "unknown option '" : "unexpected argument '") + shown + "'";
       return line;
     }
+    if (!option->value.empty()) {
+      if (!take_value(line, *option, argc, argv, i)) {
+        line.action = CommandAction::usage_error;
+        line.problem = "option '--" + std::string(option->name) + "' needs a " + std::string(option->value);
+        return line;
+      }
+      continue;
+    }
     if (option->name == "help") {
       line.action = CommandAction::help;
       return line;
@@ -159,12 +215,14 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     else
       line.resume = true;
   }
+  if (std::string problem = run_options_problem(line); !problem.empty()) {
+    line.action = CommandAction::usage_error;
+    line.problem = std::move(problem);
+  }
   return line;
 }
 
-std::string usage_line(std::string_view command) {
-  return "Usage: " + std::string(command) + " [--resume] [--exercise] | --help | --version";
-}
+std::string usage_line(std::string_view command) { return "Usage: " + std::string(command) + " [OPTION]..."; }
 
 std::string usage_error_text(std::string_view command, std::string_view problem) {
   const std::string name(command);
@@ -173,9 +231,11 @@ std::string usage_error_text(std::string_view command, std::string_view problem)
 
 std::string help_text(std::string_view command) {
   std::string out = usage_line(command) + "\n" + std::string(description) + "\nOptions:\n";
-  constexpr std::size_t help_column = 14;
+  constexpr std::size_t help_column = 17;
   for (const Option& option : options) {
     std::string line = "  --" + std::string(option.name);
+    if (!option.value.empty()) line += " " + std::string(option.value);
+    line += ' ';
     line.append(help_column - line.size(), ' ');
     out += line + indented(option.help, help_column) + '\n';
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The command line, as every program name reads it: the name the run was
-// started under chooses its first program; --resume, --exercise, --help and
-// --version are the options (a unique abbreviation will do); anything else is a
-// usage error.
+// started under chooses its first program; --resume, --exercise, --record,
+// --keys, --screens, --help and --version are the options (a unique abbreviation
+// will do; a value follows its option as the next argument or after "="); anything
+// else is a usage error.
 
 #include <string>
 #include <string_view>
@@ -17,7 +18,12 @@ struct CommandLine {
   CommandAction action = CommandAction::run;
   bool resume = false;
   bool exercise = false;
-  std::string problem;              // for a usage error: "unknown option '--x'"
+  std::string problem;  // for a usage error: "unknown option '--x'"
+  // A recording of what the terminal is sent (--record); the keys of an unattended run on no
+  // terminal (--keys) and where its screens go (--screens). Empty: not asked for.
+  std::string record_file;
+  std::string keys_file;
+  std::string screens_file;
   std::string command = "zephrax";  // the name started under, without its directory
   ProgramId first_program = ProgramId::start;
 };

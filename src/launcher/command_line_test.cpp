@@ -64,6 +64,42 @@ TEST(CommandLine, AnExerciseIsMarkedWithOrWithoutAResume) {
             "zqproj: unknown option '--x'\nTry 'zqproj --help'.\n");
 }
 
+// The options that take a file: next argument or after "=", never empty, and only together where
+// they make sense (nothing to record on no terminal; screens only of a run on no terminal).
+TEST(CommandLine, OptionsWithAFile) {
+  struct Case {
+    std::vector<const char*> arguments;
+    CommandAction action;
+    std::string record, keys, screens;
+  };
+  const Case cases[] = {
+      {{"--record", "run.cast"}, CommandAction::run, "run.cast", "", ""},
+      {{"--record=run.cast", "--resume"}, CommandAction::run, "run.cast", "", ""},
+      {{"--rec", "--help"}, CommandAction::run, "--help", "", ""},  // the value, whatever it looks like
+      {{"--re", "x"}, CommandAction::usage_error, "", "", ""},      // --record or --resume
+      {{"--record"}, CommandAction::usage_error, "", "", ""},
+      {{"--record="}, CommandAction::usage_error, "", "", ""},
+      {{"--keys", "drill.keys", "--screens", "out.txt"}, CommandAction::run, "", "drill.keys", "out.txt"},
+      {{"--k=drill.keys"}, CommandAction::run, "", "drill.keys", ""},
+      {{"--screens", "out.txt"}, CommandAction::usage_error, "", "", "out.txt"},
+      {{"--keys", "a", "--record", "b"}, CommandAction::usage_error, "b", "a", ""},
+      {{"--=x"}, CommandAction::usage_error, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parsed(c.arguments);
+    std::string shown;
+    for (const char* a : c.arguments) shown += std::string(" '") + a + "'";
+    EXPECT_EQ(line.action, c.action) << shown;
+    if (line.action != CommandAction::run) {
+      EXPECT_NE(line.problem, "") << shown;  // said, with "Try --help"
+      continue;
+    }
+    EXPECT_EQ(line.record_file, c.record) << shown;
+    EXPECT_EQ(line.keys_file, c.keys) << shown;
+    EXPECT_EQ(line.screens_file, c.screens) << shown;
+  }
+}
+
 TEST(CommandLine, TheNameStartedUnderChoosesTheFirstProgram) {
   const std::pair<const char*, ProgramId> cases[] = {
       {"zqstart", ProgramId::start},       {"/opt/bin/zqmeteo", ProgramId::meteo},
@@ -86,8 +122,9 @@ TEST(CommandLine, HelpFitsTheTerminalAndNamesEveryOptionAndProgram) {
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
   for (const char* word :
-       {"--resume", "--exercise", "--help", "--version", "zqstart", "zqmeteo", "zqproj", "zqfield", "zqcross",
-        "zqtrack", "zqguide", "DRIVE.ZQX", "run.state", "assessments.jsonl", "Exit status"})
+       {"--resume", "--exercise", "--record FILE", "--keys FILE", "--screens OUT", "--help", "--version",
+        "zqstart", "zqmeteo", "zqproj", "zqfield", "zqcross", "zqtrack", "zqguide", "DRIVE.ZQX", "run.state",
+        "assessments.jsonl", "Exit status"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
   EXPECT_EQ(usage_line("zqtrack").find('\n'), std::string::npos);
   EXPECT_EQ(version_text("zqtrack"), "zqtrack (ZEPHRAX) " ZEPHRAX_VERSION "\n");

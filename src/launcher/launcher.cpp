@@ -12,12 +12,15 @@
 #include "launcher/command_line.h"
 #include "launcher/programs.h"
 #include "launcher/record_check.h"
+#include "launcher/scenario.h"
 #include "launcher/state_file.h"
 #include "log/assessment_log.h"
 #include "platform/files/files.h"
+#include "platform/headless/headless.h"
 #include "platform/printer/printer_device.h"
 #include "platform/settings/settings.h"
 #include "platform/sound/sound_setting.h"
+#include "platform/terminal/recording.h"
 #include "platform/terminal/terminal.h"
 #include "record/drive_file.h"
 
@@ -131,6 +134,56 @@ std::function<void(ProgramId)> saving_each_start(Context& context,
   };
 }
 
+namespace {
+
+// What an unattended run (--keys) and a recorded one (--record) need before the run begins: each
+// refused in one line, as a wrong option is.
+struct RunOptions {
+  std::optional<std::vector<Key>> keys;
+  std::optional<ScreenTranscript> screens;
+  std::optional<TerminalRecording> recording;
+};
+
+bool open_run_options(const CommandLine& line, RunOptions& options) {
+  const char* command = line.command.c_str();
+  if (!line.keys_file.empty()) {
+    auto keys = scenario_keys(line.keys_file);
+    if (auto* problem = std::get_if<std::string>(&keys)) {
+      std::cerr << command << ": " << *problem << "\n";
+      return false;
+    }
+    options.keys = std::get<std::vector<Key>>(std::move(keys));
+  }
+  std::string_view doing;
+  try {
+    doing = "cannot write the screens: ";
+    if (!line.screens_file.empty()) options.screens.emplace(line.screens_file);
+    doing = "cannot record the run: ";
+    if (!line.record_file.empty()) options.recording.emplace(line.record_file, line.resume);
+  } catch (const std::exception& e) {
+    std::cerr << command << ": " << doing << e.what() << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The programs on the headless backend with the scenario's keys. Returns the exit status: 0 when
+// the run ended, 3 (with the screen it stopped at on standard output) when the keys ran out.
+int run_scenario(const char* command, const std::string& keys_file, Context& context, ProgramId first) {
+  try {
+    run_programs(context, first, [](ProgramId) {});
+    return 0;
+  } catch (const ScriptExhausted&) {
+    context.sound.stop();
+    std::cerr << command << ": the keys of " << printable_path(keys_file)
+              << " ran out before the run ended; it stopped at this screen:\n";
+    std::cout << screen_text(context.console.screen()) << std::flush;
+    return 3;
+  }
+}
+
+}  // namespace
+
 int launch(int argc, const char* const* argv) {
   const CommandLine line = parse_command_line(argc, argv);
   const char* command = line.command.c_str();
@@ -171,6 +224,8 @@ int launch(int argc, const char* const* argv) {
     // A run begun as an exercise stays one; a resume may still mark it.
     run.exercise = run.exercise || exercise;
   }
+  RunOptions options;
+  if (!open_run_options(line, options)) return 2;
 
   PrinterDevice printer(PrinterDevice::from_environment());
   if (run.exercise) printer.mark_exercise();
@@ -187,34 +242,50 @@ int launch(int argc, const char* const* argv) {
   std::string save_failure;
   int status = 0;
   bool run_ended = false;
-  try {
-    TerminalBackend terminal;
-    Console console(terminal, timing);
+  // The run on a backend: the console as the run left it, when it is resumed; an exercise marked.
+  auto run_on = [&](Backend& backend, const std::function<void(Context&)>& go) {
+    Console console(backend, timing);
     if (run.console) console.restore(*run.console);
-    if (run.exercise) {
-      console.mark_exercise();
-      terminal.set_window_title("ZEPHRAX - EXERCISE EXERCISE EXERCISE");
-    }
+    if (run.exercise) console.mark_exercise();
     Context context{run.record, console, printer, clock, sound, program_installed, assessments};
-    std::optional<SavedRun> last_saved;
-    auto save_state = [&](const SavedRun& saved) {
-      last_saved = saved;
-      try {
-        save_run(state(), saved);
-        save_failure.clear();  // only the last save counts: that is what a resume would find
-      } catch (const std::exception& e) {
-        // The run goes on: an emergency calculation matters more than its saved copy. The next
-        // hand-over tries again.
-        save_failure = e.what();
-      }
-    };
-    run_programs(context, run.program, saving_each_start(context, save_state));
-    // A run that came to its end is kept, but marked, so that --resume does not reopen it.
-    if (last_saved) {
-      last_saved->ended = true;
-      save_state(*last_saved);
+    go(context);
+  };
+  try {
+    if (options.keys) {
+      // No terminal, and no saved run: a scenario is run again from its file, and the run an
+      // operator may yet resume is left as it is.
+      HeadlessBackend headless;
+      for (Key key : *options.keys) headless.press(key);
+      if (options.screens) headless.on_key_wait([&](const Screen& screen) { options.screens->add(screen); });
+      run_on(headless, [&](Context& context) {
+        status = run_scenario(command, line.keys_file, context, run.program);
+        run_ended = status == 0;
+      });
+    } else {
+      TerminalBackend terminal(options.recording ? &*options.recording : nullptr);
+      if (run.exercise) terminal.set_window_title("ZEPHRAX - EXERCISE EXERCISE EXERCISE");
+      run_on(terminal, [&](Context& context) {
+        std::optional<SavedRun> last_saved;
+        auto save_state = [&](const SavedRun& saved) {
+          last_saved = saved;
+          try {
+            save_run(state(), saved);
+            save_failure.clear();  // only the last save counts: that is what a resume would find
+          } catch (const std::exception& e) {
+            // The run goes on: an emergency calculation matters more than its saved copy. The next
+            // hand-over tries again.
+            save_failure = e.what();
+          }
+        };
+        run_programs(context, run.program, saving_each_start(context, save_state));
+        // A run that came to its end is kept, but marked, so that --resume does not reopen it.
+        if (last_saved) {
+          last_saved->ended = true;
+          save_state(*last_saved);
+        }
+        run_ended = true;
+      });
     }
-    run_ended = true;
   } catch (const RunInterrupted& interrupted) {
     status = interrupted.exit_status;
     if (!interrupted.reason.empty()) std::cerr << command << ": " << interrupted.reason << "\n";
@@ -234,6 +305,10 @@ int launch(int argc, const char* const* argv) {
   if (!sound_problem.empty()) std::cerr << command << ": " << sound_problem << "\n";
   if (!save_failure.empty()) std::cerr << command << ": the run could not be saved: " << save_failure << "\n";
   if (std::string lost = assessments.failure(); !lost.empty()) std::cerr << command << ": " << lost << "\n";
+  if (options.recording && !options.recording->failure().empty())
+    std::cerr << command << ": " << options.recording->failure() << "\n";
+  if (options.screens && !options.screens->failure().empty())
+    std::cerr << command << ": " << options.screens->failure() << "\n";
   return status;
 }
 

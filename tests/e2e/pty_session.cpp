@@ -94,24 +94,25 @@ int exit_code_of(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 
 
 struct VTermCallbacks {
   static int settermprop(VTermProp prop, VTermValue* value, void* user) {
-    auto* session = static_cast<PtySession*>(user);
-    if (prop == VTERM_PROP_ALTSCREEN) session->alternate_screen_ = value->boolean;
-    if (prop == VTERM_PROP_CURSORVISIBLE) session->cursor_visible_ = value->boolean;
-    if (prop == VTERM_PROP_TITLE && value->string) session->window_title_ = value->string;
+    auto* terminal = static_cast<TerminalScreen*>(user);
+    if (prop == VTERM_PROP_ALTSCREEN) terminal->alternate_screen_ = value->boolean;
+    if (prop == VTERM_PROP_CURSORVISIBLE) terminal->cursor_visible_ = value->boolean;
+    if (prop == VTERM_PROP_TITLE && value->string) terminal->window_title_ = value->string;
     return 1;
   }
+  // A change of the counted cell, among the cells of the rectangle that changed.
   static int damage(VTermRect rect, void* user) {
-    auto* session = static_cast<PtySession*>(user);
-    if (const auto& cell = session->counted_cell_) {
+    auto* terminal = static_cast<TerminalScreen*>(user);
+    if (const auto& cell = terminal->counted_cell_) {
       const int row = cell->first - 1, column = cell->second - 1;
       if (row >= rect.start_row && row < rect.end_row && column >= rect.start_col && column < rect.end_col)
-        ++session->writes_counted_;
+        ++terminal->writes_counted_;
     }
     return 1;
   }
-  // The emulator's answers to the program's queries go back to the program.
   static void output(const char* bytes, size_t length, void* user) {
-    static_cast<PtySession*>(user)->send(std::string_view(bytes, length));
+    auto* terminal = static_cast<TerminalScreen*>(user);
+    if (terminal->answer_) terminal->answer_(std::string_view(bytes, length));
   }
 };
 
@@ -128,15 +129,7 @@ const VTermScreenCallbacks screen_callbacks = {
 };
 }  // namespace
 
-PtySession::PtySession(const std::string& program, std::vector<std::string> arguments, TerminalSize size,
-                       std::filesystem::path state_directory, double time_scale)
-    : size_(size), time_scale_(time_scale) {
-  work_directory_ = temp_root_ / "run";
-  printer_file_ = temp_root_ / "printer.out";
-  state_directory_ = state_directory.empty() ? temp_root_ / "state" : std::move(state_directory);
-  std::filesystem::create_directories(state_directory_);
-  std::filesystem::copy(ZQ_RUN_DIR, work_directory_, std::filesystem::copy_options::recursive);
-
+TerminalScreen::TerminalScreen(TerminalSize size) : size_(size) {
   vterm_ = vterm_new(size.rows, size.columns);
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, VTermCallbacks::output, this);
@@ -144,7 +137,58 @@ PtySession::PtySession(const std::string& program, std::vector<std::string> argu
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_set_callbacks(screen_, &screen_callbacks, this);
   vterm_screen_reset(screen_, 1);
+}
 
+TerminalScreen::~TerminalScreen() { vterm_free(vterm_); }
+
+void TerminalScreen::feed(std::string_view bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
+
+void TerminalScreen::resize(TerminalSize size) {
+  size_ = size;
+  vterm_set_size(vterm_, size.rows, size.columns);
+}
+
+bool TerminalScreen::contains(std::string_view text) const {
+  for (int row = 1; row <= size_.rows; ++row)
+    if (row_text(row).find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string TerminalScreen::text_at(int row, int column, int length) const {
+  std::string text;
+  for (int c = column; c < column + length && c <= size_.columns; ++c) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, c - 1}, &cell);
+    append_utf8(text, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
+  }
+  return text;
+}
+
+std::string TerminalScreen::row_text(int row) const { return text_at(row, 1, size_.columns); }
+
+CellColours TerminalScreen::colours_at(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return {palette_index(cell.fg, true), palette_index(cell.bg, false), cell.attrs.bold != 0,
+          cell.attrs.blink != 0};
+}
+
+std::string TerminalScreen::screen_dump() const {
+  std::string dump;
+  for (int row = 1; row <= size_.rows; ++row) dump += row_text(row) + "\n";
+  return dump;
+}
+
+PtySession::PtySession(const std::string& program, std::vector<std::string> arguments, TerminalSize size,
+                       std::filesystem::path state_directory, double time_scale)
+    : terminal_(size), time_scale_(time_scale) {
+  work_directory_ = temp_root_ / "run";
+  printer_file_ = temp_root_ / "printer.out";
+  state_directory_ = state_directory.empty() ? temp_root_ / "state" : std::move(state_directory);
+  std::filesystem::create_directories(state_directory_);
+  std::filesystem::copy(ZQ_RUN_DIR, work_directory_, std::filesystem::copy_options::recursive);
+  // The emulator's answers to the program's queries go back to the program.
+  terminal_.on_answer([this](std::string_view bytes) { send(bytes); });
   start(program, arguments);
 }
 
@@ -158,8 +202,8 @@ void PtySession::start(const std::string& program, const std::vector<std::string
   std::string directory = work_directory_.string();
 
   winsize window{};
-  window.ws_row = static_cast<unsigned short>(size_.rows);
-  window.ws_col = static_cast<unsigned short>(size_.columns);
+  window.ws_row = static_cast<unsigned short>(size().rows);
+  window.ws_col = static_cast<unsigned short>(size().columns);
   child_ = forkpty(&master_, nullptr, nullptr, &window);
   if (child_ < 0) throw std::runtime_error("forkpty failed");
   if (child_ == 0) {
@@ -172,7 +216,6 @@ void PtySession::start(const std::string& program, const std::vector<std::string
 PtySession::~PtySession() {
   stop_child();
   if (master_ >= 0) close(master_);
-  if (vterm_) vterm_free(vterm_);
 }
 
 void PtySession::stop_child() {
@@ -213,7 +256,7 @@ bool PtySession::pump(milliseconds wait, const std::function<bool()>& until) {
   for (;;) {
     ssize_t got = read(master_, buffer, sizeof buffer);
     if (got <= 0) break;
-    vterm_input_write(vterm_, buffer, static_cast<size_t>(got));
+    terminal_.feed(std::string_view(buffer, static_cast<size_t>(got)));
     output_.append(buffer, static_cast<std::size_t>(got));
     any = true;
     if (until && until()) break;
@@ -241,44 +284,12 @@ bool PtySession::wait_for_text(std::string_view text, milliseconds timeout) {
   return wait_until([&] { return screen_contains(text); }, timeout);
 }
 
-bool PtySession::screen_contains(std::string_view text) const {
-  for (int row = 1; row <= size_.rows; ++row)
-    if (row_text(row).find(text) != std::string::npos) return true;
-  return false;
-}
-
-std::string PtySession::text_at(int row, int column, int length) const {
-  std::string text;
-  for (int c = column; c < column + length && c <= size_.columns; ++c) {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, c - 1}, &cell);
-    append_utf8(text, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
-  }
-  return text;
-}
-
-std::string PtySession::row_text(int row) const { return text_at(row, 1, size_.columns); }
-
-CellColours PtySession::colours_at(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-  return {palette_index(cell.fg, true), palette_index(cell.bg, false), cell.attrs.bold != 0,
-          cell.attrs.blink != 0};
-}
-
-std::string PtySession::screen_dump() const {
-  std::string dump;
-  for (int row = 1; row <= size_.rows; ++row) dump += row_text(row) + "\n";
-  return dump;
-}
-
 void PtySession::resize(TerminalSize size) {
-  size_ = size;
   winsize window{};
   window.ws_row = static_cast<unsigned short>(size.rows);
   window.ws_col = static_cast<unsigned short>(size.columns);
   ioctl(master_, TIOCSWINSZ, &window);
-  vterm_set_size(vterm_, size.rows, size.columns);
+  terminal_.resize(size);
 }
 
 void PtySession::hang_up() {

@@ -40,6 +40,52 @@ struct CellColours {
   bool blink = false;
 };
 
+// A terminal emulator (libvterm) showing what it is fed: a program's output as it comes, or the
+// output a recording holds.
+class TerminalScreen {
+ public:
+  explicit TerminalScreen(TerminalSize size);
+  ~TerminalScreen();
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+  void feed(std::string_view bytes);
+  // Where the emulator's answers to the program's queries go.
+  void on_answer(std::function<void(std::string_view)> answer) { answer_ = std::move(answer); }
+  void resize(TerminalSize size);
+  TerminalSize size() const { return size_; }
+
+  // Terminal coordinates, 1-based. Texts are UTF-8.
+  std::string row_text(int row) const;
+  std::string text_at(int row, int column, int length) const;
+  CellColours colours_at(int row, int column) const;
+  std::string screen_dump() const;  // every row
+  bool contains(std::string_view text) const;
+  bool in_alternate_screen() const { return alternate_screen_; }
+  bool cursor_visible() const { return cursor_visible_; }
+  const std::string& window_title() const { return window_title_; }
+
+  // From now on, counts the times the cell at the row and column is changed.
+  void count_writes_at(int row, int column) {
+    counted_cell_ = {row, column};
+    writes_counted_ = 0;
+  }
+  int writes_counted() const { return writes_counted_; }
+
+ private:
+  TerminalSize size_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  bool alternate_screen_ = false;
+  bool cursor_visible_ = true;
+  std::optional<std::pair<int, int>> counted_cell_;
+  int writes_counted_ = 0;
+  std::string window_title_;
+  std::function<void(std::string_view)> answer_;
+
+  friend struct VTermCallbacks;
+};
+
 class PtySession {
  public:
   // Starts `program` with `arguments`; throws std::runtime_error when it cannot be started.
@@ -60,16 +106,19 @@ class PtySession {
   bool wait_until(const std::function<bool()>& condition, milliseconds timeout = default_timeout);
   // Reads output until the program has been quiet for a moment.
   void settle();
-  bool screen_contains(std::string_view text) const;
+  bool screen_contains(std::string_view text) const { return terminal_.contains(text); }
 
   // Terminal coordinates, 1-based. Texts are UTF-8.
-  std::string row_text(int row) const;
-  std::string text_at(int row, int column, int length) const;
-  CellColours colours_at(int row, int column) const;
-  std::string screen_dump() const;  // every row, for failure messages
+  std::string row_text(int row) const { return terminal_.row_text(row); }
+  std::string text_at(int row, int column, int length) const {
+    return terminal_.text_at(row, column, length);
+  }
+  CellColours colours_at(int row, int column) const { return terminal_.colours_at(row, column); }
+  std::string screen_dump() const { return terminal_.screen_dump(); }  // every row, for failure messages
+  const TerminalScreen& terminal() const { return terminal_; }
 
   void resize(TerminalSize size);
-  TerminalSize size() const { return size_; }
+  TerminalSize size() const { return terminal_.size(); }
 
   // Closes the terminal as a closed window would: the program gets a hang-up.
   void hang_up();
@@ -84,15 +133,12 @@ class PtySession {
   const std::string& output() const { return output_; }
 
   // From now on, counts the times the program changes the terminal's cell at the row and column.
-  void count_writes_at(int row, int column) {
-    counted_cell_ = {row, column};
-    writes_counted_ = 0;
-  }
-  int writes_counted() const { return writes_counted_; }
+  void count_writes_at(int row, int column) { terminal_.count_writes_at(row, column); }
+  int writes_counted() const { return terminal_.writes_counted(); }
 
-  bool in_alternate_screen() const { return alternate_screen_; }
-  bool cursor_visible() const { return cursor_visible_; }
-  const std::string& window_title() const { return window_title_; }
+  bool in_alternate_screen() const { return terminal_.in_alternate_screen(); }
+  bool cursor_visible() const { return terminal_.cursor_visible(); }
+  const std::string& window_title() const { return terminal_.window_title(); }
   const std::filesystem::path& work_directory() const { return work_directory_; }
   const std::filesystem::path& printer_file() const { return printer_file_; }
   // Everything the program has sent to its printer so far.
@@ -111,22 +157,13 @@ class PtySession {
   std::filesystem::path work_directory_;
   std::filesystem::path printer_file_;
   std::filesystem::path state_directory_;
-  TerminalSize size_;
+  TerminalScreen terminal_;
   double time_scale_;
   int master_ = -1;
   pid_t child_ = -1;
   std::optional<int> exit_code_;
   std::optional<rusage> usage_;
   std::string output_;
-  VTerm* vterm_ = nullptr;
-  VTermScreen* screen_ = nullptr;
-  bool alternate_screen_ = false;
-  std::optional<std::pair<int, int>> counted_cell_;
-  int writes_counted_ = 0;
-  bool cursor_visible_ = true;
-  std::string window_title_;
-
-  friend struct VTermCallbacks;
 };
 
 }  // namespace zq::e2e

@@ -14,8 +14,8 @@ done
 for command in "${program_commands[@]}"; do
   grep -q "^\.B $command" "$page" || fail "program $command not described"
 done
-for option in resume exercise help version; do
-  grep -q "^\.B \\\\-\\\\-$option" "$page" || fail "option --$option not described"
+for option in resume exercise record keys screens help version; do
+  grep -q "^\.BI\? \\\\-\\\\-$option" "$page" || fail "option --$option not described"
 done
 for variable in $(grep -o '^| `ZEPHRAX_[A-Z_]*`' "$readme" | tr -d '|` '); do
   grep -q "^\.B $variable$" "$page" || fail "README's setting $variable is not in ENVIRONMENT"

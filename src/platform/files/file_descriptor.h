@@ -12,6 +12,12 @@ class FileDescriptor {
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   ~FileDescriptor() { close(); }
   int get() const { return fd_; }
+  // Hands the descriptor over: its new holder closes it.
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes it now; false when closing failed (a write that only then turned out lost).
   bool close() {
     int fd = fd_;

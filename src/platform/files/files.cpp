@@ -106,7 +106,8 @@ std::variant<std::string, FileProblem> read_whole_file(const fs::path& file, std
     if (got < 0) return FileProblem{std::string("cannot be read: ") + std::strerror(errno)};
     if (got == 0) return content;
     content.append(buffer, static_cast<std::size_t>(got));
-    if (content.size() > max_size) return FileProblem{"is too large to be a saved run"};
+    if (content.size() > max_size)
+      return FileProblem{"is too large (more than " + std::to_string(max_size) + " bytes)"};
   }
 }
 
@@ -118,6 +119,26 @@ std::variant<std::string, FileProblem> read_regular_file(const fs::path& file, s
 
 std::variant<std::string, FileProblem> read_private_file(const fs::path& file, std::size_t max_size) {
   return read_whole_file(file, max_size, true);
+}
+
+int open_private_output(const fs::path& file, bool keep_content) {
+  // Non-blocking: a FIFO planted in its place must not hold the run up before it is refused.
+  FileDescriptor fd(::open(
+      file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+  if (fd.get() < 0) {
+    if (errno == ELOOP) throw std::runtime_error(printable_path(file) + " is a symbolic link");
+    throw std::runtime_error(system_error("cannot open", file));
+  }
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) throw std::runtime_error(system_error("cannot look at", file));
+  if (!S_ISREG(info.st_mode)) throw std::runtime_error(printable_path(file) + " is not a regular file");
+  if (info.st_uid != ::geteuid()) throw std::runtime_error(printable_path(file) + " belongs to another user");
+  if (info.st_nlink != 1) throw std::runtime_error(printable_path(file) + " has other names (hard links)");
+  if ((info.st_mode & 07777) != 0600 && ::fchmod(fd.get(), 0600) != 0)
+    throw std::runtime_error(system_error("cannot make private", file));
+  if (!keep_content && ::ftruncate(fd.get(), 0) != 0)
+    throw std::runtime_error(system_error("cannot empty", file));
+  return fd.release();
 }
 
 void make_private_directories(const fs::path& directory) {

@@ -78,6 +78,12 @@ std::variant<std::string, FileProblem> read_regular_file(const std::filesystem::
 std::variant<std::string, FileProblem> read_private_file(const std::filesystem::path& file,
                                                          std::size_t max_size);
 
+// Opens a file the operator named, for reading and appending: created with mode 0600 when
+// missing, never through a symbolic link planted in its place, and only a regular file of the
+// user's own with no other name (a hard link); its mode becomes 0600. Emptied unless
+// `keep_content`. Returns the open descriptor; throws std::runtime_error naming the path.
+int open_private_output(const std::filesystem::path& file, bool keep_content);
+
 // Creates each missing directory of the path with mode 0700. Throws std::runtime_error.
 void make_private_directories(const std::filesystem::path& directory);
 

@@ -28,6 +28,7 @@ void HeadlessBackend::advance_to(SteadyTime t) {
 }
 
 std::optional<Key> HeadlessBackend::wait_key(std::optional<SteadyTime> deadline) {
+  if (on_key_wait_ && !screens_.empty()) on_key_wait_(screens_.back());
   for (;;) {
     if (script_.empty()) throw ScriptExhausted();
     auto step = std::move(script_.front());

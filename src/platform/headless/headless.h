@@ -31,6 +31,11 @@ class HeadlessBackend : public Backend {
   // (the operator mending a printer before pressing a key, say).
   HeadlessBackend& then(std::function<void()> action);
   bool script_done() const { return script_.empty(); }
+  // Called with the screen shown as each wait for a key begins: what the operator answers.
+  HeadlessBackend& on_key_wait(std::function<void(const Screen&)> shown) {
+    on_key_wait_ = std::move(shown);
+    return *this;
+  }
 
   void present(const Screen& screen) override;
   std::optional<Key> wait_key(std::optional<SteadyTime> deadline) override;
@@ -50,6 +55,7 @@ class HeadlessBackend : public Backend {
 
   std::deque<std::variant<Key, std::function<void()>>> script_;
   std::vector<Screen> screens_;
+  std::function<void(const Screen&)> on_key_wait_;
   SteadyTime now_{};
   int beeps_ = 0;
 };

@@ -262,7 +262,7 @@ bool input_within_escape_delay() {
 
 // ---- life -----------------------------------------------------------------
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(TerminalRecording* recording) : recording_(recording) {
   std::setlocale(LC_CTYPE, "");  // the character set is all the terminal needs of the locale
   refuse_unusable_terminal();
   termios modes{};
@@ -294,6 +294,7 @@ TerminalBackend::TerminalBackend() {
   set_escdelay(escape_delay_ms);
   utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   painter_.emplace(codes_of_this_terminal(utf8_locale), palette_of_this_terminal());
+  if (recording_) recording_->start(COLS, LINES, termname());
   // The library's one drawing: the terminal set up for full-screen use and cleared.
   wnoutrefresh(stdscr);
   wnoutrefresh(input_);
@@ -308,7 +309,7 @@ void TerminalBackend::restore() {
   signals::disarm_terminal_restore();
   signals::watch_terminal_input({});
   if (current_terminal == this) current_terminal = nullptr;
-  send(capability("sgr0") + capability("cnorm") + title_restore_);
+  send_out(capability("sgr0") + capability("cnorm") + title_restore_);
   mvcur(-1, -1, LINES - 1, 0);  // the library knows nothing of where the painter left the cursor
   endwin();
   std::fflush(stdout);
@@ -323,7 +324,7 @@ void TerminalBackend::set_window_title(std::string_view title) {
   // xterm's (its title saved on their stack first, and taken back from it at the end).
   const std::string to_status_line = capability("tsl"), from_status_line = capability("fsl");
   if (tigetflag("hs") > 0 && !to_status_line.empty() && !from_status_line.empty()) {
-    send(with_parameters(to_status_line, 0) + text + from_status_line);
+    send_out(with_parameters(to_status_line, 0) + text + from_status_line);
     title_restore_ = capability("dsl");
     return;
   }
@@ -343,7 +344,14 @@ void TerminalBackend::interrupt(int exit_status) {
 }
 
 void TerminalBackend::beep() {
-  if (active_) ::beep();
+  if (!active_) return;
+  ::beep();
+  if (recording_) recording_->output("\a");  // the library sends it (or a flash) itself
+}
+
+void TerminalBackend::send_out(std::string_view bytes) {
+  send(bytes);
+  if (recording_) recording_->output(bytes);
 }
 
 // ---- drawing --------------------------------------------------------------
@@ -359,8 +367,9 @@ void TerminalBackend::present(const Screen& screen) {
 void TerminalBackend::draw() {
   if (!shown_) return;
   drawn_size_ = {LINES, COLS};
-  send(fits() ? painter_->paint(*shown_, LINES, COLS)
-              : painter_->paint_message(too_small_message, LINES, COLS));
+  if (recording_) recording_->resize(COLS, LINES);
+  send_out(fits() ? painter_->paint(*shown_, LINES, COLS)
+                  : painter_->paint_message(too_small_message, LINES, COLS));
 }
 
 // ---- keys -----------------------------------------------------------------

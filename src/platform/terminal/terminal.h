@@ -11,6 +11,7 @@
 
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
+#include "platform/terminal/recording.h"
 #include "screen/backend.h"
 
 // The terminal library's window type.
@@ -20,8 +21,9 @@ namespace zq {
 
 class TerminalBackend : public Backend {
  public:
-  // Takes over the terminal; throws std::runtime_error when it cannot be used.
-  TerminalBackend();
+  // Takes over the terminal; throws std::runtime_error when it cannot be used. Everything
+  // sent to the terminal from then on also goes to the recording, when there is one.
+  explicit TerminalBackend(TerminalRecording* recording = nullptr);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -40,6 +42,8 @@ class TerminalBackend : public Backend {
 
  private:
   void draw();
+  // Sends the bytes to the terminal and the recording.
+  void send_out(std::string_view bytes);
   bool fits() const;
   // The next key ncurses has, if any; handles resizes and the keys that end the run.
   std::optional<Key> take_input();
@@ -50,7 +54,8 @@ class TerminalBackend : public Backend {
 
   bool active_ = false;
   std::string title_restore_;  // what gives the window title back
-  _win_st* input_ = nullptr;   // the window keys are read through
+  TerminalRecording* recording_;
+  _win_st* input_ = nullptr;  // the window keys are read through
   std::optional<Painter> painter_;
   std::optional<Screen> shown_;
   std::pair<int, int> drawn_size_{-1, -1};  // lines and columns of the last drawing

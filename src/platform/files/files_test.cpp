@@ -1,0 +1,85 @@
+#include "platform/files/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/files/file_descriptor.h"
+#include "testing/temporary_directory.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string content_of(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A path the operator names may have had something planted in its place: written through none of
+// it, and none of it changed.
+TEST(PrivateOutput, RefusesWhatWasPlantedInItsPlace) {
+  testing::TemporaryDirectory directory;
+  const fs::path target = directory.path() / "precious";
+  std::ofstream(target) << "keep";
+  const fs::path link = directory.path() / "link";
+  fs::create_symlink(target, link);
+  const fs::path fifo = directory.path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path hard = directory.path() / "hard";
+  fs::create_hard_link(target, hard);
+  const fs::path others = directory.path() / "others";
+  std::ofstream(others) << "theirs";
+  const bool can_give_away = chown(others.c_str(), 4321, 4321) == 0;  // only as root
+
+  struct Case {
+    fs::path path;
+    std::string said;
+  };
+  std::vector<Case> cases = {{link, "is a symbolic link"},
+                             {fifo, "is not a regular file"},
+                             {hard, "has other names"},
+                             {directory.path(), "Is a directory"}};
+  if (can_give_away) cases.push_back({others, "belongs to another user"});
+  for (const Case& c : cases)
+    for (bool keep : {false, true}) {
+      try {
+        FileDescriptor(open_private_output(c.path, keep));
+        ADD_FAILURE() << c.path << " was opened";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+      }
+    }
+  EXPECT_EQ(content_of(target), "keep");
+  EXPECT_EQ(content_of(others), "theirs");
+}
+
+TEST(PrivateOutput, MadePrivateAndEmptiedOrKept) {
+  testing::TemporaryDirectory directory;
+  const fs::path file = directory.path() / "out";
+  FileDescriptor(open_private_output(file, false));
+  struct stat info;
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);  // created so
+
+  std::ofstream(file) << "before";
+  chmod(file.c_str(), 0644);
+  {
+    FileDescriptor kept(open_private_output(file, true));
+    ASSERT_EQ(write(kept.get(), "+", 1), 1);  // at the end
+  }
+  EXPECT_EQ(content_of(file), "before+");
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);  // no longer open to others
+  FileDescriptor(open_private_output(file, false));
+  EXPECT_EQ(content_of(file), "");
+}
+
+}  // namespace
+}  // namespace zq
