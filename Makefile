@@ -36,7 +36,9 @@ test: deps
 # but for the package check and the time budgets, which are about release binaries.
 test-sanitized: deps
 	@# Lighter optimisation and line tables only: a third less compile time, stacks still named.
-	cmake -S . -B $(SANITIZED) $(CMAKE_FLAGS) -DZEPHRAX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+	@# Warnings are errors in the release build only: at -O1 with the sanitizers GCC warns of
+	@# values it cannot see initialised inside the standard library's regular expressions.
+	cmake -S . -B $(SANITIZED) -DZEPHRAX_WERROR=OFF -DZEPHRAX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 	cmake --build $(SANITIZED) -j $(JOBS)
 	cd $(SANITIZED) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^(system\.package|bench\..*)$$'
 

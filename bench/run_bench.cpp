@@ -13,6 +13,7 @@
 //      resident memory against one `dialog --msgbox`.
 //
 //   bench_run            every figure, one line each
+//   bench_run --animations  the figures of the animations alone
 //   bench_run --check    the byte ratio of the whole run alone (deterministic); fails (exit 1)
 //                        when it misses its budget
 
@@ -333,10 +334,13 @@ AnimationFigures measure(const Animation& animation, bool marked) {
   session.send(animation.begin.keys);
   AnimationFigures figures;
   double cpu_after = 0;
+  Clock::time_point end;
   if (animation.end.empty()) {
-    // The closing screen, its twinkle, then the cleared screen; the run then ends.
+    // The closing screen, its twinkle, then the cleared screen; the run then ends. The animation
+    // ends with the cleared screen: the terminal's restore at the exit is no frame of it.
     time_until_text(session, start, "THANK YOU!");
     session.wait_until([&] { return !session.screen_contains("THANK YOU!"); }, long_wait);
+    end = Clock::now();
     figures.seconds = seconds_since(start);
     if (session.wait_for_exit(long_wait) != 0 || !session.usage())
       throw std::runtime_error("the run did not end");
@@ -345,8 +349,8 @@ AnimationFigures measure(const Animation& animation, bool marked) {
     if (animation.end == help_menu) session.wait_until([&] { return !session.screen_contains(help_menu); });
     figures.seconds = time_until_text(session, start, animation.end, animation.timeout);
     cpu_after = cpu_seconds(session.pid());
+    end = Clock::now();
   }
-  const auto end = Clock::now();
   figures.cpu_per_second = (cpu_after - before) / figures.seconds;
   if (marked) {
     session.wait_for_exit(milliseconds(0));
@@ -473,8 +477,13 @@ int main(int argc, char** argv) {
   using namespace zq::bench;
   const bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
   if (argc > 1 && std::strcmp(argv[1], "--sixty-frames") == 0) return sixty_frames();
+  const bool animations_only = argc > 1 && std::strcmp(argv[1], "--animations") == 0;
   try {
     print_conditions();
+    if (animations_only) {
+      animations_figures();
+      return 0;
+    }
     if (!check) {
       start_up();
       hand_over();
