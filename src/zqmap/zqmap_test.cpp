@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -32,6 +33,15 @@ std::string contents(const std::filesystem::path& file) {
 constexpr const char* plant =
     "ZEPHRAX_SITE_LATITUDE=39.74 ZEPHRAX_SITE_LONGITUDE=-75.53 ZEPHRAX_SITE_NAME=Works";
 
+// The sanitizers' settings of a sanitized build (its leak suppressions among them) go on to the
+// command, whatever else the clean environment leaves out.
+std::string sanitizer_settings() {
+  std::string settings;
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+    if (const char* value = std::getenv(name)) settings += std::string(" ") + name + "='" + value + "'";
+  return settings;
+}
+
 class ZqmapCommand : public ::testing::Test {
  protected:
   ZqmapCommand() { std::filesystem::create_directory(directory_ / "state"); }
@@ -42,8 +52,9 @@ class ZqmapCommand : public ::testing::Test {
   // every output into the directory.
   Outcome zqmap(const std::string& site, const std::string& arguments = "") {
     const std::string d = directory_.path().string();
-    const std::string command = "cd " + d + " && env -i PATH=/usr/bin:/bin XDG_CONFIG_HOME=" + d +
-                                "/config ZEPHRAX_STATE_DIR=" + d + "/state " + site + " " + ZQMAP_COMMAND +
+    const std::string command = "cd " + d + " && env -i PATH=/usr/bin:/bin " + sanitizer_settings() +
+                                " XDG_CONFIG_HOME=" + d + "/config ZEPHRAX_STATE_DIR=" + d + "/state " +
+                                site + " " + ZQMAP_COMMAND +
                                 " --geojson out.geojson --kml out.kml --png out.png" +
                                 " --pdf out.pdf --plot plot.png " + arguments + " >stdout 2>stderr";
     const int status = std::system(command.c_str());
