@@ -1,10 +1,8 @@
 #pragma once
-// The printer: printed lines of code page 437 text and the printer's escape codes, and the port
-// they are sent through.
+// The printer: a dot-matrix line printer fed code page 437 text and the printer's
+// escape codes, reached through the port below (platform/printer/ has the device
+// or file and the CUPS queue).
 
-#include <chrono>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,14 +42,22 @@ inline void add_empty_lines(std::vector<PrintLine>& lines, int count) {
   lines.insert(lines.end(), count, PrintLine());
 }
 
-// The printer as the programs see it: a dot-matrix line printer that takes bytes (the platform
-// reaches it through a device or a file). Every failure throws DeviceError with the number the
-// error screens know: 27 out of paper, 24 printer not answering, 25 device fault.
+// The printer port the programs print through. Every failure throws DeviceError
+// with the number the error screens know (27 out of paper, 24 the printer does not
+// answer, 25 a device fault), and a failed send is taken back whole: the retry of
+// the same bytes prints them once.
 class Printer {
  public:
   virtual ~Printer() = default;
+
   virtual void send(std::string_view bytes) = 0;
   void print_line(const PrintLine& line);  // the line's bytes and CR LF, in one send
+  // The run ends: what the printer still holds goes out. A run interrupted (Ctrl-C, a hang-up)
+  // has no screen left for an error: what can be sent at once is sent, and nothing is waited for.
+  enum class RunEnding { normal, interrupted };
+  virtual void finish(RunEnding) {}
+  // Where the paper went, said once the run has ended ("nothing" when nothing was printed).
+  virtual std::string destination() const = 0;
 
   // An exercise: from now on every page of 66 lines carries the exercise mark on its first
   // and its last line, on the page a form feed ends as on one the lines fill.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -17,7 +18,7 @@
 #include "log/assessment_log.h"
 #include "platform/files/files.h"
 #include "platform/headless/headless.h"
-#include "platform/printer/printer_device.h"
+#include "platform/printer/printer_setting.h"
 #include "platform/settings/settings.h"
 #include "platform/sound/sound_setting.h"
 #include "platform/terminal/recording.h"
@@ -110,6 +111,24 @@ std::string host_name() {
   char name[256] = {};
   if (::gethostname(name, sizeof name - 1) != 0) return {};
   return name;
+}
+
+// Once the terminal is given back: where the paper, the assessments and the saved run went.
+void tell_where_the_run_went(const Printer& printer, const AssessmentLog& assessments,
+                             const std::optional<std::filesystem::path>& saved) {
+  std::cout << "Printed output: " << printer.destination() << "\n";
+  if (assessments.lines_written() == 0) {
+    std::cout << "Assessment log: nothing added\n";
+  } else {
+    const int lines = assessments.lines_written();
+    std::cout << "Assessment log: " << printable_path(assessments.written_to()) << " (" << lines
+              << " new line" << (lines == 1 ? "" : "s") << ")\n";
+  }
+  if (saved)
+    std::cout << "Saved run: " << printable_path(*saved) << "\n";
+  else
+    std::cout << "Saved run: none\n";
+  std::cout << std::flush;
 }
 
 }  // namespace
@@ -227,8 +246,10 @@ int launch(int argc, const char* const* argv) {
   RunOptions options;
   if (!open_run_options(line, options)) return 2;
 
-  PrinterDevice printer(PrinterDevice::from_environment());
-  if (run.exercise) printer.mark_exercise();
+  // The run's own stream file (ZEPHRAX_PRINTER naming a directory) is named by this start and the run's id.
+  const RunStart run_start{std::time(nullptr), run.run_id};
+  const std::unique_ptr<Printer> printer = printer_from_setting(std::getenv("ZEPHRAX_PRINTER"), run_start);
+  if (run.exercise) printer->mark_exercise();
   RunClock clock(run.clock_offset_seconds);
   ToneOutputChoice tone_output = tone_output_from_environment();
   const std::string sound_problem = tone_output.problem;
@@ -240,14 +261,15 @@ int launch(int argc, const char* const* argv) {
   AssessmentLog assessments(
       state, RunIdentity{run.run_id, std::string(software_version()), host_name(), run.exercise});
   std::string save_failure;
+  std::optional<std::filesystem::path> saved_to;  // where the last save went, when it did
+  bool finished = false;
   int status = 0;
-  bool run_ended = false;
   // The run on a backend: the console as the run left it, when it is resumed; an exercise marked.
   auto run_on = [&](Backend& backend, const std::function<void(Context&)>& go) {
     Console console(backend, timing);
     if (run.console) console.restore(*run.console);
     if (run.exercise) console.mark_exercise();
-    Context context{run.record, console, printer, clock, sound, program_installed, assessments};
+    Context context{run.record, console, *printer, clock, sound, program_installed, assessments};
     go(context);
   };
   try {
@@ -259,7 +281,15 @@ int launch(int argc, const char* const* argv) {
       if (options.screens) headless.on_key_wait([&](const Screen& screen) { options.screens->add(screen); });
       run_on(headless, [&](Context& context) {
         status = run_scenario(command, line.keys_file, context, run.program);
-        run_ended = status == 0;
+        if (status != 0) return;
+        // What is left on the printer goes out; with no operator there, a failure is said at the end.
+        try {
+          printer->finish_page();
+          printer->finish(Printer::RunEnding::normal);
+        } catch (const DeviceError&) {
+          std::cerr << command << ": what was left to print could not be sent\n";
+        }
+        finished = true;
       });
     } else {
       TerminalBackend terminal(options.recording ? &*options.recording : nullptr);
@@ -269,7 +299,9 @@ int launch(int argc, const char* const* argv) {
         auto save_state = [&](const SavedRun& saved) {
           last_saved = saved;
           try {
-            save_run(state(), saved);
+            const PrivateDirectory& directory = state();
+            save_run(directory, saved);
+            saved_to = directory.path() / state_file_name;
             save_failure.clear();  // only the last save counts: that is what a resume would find
           } catch (const std::exception& e) {
             // The run goes on: an emergency calculation matters more than its saved copy. The next
@@ -277,13 +309,22 @@ int launch(int argc, const char* const* argv) {
             save_failure = e.what();
           }
         };
-        run_programs(context, run.program, saving_each_start(context, save_state));
+        ProgramId last = run.program;
+        auto before_start = [&last, save = saving_each_start(context, save_state)](ProgramId program) {
+          last = program;
+          save(program);
+        };
+        run_programs(context, run.program, before_start);
         // A run that came to its end is kept, but marked, so that --resume does not reopen it.
         if (last_saved) {
           last_saved->ended = true;
           save_state(*last_saved);
         }
-        run_ended = true;
+        // What is left on the printer (an exercise's last page with its mark, what a spooler still
+        // holds) goes out while the last program's error screen can still show.
+        ErrorHandler(context.console, last).guard([&] { printer->finish_page(); });
+        ErrorHandler(context.console, last).guard([&] { printer->finish(Printer::RunEnding::normal); });
+        finished = true;
       });
     }
   } catch (const RunInterrupted& interrupted) {
@@ -294,14 +335,14 @@ int launch(int argc, const char* const* argv) {
     std::cerr << command << ": " << failure.what() << "\n";
     status = 1;
   }
-  if (run_ended) {
+  if (!finished) {
     try {
-      printer.finish_page();
+      printer->finish(Printer::RunEnding::interrupted);
     } catch (const DeviceError&) {
-      // The terminal is given back by now: no error screen, and the pages printed stay as they are.
-      std::cerr << command << ": the exercise mark of the last page could not be printed\n";
+      std::cerr << command << ": what was left to print could not be sent\n";
     }
   }
+  tell_where_the_run_went(*printer, assessments, save_failure.empty() ? saved_to : std::nullopt);
   if (!sound_problem.empty()) std::cerr << command << ": " << sound_problem << "\n";
   if (!save_failure.empty()) std::cerr << command << ": the run could not be saved: " << save_failure << "\n";
   if (std::string lost = assessments.failure(); !lost.empty()) std::cerr << command << ": " << lost << "\n";

@@ -142,7 +142,12 @@ void AssessmentLog::append(const SharedRecord& record, const RunClock& clock, co
   }
 }
 
-void AssessmentLog::write_line(const std::string& line) { directory_().append_whole(file_name_, line); }
+void AssessmentLog::write_line(const std::string& line) {
+  const PrivateDirectory& directory = directory_();
+  directory.append_whole(file_name_, line);
+  ++lines_written_;
+  written_to_ = directory.path() / file_name_;
+}
 
 std::string AssessmentLog::failure() const {
   if (lines_lost_ == 0) return {};

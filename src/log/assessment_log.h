@@ -77,6 +77,9 @@ class AssessmentLog {
 
   // Empty while every line was written; else the number of lines lost and the first reason.
   std::string failure() const;
+  // The lines this run added, and the file they went to (empty while none was written).
+  int lines_written() const { return lines_written_; }
+  const std::filesystem::path& written_to() const { return written_to_; }
 
  private:
   void write_line(const std::string& line);
@@ -85,6 +88,8 @@ class AssessmentLog {
   HeldDirectory directory_;
   std::string file_name_;
   int lines_lost_ = 0;
+  int lines_written_ = 0;
+  std::filesystem::path written_to_;
   std::string first_reason_;
 };
 

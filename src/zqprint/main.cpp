@@ -28,13 +28,13 @@ constexpr int failed = 1;   // a file that cannot be read or written
 constexpr int refused = 2;  // a wrong command line, or a stream that is not a printer stream
 
 constexpr std::string_view usage_line =
-    "Usage: zqprint [--text OUT.txt] [--pdf OUT.pdf [--a4]] [--follow] FILE | --help | --version";
+    "Usage: zqprint [--text OUT.txt] [--pdf OUT.pdf [--a4]] [--follow] FILE|- | --help | --version";
 
 constexpr std::string_view help =
     "\n"
     "Shows a printer stream of ZEPHRAX (what the programs append to ZEPHRAX_PRINTER,\n"
-    "printer.prn by default) as the pages the printer would print. With no option the\n"
-    "text goes to standard output.\n"
+    "printer.prn by default) as the pages the printer would print; FILE - is standard\n"
+    "input. With no option the text goes to standard output.\n"
     "\n"
     "Options:\n"
     "  --text OUT.txt  the pages as UTF-8 text into OUT.txt (- for standard output)\n"
@@ -95,6 +95,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
     complain("--a4 is the sheet size of --pdf");
     return std::nullopt;
   }
+  if (options.follow && options.input == "-") {
+    complain("--follow watches a file, not standard input");
+    return std::nullopt;
+  }
   if (options.follow && (options.pdf || options.text)) {
     complain("--follow shows the text on standard output only");
     return std::nullopt;
@@ -109,6 +113,15 @@ void complain_unreadable(const std::string& name, int error) {
 }
 
 std::optional<std::string> read_file(const std::string& name) {
+  if (name == "-") {
+    std::ostringstream bytes;
+    bytes << std::cin.rdbuf();
+    if (std::cin.bad()) {
+      complain_unreadable("standard input", errno);
+      return std::nullopt;
+    }
+    return bytes.str();
+  }
   if (std::error_code ignored; std::filesystem::is_directory(name, ignored)) {
     complain_unreadable(name, EISDIR);
     return std::nullopt;

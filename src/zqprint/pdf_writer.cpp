@@ -115,24 +115,50 @@ Rgb ribbon_rgb(uint8_t ribbon) {
   }
 }
 
-void write_pdf(const std::vector<const Page*>& pages, SheetSize size, const std::filesystem::path& file) {
-  if (pages.empty()) throw PdfError("no page has been printed yet");
-  const FontFace font = monospaced_font();
-  const SheetLayout layout = sheet_layout(size);
-  Surface surface(cairo_pdf_surface_create(file.c_str(), layout.width_pt, layout.height_pt));
-  check(cairo_surface_status(surface.get()), file);
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "ZEPHRAX printout");
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "zqprint");
-  Context cr(cairo_create(surface.get()));
+namespace {
+
+// Draws the pages onto a PDF surface and finishes it; `where` names the output in errors.
+void render(cairo_surface_t* surface, const std::vector<const Page*>& pages, const SheetLayout& layout,
+            const FontFace& font, const std::string& title, const std::filesystem::path& where) {
+  check(cairo_surface_status(surface), where);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "zqprint");
+  Context cr(cairo_create(surface));
   cairo_set_font_face(cr.get(), font.get());
   PageDrawing drawing(cr.get(), layout);
   for (const Page* page : pages) {
     drawing.draw(*page);
     cairo_show_page(cr.get());
   }
-  check(cairo_status(cr.get()), file);
-  cairo_surface_finish(surface.get());
-  check(cairo_surface_status(surface.get()), file);
+  check(cairo_status(cr.get()), where);
+  cairo_surface_finish(surface);
+  check(cairo_surface_status(surface), where);
+}
+
+cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+void write_pdf(const std::vector<const Page*>& pages, SheetSize size, const std::filesystem::path& file) {
+  if (pages.empty()) throw PdfError("no page has been printed yet");
+  const FontFace font = monospaced_font();
+  const SheetLayout layout = sheet_layout(size);
+  Surface surface(cairo_pdf_surface_create(file.c_str(), layout.width_pt, layout.height_pt));
+  render(surface.get(), pages, layout, font, "ZEPHRAX printout", file);
+}
+
+std::string pdf_document(const std::vector<const Page*>& pages, SheetSize size, const std::string& title) {
+  if (pages.empty()) throw PdfError("no page has been printed yet");
+  const FontFace font = monospaced_font();
+  const SheetLayout layout = sheet_layout(size);
+  std::string document;
+  Surface surface(
+      cairo_pdf_surface_create_for_stream(append_to_string, &document, layout.width_pt, layout.height_pt));
+  render(surface.get(), pages, layout, font, title, "the PDF document");
+  return document;
 }
 
 }  // namespace zq::zqprint

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "zqprint/paper.h"
@@ -35,5 +36,7 @@ Rgb ribbon_rgb(uint8_t ribbon);
 
 // Throws PdfError when the font is missing or the file cannot be written.
 void write_pdf(const std::vector<const Page*>& pages, SheetSize size, const std::filesystem::path& file);
+// The same document in memory, with `title` in its metadata (for a print job).
+std::string pdf_document(const std::vector<const Page*>& pages, SheetSize size, const std::string& title);
 
 }  // namespace zq::zqprint

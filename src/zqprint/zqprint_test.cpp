@@ -77,6 +77,21 @@ TEST_F(Command, WritesTextAndPdfFiles) {
   EXPECT_TRUE(contents(pdf).starts_with("%PDF-"));
 }
 
+// "-" is standard input, a pipe here: the same pages as from the file, as text and as PDF.
+TEST_F(Command, ReadsStandardInputForDash) {
+  const std::string file = stream(golden::emergency_director_report()).string();
+  const Outcome text = zqprint("- <" + file);
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out, joined(golden::expected_text("emergency_director_report")));
+  const std::string pdf = (directory_ / "piped.pdf").string();
+  const Outcome piped = zqprint("--pdf " + pdf + " - <" + file);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_TRUE(contents(pdf).starts_with("%PDF-"));
+  const Outcome empty = zqprint("- </dev/null");
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out, "");
+}
+
 TEST_F(Command, RefusesAStreamItDoesNotUnderstandNamingTheOffset) {
   const std::string file = stream("\r\nDate: 06-15-1994\r\n\x01\x02garbage").string();
   const Outcome run = zqprint(file);
@@ -117,6 +132,7 @@ TEST_F(Command, Complaints) {
       {"--pdf", 2, "zqprint: --pdf needs a file name"},
       {"--a4 " + file, 2, "zqprint: --a4 is the sheet size of --pdf"},
       {"--follow --pdf x.pdf " + file, 2, "zqprint: --follow shows the text on standard output only"},
+      {"--follow -", 2, "zqprint: --follow watches a file, not standard input"},
       {missing, 1, "zqprint: cannot read " + missing + ": No such file or directory"},
       {directory_.string(), 1, "zqprint: cannot read " + directory_.string() + ": Is a directory"},
       {"--follow " + directory_.string(), 1,

@@ -12,6 +12,7 @@ from pathlib import Path
 
 FLOORS = [
     ["text"],
+    ["zqprint"],  # the printer-stream converter needs only text; the CUPS printer uses it
     ["record"],
     ["screen"],
     ["dialogue"],
@@ -21,11 +22,11 @@ FLOORS = [
     ["accidents"],
     ["log"],
     ["start", "meteo", "projection", "field", "crosswind", "track", "guide"],
-    ["launcher", "zqprint", "zqlog", "zqmap"],
+    ["launcher", "zqlog", "zqmap"],
     ["main.cpp"],
     ["testing"],
 ]
-PROGRAMS = set(FLOORS[9])
+PROGRAMS = set(FLOORS[10])
 FLOOR_OF = {layer: n for n, floor in enumerate(FLOORS) for layer in floor}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/files/file_descriptor.h"
+#include "platform/files/files.h"
 #include "platform/signals/signals.h"
 #include "screen/backend.h"
 #include "screen/device_fault.h"
@@ -132,11 +133,6 @@ int write_rest(int fd, std::string_view bytes, std::size_t& sent, std::chrono::m
 
 }  // namespace
 
-std::filesystem::path PrinterDevice::from_environment() {
-  const char* device = std::getenv("ZEPHRAX_PRINTER");
-  return device && *device ? device : "printer.prn";
-}
-
 PrinterDevice::PrinterDevice(std::filesystem::path path, std::chrono::milliseconds timeout)
     : path_(std::move(path)), timeout_(timeout) {}
 
@@ -157,7 +153,10 @@ void PrinterDevice::send(std::string_view bytes) {
   unsent_.reset();
   SigpipeHeld held;
   int error = write_rest(fd.get(), bytes, sent, timeout_);
-  if (error == 0) return;
+  if (error == 0) {
+    printed_ = true;
+    return;
+  }
   if (error == EINTR) {
     // The run ends here: the bytes taken stay, as a line cut short by switching the printer off.
     std::exception_ptr why = std::exchange(interrupted, nullptr);
@@ -168,6 +167,13 @@ void PrinterDevice::send(std::string_view bytes) {
     throw DeviceError{ErrorNumber::device_fault};
   if (!regular && sent > 0) unsent_ = Unsent{std::string(bytes), sent};
   throw DeviceError{error_number_for(error)};
+}
+
+std::string PrinterDevice::destination() const {
+  if (!printed_) return "nothing";
+  std::error_code ignored;
+  const std::filesystem::path shown = std::filesystem::absolute(path_, ignored);
+  return printable_path(shown.empty() ? path_ : shown);
 }
 
 }  // namespace zq

@@ -147,15 +147,5 @@ TEST_F(PrinterDeviceTest, AFileWriteThatFailsPartWayLeavesNoPartialLine) {
   EXPECT_EQ(contents(file), "kept\r\n" + line);
 }
 
-TEST_F(PrinterDeviceTest, DeviceComesFromTheEnvironment) {
-  const char* old = std::getenv("ZEPHRAX_PRINTER");
-  std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-  ::setenv("ZEPHRAX_PRINTER", "/dev/lp0", 1);
-  EXPECT_EQ(PrinterDevice::from_environment(), "/dev/lp0");
-  ::unsetenv("ZEPHRAX_PRINTER");
-  EXPECT_EQ(PrinterDevice::from_environment(), "printer.prn");
-  if (saved) ::setenv("ZEPHRAX_PRINTER", saved->c_str(), 1);
-}
-
 }  // namespace
 }  // namespace zq

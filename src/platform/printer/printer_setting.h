@@ -1,0 +1,28 @@
+#pragma once
+// Which printer a run prints to, from the setting ZEPHRAX_PRINTER:
+//   unset or empty   printer.prn in the working directory
+//   cups:            the default CUPS queue
+//   cups:QUEUE       that CUPS queue
+//   a directory      a stream file of the run's own in it, named by the run's start and id
+//   anything else    the file or device it names (a file named "cups:..." is written ./cups:...)
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "dialogue/printer.h"
+
+namespace zq {
+
+struct RunStart {
+  std::time_t time;  // the machine's clock when the run began
+  std::string id;    // letters, digits and "-" only: it becomes part of a file name
+};
+
+// "20261225-195608-ID.prn": the start in local time, so the files of a directory sort by it.
+std::string run_stream_name(const RunStart& run);
+
+std::unique_ptr<Printer> printer_from_setting(const char* setting, const RunStart& run);
+
+}  // namespace zq
