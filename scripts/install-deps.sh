@@ -14,6 +14,9 @@ packages+=(libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils clang
 packages+=(clang-format-14 clang-tidy-14)
 # zqmap: GeographicLib for the geodesy; libxml2 for its tests, which read the KML back.
 packages+=(libgeographiclib-dev libxml2-dev)
+# Printing through CUPS (libcups) and its test's private scheduler: cupsd, the administration
+# commands, and the PDF printer's filter and description of cups-filters (pulled in by cups).
+packages+=(libcups2-dev cups-daemon cups-client cups)
 # The benchmarks (make bench): Google Benchmark, and dialog as the comparison.
 packages+=(libbenchmark-dev dialog)
 missing=()

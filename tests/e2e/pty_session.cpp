@@ -56,10 +56,11 @@ std::optional<int> palette_index(const VTermColor& colour, bool foreground) {
 
 // The child's environment: the caller's, with the terminal and the run's own settings.
 std::vector<std::string> child_environment(const std::filesystem::path& state,
-                                           const std::filesystem::path& printer, double time_scale) {
+                                           const std::filesystem::path& printer, double time_scale,
+                                           const PtySession::Environment& own) {
   std::ostringstream scale;
   scale << time_scale;
-  const std::vector<std::pair<std::string, std::string>> settings = {
+  PtySession::Environment settings = {
       {"TERM", "xterm-256color"},
       {"LANG", "C.UTF-8"},
       {"LC_ALL", "C.UTF-8"},
@@ -67,6 +68,10 @@ std::vector<std::string> child_environment(const std::filesystem::path& state,
       {"ZEPHRAX_STATE_DIR", state.string()},
       {"ZEPHRAX_PRINTER", printer.string()},
   };
+  for (const auto& [key, value] : own) {
+    std::erase_if(settings, [&](const auto& setting) { return setting.first == key; });
+    settings.emplace_back(key, value);
+  }
   // LINES and COLUMNS would override the pty's size.
   const std::vector<std::string> dropped = {"LINES", "COLUMNS"};
   std::vector<std::string> env;
@@ -180,8 +185,8 @@ std::string TerminalScreen::screen_dump() const {
 }
 
 PtySession::PtySession(const std::string& program, std::vector<std::string> arguments, TerminalSize size,
-                       std::filesystem::path state_directory, double time_scale)
-    : terminal_(size), time_scale_(time_scale) {
+                       std::filesystem::path state_directory, double time_scale, Environment environment)
+    : terminal_(size), time_scale_(time_scale), environment_(std::move(environment)) {
   work_directory_ = temp_root_ / "run";
   printer_file_ = temp_root_ / "printer.out";
   state_directory_ = state_directory.empty() ? temp_root_ / "state" : std::move(state_directory);
@@ -196,7 +201,8 @@ void PtySession::start(const std::string& program, const std::vector<std::string
   // Everything the child needs is built before the fork.
   std::vector<std::string> argv_texts = {program};
   argv_texts.insert(argv_texts.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env_texts = child_environment(state_directory_, printer_file_, time_scale_);
+  std::vector<std::string> env_texts =
+      child_environment(state_directory_, printer_file_, time_scale_, environment_);
   std::vector<char*> argv = pointers(argv_texts);
   std::vector<char*> envp = pointers(env_texts);
   std::string directory = work_directory_.string();

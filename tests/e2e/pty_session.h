@@ -91,9 +91,11 @@ class PtySession {
   // Starts `program` with `arguments`; throws std::runtime_error when it cannot be started.
   // The state file goes to `state_directory` when one is given (a run resumed by a later session).
   // `time_scale` multiplies the program's pauses, animations and timers (0: none).
+  // `environment` sets variables of the program's own over those (ZEPHRAX_PRINTER, say).
+  using Environment = std::vector<std::pair<std::string, std::string>>;
   explicit PtySession(const std::string& program, std::vector<std::string> arguments = {},
                       TerminalSize size = {}, std::filesystem::path state_directory = {},
-                      double time_scale = 0);
+                      double time_scale = 0, Environment environment = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -159,6 +161,7 @@ class PtySession {
   std::filesystem::path state_directory_;
   TerminalScreen terminal_;
   double time_scale_;
+  Environment environment_;
   int master_ = -1;
   pid_t child_ = -1;
   std::optional<int> exit_code_;

@@ -1,0 +1,279 @@
+// Printing through CUPS against a real scheduler: a private cupsd with its own
+// configuration and socket, and a queue whose device is a file.
+#include <cups/cups.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "start_dialogue.h"
+
+namespace zq::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* cupsd_program = "/usr/sbin/cupsd";
+// A raw queue with a file device writes nothing (no filter runs to copy the job into the file), so
+// the queue is a PDF printer: cups-filters' pdftopdf passes the job's pages on.
+constexpr const char* pdf_printer_ppd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+constexpr const char* queue = "zq";
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// What a command said on standard output; throws when it fails.
+std::string output_of(const std::string& command) {
+  std::string said;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot run " + command);
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) said.append(buffer, n);
+  if (::pclose(pipe) != 0) throw std::runtime_error(command + " failed: " + said);
+  return said;
+}
+
+// A cupsd of the test's own: configuration, spool, logs and socket in a scratch directory.
+class PrivateScheduler {
+ public:
+  PrivateScheduler() {
+    std::string pattern = (fs::temp_directory_path() / "zq-cups-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
+    root_ = pattern;
+    socket_ = root_ / "cups.sock";
+    for (const char* dir : {"conf", "spool", "cache", "state", "log", "tmp", "paper"})
+      fs::create_directories(root_ / dir);
+    // The filters run as the scheduler's unprivileged user: the scratch directory must be theirs too.
+    for (const char* dir : {"", "tmp", "paper"})
+      fs::permissions(root_ / dir, fs::perms::all | fs::perms::sticky_bit);
+    std::ofstream(root_ / "conf" / "cups-files.conf")
+        << "ServerRoot " << (root_ / "conf").string() << "\nRequestRoot " << (root_ / "spool").string()
+        << "\nCacheDir " << (root_ / "cache").string() << "\nStateDir " << (root_ / "state").string()
+        << "\nTempDir " << (root_ / "tmp").string() << "\nErrorLog " << (root_ / "log" / "error_log").string()
+        << "\nAccessLog " << (root_ / "log" / "access_log").string() << "\nPageLog "
+        << (root_ / "log" / "page_log").string() << "\nFileDevice Yes\n";
+    std::ofstream(root_ / "conf" / "cupsd.conf")
+        << "Listen " << socket_.string()
+        << "\nLogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+           "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+           "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+    start();
+    ::setenv("CUPS_SERVER", socket_.c_str(), 1);
+    cupsSetServer(socket_.c_str());
+    admin("lpadmin -p " + std::string(queue) + " -E -v file://" + paper().string() + " -P " +
+          pdf_printer_ppd);
+  }
+  ~PrivateScheduler() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    cupsSetServer(nullptr);
+    ::unsetenv("CUPS_SERVER");
+    fs::remove_all(root_);
+  }
+  PrivateScheduler(const PrivateScheduler&) = delete;
+  PrivateScheduler& operator=(const PrivateScheduler&) = delete;
+
+  const fs::path& socket() const { return socket_; }
+  // The file device: each job's output replaces the one before.
+  fs::path paper() const { return root_ / "paper" / "out.pdf"; }
+
+  // An administration command (lpadmin, cupsenable, ...) sent to this scheduler.
+  void admin(const std::string& command) const {
+    output_of("CUPS_SERVER='" + socket_.string() + "' " + command + " 2>&1");
+  }
+
+  struct Job {
+    int id;
+    std::string title;
+    ipp_jstate_t state;
+  };
+  std::vector<Job> jobs() const {
+    cups_job_t* list = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &list, queue, 0, CUPS_WHICHJOBS_ALL);
+    std::vector<Job> found;
+    for (int n = 0; n < count; ++n) found.push_back({list[n].id, list[n].title, list[n].state});
+    cupsFreeJobs(count, list);
+    return found;
+  }
+  // Waits until every job of the queue is done; false on time-out.
+  bool all_done(std::chrono::milliseconds timeout = 20s) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      bool done = true;
+      for (const Job& job : jobs()) done = done && job.state >= IPP_JSTATE_CANCELED;
+      if (done) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+
+ private:
+  void start() {
+    if (::access(cupsd_program, X_OK) != 0)
+      throw std::runtime_error(std::string("no ") + cupsd_program + " (Debian package cups-daemon)");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("cannot fork for cupsd");
+    if (pid_ == 0) {
+      const std::string out = (root_ / "log" / "cupsd.out").string();
+      std::freopen(out.c_str(), "w", stdout);
+      std::freopen(out.c_str(), "a", stderr);
+      const std::string conf = (root_ / "conf" / "cupsd.conf").string();
+      const std::string files = (root_ / "conf" / "cups-files.conf").string();
+      ::execl(cupsd_program, "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
+      ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!fs::exists(socket_)) {
+      int status;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        throw std::runtime_error("cupsd ended at start: " + contents(root_ / "log" / "cupsd.out") +
+                                 contents(root_ / "log" / "error_log"));
+      }
+      if (std::chrono::steady_clock::now() > deadline)
+        throw std::runtime_error("cupsd made no socket in 10 s: " + contents(root_ / "log" / "error_log"));
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+
+  fs::path root_;
+  fs::path socket_;
+  pid_t pid_ = -1;
+};
+
+// Start-up with the date and time typed (so that runs minutes apart print the same report), a
+// printer, the default meteorology, the AHF transfer break: its result screen.
+void go_to_result(PtySession& session) {
+  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
+  answer(session, "Are these correct? (Y/N)", "n");
+  answer(session, "Date:", "12/24/26\r");
+  answer(session, "Time:", "10:00\r");
+  answer(session, "***  PRESS SPACE BAR TO CONTINUE.  ***", " ");
+  answer(session, "CHOICE ?", "2");
+  answer(session, "CHOICE (Y/N) ?", "y");
+  answer(session, "*** PRESS SPACE BAR TO CONTINUE. ***", " ");
+  answer(session, "Press any key to continue.", " ");
+  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
+  answer(session, "** DEFAULT VALUES **", "y");
+  answer(session, "THIS SECTION ALLOWS YOU TO SELECT", " ");
+  answer(session, "1.  Design Basis Accidents", "1");
+  answer(session, "1.  AHF Transfer Break", "1");
+  answer(session, "AHF TRANSFER BREAK (ELEVATED RELEASE)", " ");
+  ASSERT_TRUE(session.wait_for_text("OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES"))
+      << session.screen_dump();
+}
+
+void stop_after_the_result(PtySession& session) {
+  answer(session, "Do you want to calculate off-centerline dose rates?", "n");
+  answer(session, "Do you want to display plume location and travel?", "n");
+  answer(session, "' to recalculate, `", "s");
+  EXPECT_EQ(session.wait_for_exit(15s), 0) << session.screen_dump();
+}
+
+PtySession::Environment printing_to_cups(const PrivateScheduler& cups) {
+  return {{"ZEPHRAX_PRINTER", std::string("cups:") + queue}, {"CUPS_SERVER", cups.socket().string()}};
+}
+
+// The text pdftotext reads from a PDF document, page by page with the layout kept.
+std::string pdf_text(const fs::path& pdf) {
+  return output_of("pdftotext -layout '" + pdf.string() + "' - 2>&1");
+}
+
+const std::string report_title =
+    "EMERGENCY DIRECTOR DOSE CALCULATION INFORMATION FOR ELEVATED RELEASE USING DEFAULT VALUE";
+
+TEST(CupsE2e, TheEmergencyDirectorReportArrivesAsAJobAndAStoppedQueueIsAPrinterNotAnswering) {
+  std::unique_ptr<PrivateScheduler> cups;
+  try {
+    cups = std::make_unique<PrivateScheduler>();
+  } catch (const std::exception& why) {
+    FAIL() << "the CUPS scheduler could not be started: " << why.what();
+  }
+
+  // The same run on a stream file, for zqprint's rendering of the report.
+  PtySession on_file(zqstart);
+  go_to_result(on_file);
+  on_file.send(" ");
+  stop_after_the_result(on_file);
+  const std::string stream = on_file.printed();
+  const std::size_t first_page_end = stream.find("\f\r\n") + 3;
+  const std::size_t report_end = stream.find("\f\r\n", first_page_end) + 3;
+  ASSERT_NE(report_end, std::string::npos + 3);
+  const fs::path unit = on_file.work_directory() / "report.prn";
+  std::ofstream(unit, std::ios::binary) << stream.substr(first_page_end, report_end - first_page_end);
+  const fs::path rendered = on_file.work_directory() / "report.pdf";
+  output_of(std::string(ZQPRINT_COMMAND) + " --pdf '" + rendered.string() + "' '" + unit.string() + "'");
+
+  {
+    PtySession session(zqstart, {}, {}, {}, 0, printing_to_cups(*cups));
+    go_to_result(session);
+    session.send(" ");
+    stop_after_the_result(session);
+    ASSERT_TRUE(cups->all_done());
+    const std::vector<PrivateScheduler::Job> jobs = cups->jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].title.substr(0, jobs[0].title.find(" - run of ")),
+              "EMERGENCY DIRECTOR METEOROLOGICAL INFORMATION");
+    EXPECT_EQ(jobs[1].title.substr(0, jobs[1].title.find(" - run of ")), report_title);
+    EXPECT_NE(jobs[1].title.find(" - run of 20"), std::string::npos) << jobs[1].title;
+    EXPECT_EQ(jobs[1].state, IPP_JSTATE_COMPLETED);
+    const std::string job_text = pdf_text(cups->paper());
+    EXPECT_NE(job_text.find("IDLH for AHF is 20 ppm in 30 minutes."), std::string::npos) << job_text;
+    EXPECT_EQ(job_text, pdf_text(rendered));
+    EXPECT_TRUE(session.screen_contains("Printed output: CUPS queue zq, jobs " + std::to_string(jobs[0].id) +
+                                        ", " + std::to_string(jobs[1].id)))
+        << session.screen_dump();
+  }
+
+  PtySession session(zqstart, {}, {}, {}, 0, printing_to_cups(*cups));
+  go_to_result(session);
+  ASSERT_TRUE(cups->all_done());  // the meteorological report
+  const std::size_t jobs_before = cups->jobs().size();
+  cups->admin(std::string("cupsdisable ") + queue);
+  session.send(" ");
+  ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R")) << session.screen_dump();
+  EXPECT_EQ(session.text_at(20, 24, 24), "C H E C K  P R I N T E R");
+  EXPECT_EQ(cups->jobs().size(), jobs_before);
+  cups->admin(std::string("cupsenable ") + queue);
+  session.send(" ");
+  stop_after_the_result(session);
+  ASSERT_TRUE(cups->all_done());
+  const std::vector<PrivateScheduler::Job> jobs = cups->jobs();
+  ASSERT_EQ(jobs.size(), jobs_before + 1);
+  EXPECT_EQ(jobs.back().title.substr(0, jobs.back().title.find(" - run of ")), report_title);
+  EXPECT_EQ(pdf_text(cups->paper()), pdf_text(rendered));
+}
+
+// No scheduler behind the socket: the printer does not answer, and the key tries again.
+TEST(CupsE2e, NoSchedulerIsAPrinterNotAnswering) {
+  const fs::path nowhere = fs::temp_directory_path() / "zq-no-cups.sock";
+  PtySession session(zqstart, {}, {}, {}, 0,
+                     {{"ZEPHRAX_PRINTER", "cups:zq"}, {"CUPS_SERVER", nowhere.string()}});
+  go_to_title(session, "2", "y");
+  session.send(" ");
+  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
+  answer(session, "** DEFAULT VALUES **", "y");
+  ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R")) << session.screen_dump();
+  session.send(" ");
+  ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R")) << session.screen_dump();
+  session.send("\x03");
+  EXPECT_EQ(session.wait_for_exit(), 130);
+}
+
+}  // namespace
+}  // namespace zq::e2e
