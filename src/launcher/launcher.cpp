@@ -262,6 +262,7 @@ int launch(int argc, const char* const* argv) {
       state, RunIdentity{run.run_id, std::string(software_version()), host_name(), run.exercise});
   std::string save_failure;
   std::optional<std::filesystem::path> saved_to;  // where the last save went, when it did
+  bool started = false;  // a terminal the run cannot use refuses it before it begins
   bool finished = false;
   int status = 0;
   // The run on a backend: the console as the run left it, when it is resumed; an exercise marked.
@@ -335,14 +336,14 @@ int launch(int argc, const char* const* argv) {
     std::cerr << command << ": " << failure.what() << "\n";
     status = 1;
   }
-  if (!finished) {
+  if (started && !finished) {
     try {
       printer->finish(Printer::RunEnding::interrupted);
     } catch (const DeviceError&) {
       std::cerr << command << ": what was left to print could not be sent\n";
     }
   }
-  tell_where_the_run_went(*printer, assessments, save_failure.empty() ? saved_to : std::nullopt);
+  if (started) tell_where_the_run_went(*printer, assessments, save_failure.empty() ? saved_to : std::nullopt);
   if (!sound_problem.empty()) std::cerr << command << ": " << sound_problem << "\n";
   if (!save_failure.empty()) std::cerr << command << ": the run could not be saved: " << save_failure << "\n";
   if (std::string lost = assessments.failure(); !lost.empty()) std::cerr << command << ": " << lost << "\n";

@@ -210,6 +210,12 @@ TEST(CupsE2e, TheEmergencyDirectorReportArrivesAsAJobAndAStoppedQueueIsAPrinterN
   go_to_result(on_file);
   on_file.send(" ");
   stop_after_the_result(on_file);
+  // Once the terminal is given back: where the paper, the assessments and the run went.
+  EXPECT_TRUE(on_file.screen_contains("Printed output: " + on_file.printer_file().string()));
+  EXPECT_TRUE(on_file.screen_contains(
+      "Assessment log: " + (on_file.state_directory() / "assessments.jsonl").string() + " (1 new line)"));
+  EXPECT_TRUE(on_file.screen_contains("Saved run: " + (on_file.state_directory() / "run.state").string()))
+      << on_file.screen_dump();
   const std::string stream = on_file.printed();
   const std::size_t first_page_end = stream.find("\f\r\n") + 3;
   const std::size_t report_end = stream.find("\f\r\n", first_page_end) + 3;

@@ -15,5 +15,7 @@ check_installed_run "$scratch/prefix" "$version" "$scratch"
 if command -v man >/dev/null; then
   page=$(MANPATH="$scratch/prefix/share/man" man -P cat zqstart 2>/dev/null)
   grep -q "zqstart" <<<"$page" && grep -q "EXIT STATUS" <<<"$page" || fail "man zqstart does not show zephrax(1)"
+  page=$(MANPATH="$scratch/prefix/share/man" man -P cat zqprint 2>/dev/null)
+  grep -q "standard input" <<<"$page" || fail "man zqprint does not show zqprint(1)"
 fi
 [ "$failures" -eq 0 ]

@@ -9,21 +9,25 @@ fail() {
 
 program_commands=(zqstart zqmeteo zqproj zqfield zqcross zqtrack zqguide)
 
-# check_installed_tree PREFIX: the executable and its seven names in bin/, the
-# manual page under every name, README and the licence, zqlog, zqmap with its page and the settings file.
+# check_installed_tree PREFIX: the executable and its seven names in bin/, zqprint, the
+# manual pages (compressed) under every name, README, the licence and the copyright, zqlog,
+# zqmap and the settings file.
 check_installed_tree() {
-  local prefix=$1 command
+  local prefix=$1 command page
   [ -x "$prefix/bin/zephrax" ] && [ ! -L "$prefix/bin/zephrax" ] || fail "no executable $prefix/bin/zephrax"
-  [ -f "$prefix/share/man/man1/zephrax.1" ] || fail "no manual page zephrax.1"
+  [ -x "$prefix/bin/zqprint" ] || fail "no executable $prefix/bin/zqprint"
+  for page in zephrax zqprint zqmap; do
+    gzip -t "$prefix/share/man/man1/$page.1.gz" 2>/dev/null || fail "no compressed manual page $page.1.gz"
+  done
   [ -x "$prefix/bin/zqmap" ] || fail "no executable $prefix/bin/zqmap"
-  [ -f "$prefix/share/man/man1/zqmap.1" ] || fail "no manual page zqmap.1"
   for command in "${program_commands[@]}"; do
     [ "$(readlink "$prefix/bin/$command")" = zephrax ] || fail "$prefix/bin/$command is not a link to zephrax"
-    [ "$(readlink "$prefix/share/man/man1/$command.1")" = zephrax.1 ] || fail "no manual page $command.1"
+    [ "$(readlink "$prefix/share/man/man1/$command.1.gz")" = zephrax.1.gz ] || fail "no manual page $command.1.gz"
   done
   [ -f "$prefix/share/doc/zephrax/README.md" ] || fail "no README in share/doc/zephrax"
   [ -f "$prefix/share/doc/zephrax/LICENSE" ] || fail "no licence in share/doc/zephrax"
-  [ -x "$prefix/bin/zqlog" ] && [ -f "$prefix/share/man/man1/zqlog.1" ] || fail "no zqlog or no zqlog.1"
+  [ -f "$prefix/share/doc/zephrax/copyright" ] || fail "no copyright in share/doc/zephrax"
+  [ -x "$prefix/bin/zqlog" ] && gzip -t "$prefix/share/man/man1/zqlog.1.gz" 2>/dev/null || fail "no zqlog or no zqlog.1"
   # The system's settings: in /etc for a /usr tree (the package's), else in the prefix's etc/.
   [ -f "$prefix/etc/zephrax/zephrax.conf" ] || [ -f "$prefix/../etc/zephrax/zephrax.conf" ] ||
     fail "no zephrax.conf"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package: built by CPack, it declares the ncurses runtime among its
-# dependencies, and unpacked into a scratch root (dpkg -x) it holds a whole tree
-# whose programs run from it. Usage: package.sh BUILD_DIR VERSION
+# dependencies, lintian finds no error and no warning in it, its Installed-Size is
+# what its files take, unpacked into a scratch root (dpkg -x) it holds a whole tree
+# whose programs run from it, and installed on this machine its programs run from an
+# empty directory until it is removed again. Installing needs root (CI runs as root).
+# Usage: package.sh BUILD_DIR VERSION
 set -u
 build=$1 version=$2
 source "$(dirname "$0")/lib.sh"
@@ -15,7 +18,7 @@ packages=("$scratch"/out/zephrax_*.deb)
 deb=${packages[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = zephrax ] || fail "package name is not zephrax"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "package version is not $version-1"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libncursesw6 libtinfo6 fonts-dejavu-core; do
   grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends does not name $library: $depends"
@@ -23,6 +26,15 @@ done
 
 [ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)" = /etc/zephrax/zephrax.conf ] ||
   fail "the system's settings file is not the package's conffile"
+# lintian: not one error or warning (its overrides, shipped in the package, are each explained).
+lintian_said=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v "^running with root privileges")
+! grep -qE "^[EW]: " <<<"$lintian_said" || fail "lintian: $lintian_said"
+# Installed-Size as dpkg counts it: each file rounded up to whole KiB, a KiB for each link or folder.
+counted=$(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { kib += int(($3 + 1023) / 1024); next } { kib += 1 }
+  END { print kib - 1 }')  # the root folder "./" is not counted
+installed_size=$(dpkg-deb -f "$deb" Installed-Size)
+[ "$installed_size" = "$counted" ] || fail "Installed-Size is $installed_size KiB for $counted KiB of files"
+
 dpkg -x "$deb" "$scratch/root"
 check_installed_tree "$scratch/root/usr"
 # Nothing in the packaged programs points back into the source tree.
@@ -32,4 +44,27 @@ for program in "$scratch"/root/usr/bin/*; do
   ! grep -qaF "$source_tree" "$program" || fail "$(basename "$program") names the source tree $source_tree"
 done
 check_installed_run "$scratch/root/usr" "$version" "$scratch"
+
+# Installed on this machine, run from an empty directory, removed. One package test at a time on a
+# machine; a zephrax already installed is somebody's, and is left alone.
+if [ "$(id -u)" -ne 0 ]; then
+  fail "installing the package needs root"
+elif dpkg-query -W -f='${Status}' zephrax 2>/dev/null | grep -q "install ok installed"; then
+  fail "a zephrax package is installed on this machine already: not installing over it"
+else
+  exec 9>/tmp/zephrax-package-test.lock
+  flock 9
+  apt_options=(-y -qq -o DPkg::Lock::Timeout=300)
+  remove_package() { DEBIAN_FRONTEND=noninteractive apt-get purge "${apt_options[@]}" zephrax >/dev/null 2>&1; }
+  trap 'remove_package; rm -rf "$scratch"' EXIT
+  if DEBIAN_FRONTEND=noninteractive apt-get install "${apt_options[@]}" "$deb" >"$scratch/apt.log" 2>&1; then
+    check_installed_tree /usr
+    check_installed_run /usr "$version" "$scratch/installed"
+    remove_package || fail "apt-get purge zephrax failed"
+    [ ! -e /usr/bin/zephrax ] && [ ! -e /usr/share/man/man1/zephrax.1.gz ] ||
+      fail "files of the package are left after its removal"
+  else
+    fail "apt-get install of the package failed: $(cat "$scratch/apt.log")"
+  fi
+fi
 [ "$failures" -eq 0 ]

@@ -1,0 +1,32 @@
+# Run by CPack after it has built the Debian package (CPACK_POST_BUILD_SCRIPTS). CPack counts each
+# symbolic link as a copy of what it points to, so the Installed-Size it writes is the executable's
+# size once for each of its names. This puts in dpkg's own count instead: a KiB for each link and
+# folder, and each file's size rounded up to whole KiB.
+foreach(deb IN LISTS CPACK_PACKAGE_FILES)
+  if(NOT deb MATCHES "\\.deb$")
+    continue()
+  endif()
+  set(tree "${deb}.tree")
+  file(REMOVE_RECURSE "${tree}")
+  execute_process(COMMAND dpkg-deb -R "${deb}" "${tree}" COMMAND_ERROR_IS_FATAL ANY)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true "${tree}/*")
+  set(kib 0)
+  foreach(entry IN LISTS entries)
+    string(FIND "${entry}" "${tree}/DEBIAN" in_control)
+    if(in_control EQUAL 0)
+      continue()
+    endif()
+    if(IS_SYMLINK "${entry}" OR IS_DIRECTORY "${entry}")
+      math(EXPR kib "${kib} + 1")
+    else()
+      file(SIZE "${entry}" bytes)
+      math(EXPR kib "${kib} + (${bytes} + 1023) / 1024")
+    endif()
+  endforeach()
+  file(READ "${tree}/DEBIAN/control" control)
+  string(REGEX REPLACE "Installed-Size: [0-9]+" "Installed-Size: ${kib}" control "${control}")
+  file(WRITE "${tree}/DEBIAN/control" "${control}")
+  execute_process(COMMAND dpkg-deb --root-owner-group --build "${tree}" "${deb}"
+                  OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  file(REMOVE_RECURSE "${tree}")
+endforeach()
