@@ -110,6 +110,16 @@ class PrivateScheduler {
     cupsFreeJobs(count, list);
     return found;
   }
+  // Waits until the scheduler has given up on a job (stopped or aborted it); false on time-out.
+  bool a_job_failed(std::chrono::milliseconds timeout = 10s) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      for (const Job& job : jobs())
+        if (job.state == IPP_JSTATE_STOPPED || job.state == IPP_JSTATE_ABORTED) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(100ms);
+    }
+  }
   // Waits until every job of the queue is done; false on time-out.
   bool all_done(std::chrono::milliseconds timeout = 20s) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -263,6 +273,34 @@ TEST(CupsE2e, TheEmergencyDirectorReportArrivesAsAJobAndAStoppedQueueIsAPrinterN
   ASSERT_EQ(jobs.size(), jobs_before + 1);
   EXPECT_EQ(jobs.back().title.substr(0, jobs.back().title.find(" - run of ")), report_title);
   EXPECT_EQ(pdf_text(cups->paper()), pdf_text(rendered));
+}
+
+// A job the scheduler cannot print (its device cannot be opened) is cancelled and sent again after the
+// printer-not-answering screen's key, once the queue is mended: each report comes out once.
+TEST(CupsE2e, AFailedJobIsSentAgainAfterTheKey) {
+  std::unique_ptr<PrivateScheduler> cups;
+  try {
+    cups = std::make_unique<PrivateScheduler>();
+  } catch (const std::exception& why) {
+    FAIL() << "the CUPS scheduler could not be started: " << why.what();
+  }
+  cups->admin(std::string("lpadmin -p ") + queue + " -v file:///nonexistent/out.pdf");
+  PtySession session(zqstart, {}, {}, {}, 0, printing_to_cups(*cups));
+  go_to_result(session);
+  ASSERT_TRUE(cups->a_job_failed()) << "the meteorological report's job did not fail";
+  session.send(" ");
+  ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R")) << session.screen_dump();
+  cups->admin(std::string("lpadmin -p ") + queue + " -v file://" + cups->paper().string());
+  cups->admin(std::string("cupsenable ") + queue);
+  session.send(" ");
+  stop_after_the_result(session);
+  ASSERT_TRUE(cups->all_done());
+  std::vector<std::string> printed;
+  for (const PrivateScheduler::Job& job : cups->jobs())
+    if (job.state == IPP_JSTATE_COMPLETED)
+      printed.push_back(job.title.substr(0, job.title.find(" - run of ")));
+  EXPECT_EQ(printed,
+            (std::vector<std::string>{"EMERGENCY DIRECTOR METEOROLOGICAL INFORMATION", report_title}));
 }
 
 // No scheduler behind the socket: the printer does not answer, and the key tries again.

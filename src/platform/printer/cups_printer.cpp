@@ -1,13 +1,18 @@
 #include "platform/printer/cups_printer.h"
 
 #include <cups/cups.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
 #include "dialogue/device_error.h"
+#include "platform/signals/signals.h"
+#include "screen/backend.h"
 #include "zqprint/pdf_writer.h"
 #include "zqprint/stream_reader.h"
 #include "zqprint/text_writer.h"
@@ -74,8 +79,18 @@ void CupsPrinter::finish(RunEnding ending) {
   // A job the scheduler gives up on shows as the printer not answering while there is still a
   // screen to say so; one still waiting behind others when the time is up stays in the queue.
   const auto deadline = std::chrono::steady_clock::now() + timeout_;
-  while (check_sent_jobs() && std::chrono::steady_clock::now() < deadline)
+  while (check_sent_jobs() && std::chrono::steady_clock::now() < deadline) wait_a_moment();
+}
+
+// A moment between two looks at the queue, in which a signal or a Ctrl-C still ends the run.
+void CupsPrinter::wait_a_moment() {
+  if (std::optional<int> status = signals::exit_status_pending()) throw RunInterrupted{*status};
+  if (!signals::terminal_input_watched()) {
     std::this_thread::sleep_for(job_poll_interval);
+    return;
+  }
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, static_cast<int>(job_poll_interval.count())) > 0) signals::take_terminal_input();
 }
 
 std::string CupsPrinter::ready_queue() {

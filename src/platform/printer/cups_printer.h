@@ -49,6 +49,7 @@ class CupsPrinter : public Printer {
   // Takes back the jobs that are done; a failed one is cancelled and its unit sent again.
   // Returns whether any job is still waiting or printing.
   bool check_sent_jobs();
+  void wait_a_moment();
 
   std::string queue_;
   std::string run_time_;
