@@ -207,7 +207,7 @@ std::string pdf_text(const fs::path& pdf) {
 const std::string report_title =
     "EMERGENCY DIRECTOR DOSE CALCULATION INFORMATION FOR ELEVATED RELEASE USING DEFAULT VALUE";
 
-TEST(CupsE2e, TheEmergencyDirectorReportArrivesAsAJobAndAStoppedQueueIsAPrinterNotAnswering) {
+TEST(CupsE2e, TheEmergencyDirectorReportArrivesAsAJobAndAQueueThatCannotTakeItIsAPrinterNotAnswering) {
   std::unique_ptr<PrivateScheduler> cups;
   try {
     cups = std::make_unique<PrivateScheduler>();
@@ -256,23 +256,29 @@ TEST(CupsE2e, TheEmergencyDirectorReportArrivesAsAJobAndAStoppedQueueIsAPrinterN
         << session.screen_dump();
   }
 
-  PtySession session(zqstart, {}, {}, {}, 0, printing_to_cups(*cups));
-  go_to_result(session);
-  ASSERT_TRUE(cups->all_done());  // the meteorological report
-  const std::size_t jobs_before = cups->jobs().size();
-  cups->admin(std::string("cupsdisable ") + queue);
-  session.send(" ");
-  ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R")) << session.screen_dump();
-  EXPECT_EQ(session.text_at(20, 24, 24), "C H E C K  P R I N T E R");
-  EXPECT_EQ(cups->jobs().size(), jobs_before);
-  cups->admin(std::string("cupsenable ") + queue);
-  session.send(" ");
-  stop_after_the_result(session);
-  ASSERT_TRUE(cups->all_done());
-  const std::vector<PrivateScheduler::Job> jobs = cups->jobs();
-  ASSERT_EQ(jobs.size(), jobs_before + 1);
-  EXPECT_EQ(jobs.back().title.substr(0, jobs.back().title.find(" - run of ")), report_title);
-  EXPECT_EQ(pdf_text(cups->paper()), pdf_text(rendered));
+  // A queue stopped, or not accepting jobs: the printer does not answer until it is mended.
+  const std::pair<std::string, std::string> faults[] = {{"cupsdisable", "cupsenable"},
+                                                        {"cupsreject", "cupsaccept"}};
+  for (const auto& [break_it, mend_it] : faults) {
+    SCOPED_TRACE(break_it);
+    PtySession session(zqstart, {}, {}, {}, 0, printing_to_cups(*cups));
+    go_to_result(session);
+    ASSERT_TRUE(cups->all_done());  // the meteorological report
+    const std::size_t jobs_before = cups->jobs().size();
+    cups->admin(break_it + " " + queue);
+    session.send(" ");
+    ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R")) << session.screen_dump();
+    EXPECT_EQ(session.text_at(20, 24, 24), "C H E C K  P R I N T E R");
+    EXPECT_EQ(cups->jobs().size(), jobs_before);
+    cups->admin(mend_it + " " + queue);
+    session.send(" ");
+    stop_after_the_result(session);
+    ASSERT_TRUE(cups->all_done());
+    const std::vector<PrivateScheduler::Job> jobs = cups->jobs();
+    ASSERT_EQ(jobs.size(), jobs_before + 1);
+    EXPECT_EQ(jobs.back().title.substr(0, jobs.back().title.find(" - run of ")), report_title);
+    EXPECT_EQ(pdf_text(cups->paper()), pdf_text(rendered));
+  }
 }
 
 // A job the scheduler cannot print (its device cannot be opened) is cancelled and sent again after the

@@ -58,19 +58,20 @@ void CupsPrinter::send(std::string_view bytes) {
     return;
   }
   check_sent_jobs();
-  while (!resend_.empty()) {
-    submit(resend_.front());
-    resend_.pop_front();
-  }
+  send_again_what_failed();
   submit(unit);
   pending_.clear();
 }
 
-void CupsPrinter::finish(RunEnding ending) {
+void CupsPrinter::send_again_what_failed() {
   while (!resend_.empty()) {
     submit(resend_.front());
     resend_.pop_front();
   }
+}
+
+void CupsPrinter::finish(RunEnding ending) {
+  send_again_what_failed();
   if (!pending_.empty()) {
     submit(pending_);
     pending_.clear();

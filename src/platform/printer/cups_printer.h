@@ -46,6 +46,8 @@ class CupsPrinter : public Printer {
   // The queue's name, asked of the scheduler; throws DeviceError when it cannot take a job now.
   std::string ready_queue();
   void submit(const std::string& unit);
+  // The units of failed jobs, in their order, before anything else.
+  void send_again_what_failed();
   // Takes back the jobs that are done; a failed one is cancelled and its unit sent again.
   // Returns whether any job is still waiting or printing.
   bool check_sent_jobs();
