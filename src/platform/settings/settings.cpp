@@ -35,7 +35,9 @@ bool on_or_off(std::string_view value) { return switch_value(value).has_value();
 
 constexpr Setting settings[] = {
     {"printer", "ZEPHRAX_PRINTER",
-     "file or device that printed output is appended to\n"
+     "file or device that printed output is appended to; a\n"
+     "directory: a file per run in it; cups: or cups:QUEUE: a\n"
+     "CUPS queue, one PDF job per report\n"
      "(default: printer.prn in the working directory)",
      any_text, "a file or device"},
     {"state_directory", "ZEPHRAX_STATE_DIR",
