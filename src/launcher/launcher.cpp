@@ -294,6 +294,7 @@ int launch(int argc, const char* const* argv) {
       });
     } else {
       TerminalBackend terminal(options.recording ? &*options.recording : nullptr);
+      started = true;
       if (run.exercise) terminal.set_window_title("ZEPHRAX - EXERCISE EXERCISE EXERCISE");
       run_on(terminal, [&](Context& context) {
         std::optional<SavedRun> last_saved;
@@ -323,8 +324,8 @@ int launch(int argc, const char* const* argv) {
         }
         // What is left on the printer (an exercise's last page with its mark, what a spooler still
         // holds) goes out while the last program's error screen can still show.
-        ErrorHandler(context.console, last).guard([&] { printer->finish_page(); });
-        ErrorHandler(context.console, last).guard([&] { printer->finish(Printer::RunEnding::normal); });
+        ErrorHandler(context.console, error_policy_of(last)).guard([&] { printer->finish_page(); });
+        ErrorHandler(context.console, error_policy_of(last)).guard([&] { printer->finish(Printer::RunEnding::normal); });
         finished = true;
       });
     }

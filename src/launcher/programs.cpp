@@ -39,4 +39,24 @@ ProgramFactory program_factory(ProgramId id) {
 
 bool program_installed(ProgramId id) { return program_factory(id) != nullptr; }
 
+const ErrorPolicy& error_policy_of(ProgramId id) {
+  switch (id) {
+    case ProgramId::start:
+      return start::error_policy;
+    case ProgramId::meteo:
+      return meteo::error_policy;
+    case ProgramId::projection:
+      return projection::error_policy;
+    case ProgramId::field:
+      return field::error_policy;
+    case ProgramId::crosswind:
+      return crosswind::error_policy;
+    case ProgramId::track:
+      return track::error_policy;
+    case ProgramId::guide:
+      return guide::error_policy;
+  }
+  return start::error_policy;
+}
+
 }  // namespace zq

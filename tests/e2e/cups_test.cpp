@@ -168,30 +168,25 @@ class PrivateScheduler {
 
 // Start-up with the date and time typed (so that runs minutes apart print the same report), a
 // printer, the default meteorology, the AHF transfer break: its result screen.
-void go_to_result(PtySession& session) {
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE  ***", " ");
-  answer(session, "Are these correct? (Y/N)", "n");
-  answer(session, "Date:", "12/24/26\r");
-  answer(session, "Time:", "10:00\r");
-  answer(session, "***  PRESS SPACE BAR TO CONTINUE.  ***", " ");
-  answer(session, "CHOICE ?", "2");
-  answer(session, "CHOICE (Y/N) ?", "y");
-  answer(session, "*** PRESS SPACE BAR TO CONTINUE. ***", " ");
-  answer(session, "Press any key to continue.", " ");
-  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
-  answer(session, "** DEFAULT VALUES **", "y");
-  answer(session, "THIS SECTION ALLOWS YOU TO SELECT", " ");
-  answer(session, "1.  Design Basis Accidents", "1");
-  answer(session, "1.  AHF Transfer Break", "1");
-  answer(session, "AHF TRANSFER BREAK (ELEVATED RELEASE)", " ");
-  ASSERT_TRUE(session.wait_for_text("OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES"))
-      << session.screen_dump();
+[[nodiscard]] ::testing::AssertionResult go_to_result(PtySession& session) {
+  std::vector<Step> steps = method_menu_steps("2", "y");
+  steps.erase(steps.begin() + 1);  // the date and time typed instead of accepted
+  steps.insert(steps.begin() + 1,
+               {{"Are these correct? (Y/N)", "n"}, {"Date:", "12/24/26\r"}, {"Time:", "10:00\r"}});
+  steps.insert(steps.end(), {{"1.  Design Basis Accidents", "1"},
+                             {"1.  AHF Transfer Break", "1"},
+                             {"AHF TRANSFER BREAK (ELEVATED RELEASE)", " ", true}});
+  if (auto walked = walk(session, steps); !walked) return walked;
+  if (!session.wait_for_text("OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES"))
+    return ::testing::AssertionFailure() << "waiting for the result\n" << session.screen_dump();
+  return ::testing::AssertionSuccess();
 }
 
+// No off-centerline grid, no plume display, stop: the run ends.
 void stop_after_the_result(PtySession& session) {
-  answer(session, "Do you want to calculate off-centerline dose rates?", "n");
-  answer(session, "Do you want to display plume location and travel?", "n");
-  answer(session, "' to recalculate, `", "s");
+  ASSERT_TRUE(walk(session, {{"Do you want to calculate off-centerline dose rates?", "n"},
+                             {"Do you want to display plume location and travel?", "n"},
+                             {"' to recalculate, `", "s"}}));
   EXPECT_EQ(session.wait_for_exit(15s), 0) << session.screen_dump();
 }
 
@@ -217,7 +212,7 @@ TEST(CupsE2e, TheEmergencyDirectorReportArrivesAsAJobAndAQueueThatCannotTakeItIs
 
   // The same run on a stream file, for zqprint's rendering of the report.
   PtySession on_file(zqstart);
-  go_to_result(on_file);
+  ASSERT_TRUE(go_to_result(on_file));
   on_file.send(" ");
   stop_after_the_result(on_file);
   // Once the terminal is given back: where the paper, the assessments and the run went.
@@ -237,7 +232,7 @@ TEST(CupsE2e, TheEmergencyDirectorReportArrivesAsAJobAndAQueueThatCannotTakeItIs
 
   {
     PtySession session(zqstart, {}, {}, {}, 0, printing_to_cups(*cups));
-    go_to_result(session);
+    ASSERT_TRUE(go_to_result(session));
     session.send(" ");
     stop_after_the_result(session);
     ASSERT_TRUE(cups->all_done());
@@ -262,7 +257,7 @@ TEST(CupsE2e, TheEmergencyDirectorReportArrivesAsAJobAndAQueueThatCannotTakeItIs
   for (const auto& [break_it, mend_it] : faults) {
     SCOPED_TRACE(break_it);
     PtySession session(zqstart, {}, {}, {}, 0, printing_to_cups(*cups));
-    go_to_result(session);
+    ASSERT_TRUE(go_to_result(session));
     ASSERT_TRUE(cups->all_done());  // the meteorological report
     const std::size_t jobs_before = cups->jobs().size();
     cups->admin(break_it + " " + queue);
@@ -292,7 +287,7 @@ TEST(CupsE2e, AFailedJobIsSentAgainAfterTheKey) {
   }
   cups->admin(std::string("lpadmin -p ") + queue + " -v file:///nonexistent/out.pdf");
   PtySession session(zqstart, {}, {}, {}, 0, printing_to_cups(*cups));
-  go_to_result(session);
+  ASSERT_TRUE(go_to_result(session));
   ASSERT_TRUE(cups->a_job_failed()) << "the meteorological report's job did not fail";
   session.send(" ");
   ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R")) << session.screen_dump();
@@ -314,10 +309,9 @@ TEST(CupsE2e, NoSchedulerIsAPrinterNotAnswering) {
   const fs::path nowhere = fs::temp_directory_path() / "zq-no-cups.sock";
   PtySession session(zqstart, {}, {}, {}, 0,
                      {{"ZEPHRAX_PRINTER", "cups:zq"}, {"CUPS_SERVER", nowhere.string()}});
-  go_to_title(session, "2", "y");
-  session.send(" ");
-  answer(session, "THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ");
-  answer(session, "** DEFAULT VALUES **", "y");
+  std::vector<Step> steps = method_menu_steps("2", "y");
+  steps.pop_back();  // the meteorological report is printed when the defaults are confirmed
+  ASSERT_TRUE(walk(session, steps));
   ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R")) << session.screen_dump();
   session.send(" ");
   ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R")) << session.screen_dump();

@@ -24,7 +24,7 @@ namespace {
 constexpr char form_feed = 12;
 constexpr auto job_poll_interval = std::chrono::milliseconds(100);
 
-[[noreturn]] void not_answering() { throw DeviceError{error_number::device_timeout}; }
+[[noreturn]] void not_answering() { throw DeviceError{ErrorNumber::device_timeout}; }
 
 struct DestFree {
   void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
@@ -116,7 +116,7 @@ void CupsPrinter::submit(const std::string& unit) {
   try {
     document = zqprint::pdf_document(pages, zqprint::SheetSize::letter, title);
   } catch (const zqprint::PdfError&) {
-    throw DeviceError{error_number::device_fault};  // no font: nothing the printer can mend
+    throw DeviceError{ErrorNumber::device_fault};  // no font: nothing the printer can mend
   }
 
   const std::string queue = ready_queue();
