@@ -17,6 +17,7 @@
 #include "launcher/programs.h"
 #include "launcher/record_check.h"
 #include "launcher/state_file.h"
+#include "log/assessment_log.h"
 #include "platform/printer/printer_device.h"
 #include "platform/sound/silent_output.h"
 #include "screen/backend.h"
