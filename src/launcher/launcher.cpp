@@ -262,7 +262,7 @@ int launch(int argc, const char* const* argv) {
       state, RunIdentity{run.run_id, std::string(software_version()), host_name(), run.exercise});
   std::string save_failure;
   std::optional<std::filesystem::path> saved_to;  // where the last save went, when it did
-  bool started = false;  // a terminal the run cannot use refuses it before it begins
+  bool started = false;                           // a terminal the run cannot use refuses it before it begins
   bool finished = false;
   int status = 0;
   // The run on a backend: the console as the run left it, when it is resumed; an exercise marked.
