@@ -325,7 +325,9 @@ int launch(int argc, const char* const* argv) {
         // What is left on the printer (an exercise's last page with its mark, what a spooler still
         // holds) goes out while the last program's error screen can still show.
         ErrorHandler(context.console, error_policy_of(last)).guard([&] { printer->finish_page(); });
-        ErrorHandler(context.console, error_policy_of(last)).guard([&] { printer->finish(Printer::RunEnding::normal); });
+        ErrorHandler(context.console, error_policy_of(last)).guard([&] {
+          printer->finish(Printer::RunEnding::normal);
+        });
         finished = true;
       });
     }
