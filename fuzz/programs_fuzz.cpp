@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Context context{record, console, printer, clock, sound, program_installed, assessments};
   try {
     run_programs(context, first, [&](ProgramId program) {
-      const SavedRun run{record, console.state(), std::string(program_name(program)), 0};
+      const SavedRun run{
+          .record = record, .console = console.state(), .program = std::string(program_name(program))};
       const std::string saved = state_format::encode(run);  // throws for a run it could not read back
       auto loaded = state_format::decode(saved);
       require(std::holds_alternative<SavedRun>(loaded));
