@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev libvterm-dev libasound2-dev)
 # The assessment log (JSON), the Debian package (dpkg-shlibdeps) and the manual-page check (groff).
 packages+=(nlohmann-json3-dev dpkg-dev groff-base)
+# The Debian package's own check (tests/system/package.sh).
+packages+=(lintian)
 # The player that reads recorded runs back in their test.
 packages+=(asciinema)
 # The layer check of the source tree (tests/system/layers.py).

@@ -27,6 +27,7 @@ done
 [ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)" = /etc/zephrax/zephrax.conf ] ||
   fail "the system's settings file is not the package's conffile"
 # lintian: not one error or warning (its overrides, shipped in the package, are each explained).
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh installs it)"
 lintian_said=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v "^running with root privileges")
 ! grep -qE "^[EW]: " <<<"$lintian_said" || fail "lintian: $lintian_said"
 # Installed-Size as dpkg counts it: each file rounded up to whole KiB, a KiB for each link or folder.
