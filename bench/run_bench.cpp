@@ -120,17 +120,15 @@ void answer_all(PtySession& session, std::span<const Step> steps, milliseconds t
 
 constexpr double no_budget = -1;
 
-// One line per figure; `waits_for` names the work a missed budget waits for.
-void report(const char* figure, double ratio, double budget, const std::string& detail,
-            const char* waits_for = nullptr) {
+// One line per figure.
+void report(const char* figure, double ratio, double budget, const std::string& detail) {
   if (budget == no_budget) {
     std::printf("%-66s %8.3f  (reported)      %s\n", figure, ratio, detail.c_str());
     return;
   }
   const bool within = ratio <= budget;
-  std::printf("%-66s %8.3f  (at most %-5g %s)  %s%s%s\n", figure, ratio, budget, within ? "ok" : "MISSED",
-              detail.c_str(), waits_for && !within ? "; waits for " : "",
-              waits_for && !within ? waits_for : "");
+  std::printf("%-66s %8.3f  (at most %-5g %s)  %s\n", figure, ratio, budget, within ? "ok" : "MISSED",
+              detail.c_str());
 }
 
 std::string format(const char* pattern, double a, double b = 0, double c = 0) {
@@ -188,11 +186,9 @@ void start_up() {
     }
   }
   report("1 start-up to the first complete screen / tput clear", median(ours) / median(floor), 1.1,
-         format("zqstart %.2f ms, tput clear %.2f ms", median(ours) * 1e3, median(floor) * 1e3),
-         "the start-up work (terminfo read once, sound loaded on demand)");
+         format("zqstart %.2f ms, tput clear %.2f ms", median(ours) * 1e3, median(floor) * 1e3));
   report("1 start-up to the first complete screen / dialog --msgbox", median(ours) / median(theirs), 0.9,
-         format("zqstart %.2f ms, dialog %.2f ms", median(ours) * 1e3, median(theirs) * 1e3),
-         "the start-up work (terminfo read once, sound loaded on demand)");
+         format("zqstart %.2f ms, dialog %.2f ms", median(ours) * 1e3, median(theirs) * 1e3));
 }
 
 // ---- 2 -------------------------------------------------------------------------
@@ -371,7 +367,6 @@ void animations_figures() {
       peer_cpu_per_second(std::filesystem::read_symlink("/proc/self/exe").string(), {"--sixty-frames"});
   const double pause = peer_cpu_per_second(dialog, {"--pause", "W E L C O M E", "25", "80", "2"});
   std::printf("3 the 60-frames floor %.2f ms/s, dialog --pause %.2f ms/s\n", floor * 1e3, pause * 1e3);
-  const char* pacing = "the console presenting once per display frame";
   for (const Animation& animation : animations()) {
     const AnimationFigures bytes = measure(animation, true);
     if (animation.nominal_seconds > 0) {
@@ -385,16 +380,15 @@ void animations_figures() {
       cpu.push_back(measure(animation, false).cpu_per_second);
     const std::string name = std::string("3 ") + animation.name;
     report((name + ": CPU/s / the 60-frames floor").c_str(), median(cpu) / floor, 1.3,
-           format("%.2f ms/s over %.2f s", median(cpu) * 1e3, bytes.seconds), pacing);
+           format("%.2f ms/s over %.2f s", median(cpu) * 1e3, bytes.seconds));
     report((name + ": CPU/s / dialog --pause").c_str(), median(cpu) / pause, 4,
-           format("%.2f ms/s", median(cpu) * 1e3), pacing);
+           format("%.2f ms/s", median(cpu) * 1e3));
     report((name + ": bytes / least of the 60 Hz frames").c_str(),
            static_cast<double>(bytes.bytes.sent) /
                static_cast<double>(std::max<std::size_t>(bytes.bytes.least, 1)),
            1.1,
            format("%.0f bytes, least %.0f over %.0f frames", static_cast<double>(bytes.bytes.sent),
-                  static_cast<double>(bytes.bytes.least), static_cast<double>(bytes.bytes.screens)),
-           pacing);
+                  static_cast<double>(bytes.bytes.least), static_cast<double>(bytes.bytes.screens)));
   }
 }
 
