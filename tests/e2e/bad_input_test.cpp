@@ -39,20 +39,13 @@ void expect_no_raw_pieces(const PtySession& session) {
 
 // A first assessment and a recalculation up to the wind-speed correction.
 std::vector<Step> questions() {
-  std::vector<Step> steps = method_menu_steps("2", "n");
-  steps.insert(steps.end(),
-               {
-                   {"1.  Design Basis Accidents", "1"},
-                   {"1.  AHF Transfer Break", "1"},
-                   {"AHF TRANSFER BREAK (ELEVATED RELEASE)", " ", true},
-                   {"OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", " ", true},
-                   {"Do you want to calculate off-centerline dose rates?", "n"},
-                   {"Do you want to display plume location and travel?", "n"},
-                   {"' to recalculate, `", "r", true},  // every key but R stops
-                   {"CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", "2"},
-                   {"IS THE DATA LISTED ABOVE CORRECT? (Y/N)", "n"},
-                   {"Enter the number corresponding to the data to be corrected.", "2"},
-               });
+  std::vector<Step> steps = first_assessment_steps("2", "n");
+  steps.insert(steps.end(), {
+                                {"' to recalculate, `", "r", true},  // every key but R stops
+                                {"CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", "2"},
+                                {"IS THE DATA LISTED ABOVE CORRECT? (Y/N)", "n"},
+                                {"Enter the number corresponding to the data to be corrected.", "2"},
+                            });
   return steps;
 }
 constexpr std::string_view wind_prompt = "MPH AT 20 M ?";

@@ -22,17 +22,10 @@ namespace fs = std::filesystem;
 
 // A first assessment from start-up, with the printer, to the stop.
 std::vector<Step> first_assessment() {
-  std::vector<Step> steps = method_menu_steps("2", "y");
-  steps.insert(steps.end(),
-               {
-                   {"1.  Design Basis Accidents", "1"},
-                   {"1.  AHF Transfer Break", "1"},
-                   {"AHF TRANSFER BREAK (ELEVATED RELEASE)", " ", true},
-                   {"OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", " ", true},
-                   {"Do you want to calculate off-centerline dose rates?", "n"},
-                   {"Do you want to display plume location and travel?", "n"},
-                   {"' to recalculate, `", "s"},
-               });
+  std::vector<Step> steps = first_assessment_steps("2", "y");
+  steps.insert(steps.end(), {
+                                {"' to recalculate, `", "s"},
+                            });
   return steps;
 }
 

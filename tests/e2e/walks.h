@@ -39,4 +39,21 @@ inline std::vector<Step> method_menu_steps(std::string_view monitor = "2", std::
   return steps;
 }
 
+// Then the AHF transfer break on the default values, to its result, and no grid, no plume display:
+// up to the recalculate-or-stop screen.
+inline std::vector<Step> first_assessment_steps(std::string_view monitor = "2",
+                                                std::string_view printer = "n") {
+  std::vector<Step> steps = method_menu_steps(monitor, printer);
+  steps.insert(steps.end(),
+               {
+                   {"1.  Design Basis Accidents", "1"},
+                   {"1.  AHF Transfer Break", "1"},
+                   {"AHF TRANSFER BREAK (ELEVATED RELEASE)", " ", true},
+                   {"OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", " ", true},
+                   {"Do you want to calculate off-centerline dose rates?", "n"},
+                   {"Do you want to display plume location and travel?", "n"},
+               });
+  return steps;
+}
+
 }  // namespace zq::e2e
