@@ -9,14 +9,17 @@
 #include "text/cp437.h"
 
 namespace zq {
-namespace {
 
 // The number of members of an aggregate: the most initialisers it takes. An initialiser that
 // converts to any member's type leaves no room for brace elision into the array members.
+// Outside the anonymous namespace: its conversion is only ever named, never defined or called.
 struct AnyMember {
   template <class T>
   operator T() const;
 };
+
+namespace {
+
 template <std::size_t>
 using Initialiser = AnyMember;
 

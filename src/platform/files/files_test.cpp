@@ -50,7 +50,7 @@ TEST(PrivateOutput, RefusesWhatWasPlantedInItsPlace) {
   for (const Case& c : cases)
     for (bool keep : {false, true}) {
       try {
-        FileDescriptor(open_private_output(c.path, keep));
+        const FileDescriptor opened(open_private_output(c.path, keep));
         ADD_FAILURE() << c.path << " was opened";
       } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
@@ -63,7 +63,7 @@ TEST(PrivateOutput, RefusesWhatWasPlantedInItsPlace) {
 TEST(PrivateOutput, MadePrivateAndEmptiedOrKept) {
   testing::TemporaryDirectory directory;
   const fs::path file = directory.path() / "out";
-  FileDescriptor(open_private_output(file, false));
+  { const FileDescriptor opened(open_private_output(file, false)); }
   struct stat info;
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);  // created so
@@ -77,7 +77,7 @@ TEST(PrivateOutput, MadePrivateAndEmptiedOrKept) {
   EXPECT_EQ(content_of(file), "before+");
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);  // no longer open to others
-  FileDescriptor(open_private_output(file, false));
+  { const FileDescriptor opened(open_private_output(file, false)); }
   EXPECT_EQ(content_of(file), "");
 }
 
