@@ -2,42 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "crosswind/crosswind_program.h"
 #include "dialogue/placed_text.h"
-#include "field/field_program.h"
-#include "guide/guide_program.h"
+#include "launcher/programs.h"
 #include "meteo/meteo_program.h"
-#include "projection/projection_program.h"
 #include "record/program_id.h"
-#include "start/start_program.h"
 #include "testing/harness.h"
-#include "track/track_program.h"
 
 namespace zq {
 namespace {
 
 using testing::Harness;
-
-// The policy each program hands its error handler.
-const ErrorPolicy& policy_of(ProgramId program) {
-  switch (program) {
-    case ProgramId::start:
-      return start::error_policy;
-    case ProgramId::meteo:
-      return meteo::error_policy;
-    case ProgramId::projection:
-      return projection::error_policy;
-    case ProgramId::field:
-      return field::error_policy;
-    case ProgramId::crosswind:
-      return crosswind::error_policy;
-    case ProgramId::track:
-      return track::error_policy;
-    case ProgramId::guide:
-      return guide::error_policy;
-  }
-  throw std::logic_error("no such program");
-}
 
 struct ErrorCase {
   ProgramId program;
@@ -99,7 +73,7 @@ TEST(DeviceErrorScreens, TextsAndWhatFollowsTheKey) {
     // The screen as it stood while the handler waited for the key.
     Screen shown;
     h.keys.then([&] { shown = h.keys.screens().back(); }).press('x');
-    ErrorHandler handler(h.console, policy_of(c.program));
+    ErrorHandler handler(h.console, error_policy_of(c.program));
     bool ended = false;
     try {
       handler.on_error(c.number);
@@ -151,7 +125,7 @@ TEST(DeviceErrorScreens, TheCoveredScreenComesBackBeforeTheRetry) {
       h.console.move_to(7, 9);
       const Screen before = h.console.screen();
       h.keys.press(' ');
-      ErrorHandler handler(h.console, policy_of(program));
+      ErrorHandler handler(h.console, error_policy_of(program));
       int attempts = 0;
       handler.guard([&] {
         if (++attempts == 1) throw DeviceError{error};

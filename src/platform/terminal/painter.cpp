@@ -367,12 +367,13 @@ void Painter::move_to(int row, int column) {
 // Steps of at most this many bytes are worth repeating rather than counting.
 constexpr std::size_t longest_repeat = 12;
 
-std::string Painter::vertical_move(int from, int to) const {
+// The shortest way along one axis: an absolute address, a counted move or the step repeated.
+std::string Painter::axis_move(int from, int to, const Axis& axis) const {
   if (from == to) return "";
   const int n = std::abs(to - from);
-  const std::string& step = to > from ? codes_.down : codes_.up;
-  const auto& by = to > from ? codes_.down_by : codes_.up_by;
-  std::string best = codes_.to_row ? codes_.to_row(to) : "";
+  const std::string& step = to > from ? axis.forward : axis.back;
+  const auto& by = to > from ? axis.forward_by : axis.back_by;
+  std::string best = axis.to ? axis.to(to) : "";
   auto consider = [&](std::string candidate) {
     if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) best = std::move(candidate);
   };
@@ -382,19 +383,12 @@ std::string Painter::vertical_move(int from, int to) const {
   return best;
 }
 
+std::string Painter::vertical_move(int from, int to) const {
+  return axis_move(from, to, {codes_.down, codes_.up, codes_.down_by, codes_.up_by, codes_.to_row});
+}
+
 std::string Painter::horizontal_move(int from, int to) const {
-  if (from == to) return "";
-  const int n = std::abs(to - from);
-  const std::string& step = to > from ? codes_.right : codes_.left;
-  const auto& by = to > from ? codes_.right_by : codes_.left_by;
-  std::string best = codes_.to_column ? codes_.to_column(to) : "";
-  auto consider = [&](std::string candidate) {
-    if (!candidate.empty() && (best.empty() || candidate.size() < best.size())) best = std::move(candidate);
-  };
-  if (by) consider(by(n));
-  if (!step.empty() && step.size() * static_cast<std::size_t>(n) <= longest_repeat)
-    consider(repeated(step, n));
-  return best;
+  return axis_move(from, to, {codes_.right, codes_.left, codes_.right_by, codes_.left_by, codes_.to_column});
 }
 
 // The fewest bytes the terminal offers to take the cursor from where it is to the place: an

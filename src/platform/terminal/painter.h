@@ -86,6 +86,15 @@ class Painter {
   void rewrite_cell(int row, int column, const ShownCell& cell);
   void move_to(int row, int column);
   std::string shortest_move(int row, int column) const;
+  // One axis of the terminal's moves: its steps and counted moves each way, its absolute address.
+  struct Axis {
+    const std::string& forward;
+    const std::string& back;
+    const std::function<std::string(int n)>& forward_by;
+    const std::function<std::string(int n)>& back_by;
+    const std::function<std::string(int n)>& to;
+  };
+  std::string axis_move(int from, int to, const Axis& axis) const;
   std::string vertical_move(int from, int to) const;
   std::string horizontal_move(int from, int to) const;
   bool looks_same(const ShownCell& a, const ShownCell& b) const;
