@@ -63,6 +63,9 @@ std::optional<std::vector<Key>> typed(std::string_view utf8) {
   if (std::ranges::count(cp437, '?') != std::ranges::count(utf8, '?')) return std::nullopt;
   std::vector<Key> keys;
   for (char c : cp437) keys.push_back(static_cast<uint8_t>(c));
+  // A character the code page holds among its control codes ("¶" is 20) is no key either, as at
+  // the terminal.
+  if (!std::ranges::all_of(keys, is_printable)) return std::nullopt;
   return keys;
 }
 

@@ -47,6 +47,7 @@ TEST(KeyScript, ABadTokenIsNamedWithItsLine) {
       {"\"\"", 1, "\"\""},                          // no key at all
       {"a\x01z", 1, "a?z"},                         // a control character, shown harmless
       {"€", 1, "€"},                                // no key of the keyboard types it
+      {"\"¶\"", 1, "\"¶\""},                        // a control code of the code page
   };
   for (const Case& c : cases) {
     auto result = read_key_script(c.text);
