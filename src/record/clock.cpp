@@ -94,7 +94,8 @@ std::tm RunClock::local_now() const {
 std::string RunClock::date_text() const {
   std::tm local = local_now();
   char text[32];
-  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  // strftime's %Y leaves a year below 1000 unpadded; the date's year is always four digits.
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
   return text;
 }
 

@@ -82,6 +82,20 @@ TEST(RunClock, SetMakesTheClockReadTheTypedDateAndTime) {
   EXPECT_EQ(clock.offset_seconds(), 4 * 3600 + 15 * 60);
 }
 
+// A year below 1000 is shown with leading zeros, as the date's four-digit year.
+TEST(RunClock, TheYearIsShownInFourDigits) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"01/01/0000", "01-01-0000"}, Case{"12/31/0999", "12-31-0999"},
+                        Case{"01/01/1000", "01-01-1000"}, Case{"12/25/2026", "12-25-2026"}}) {
+    RunClock clock(0, fixed_now);
+    ASSERT_TRUE(clock.set(c.typed, "12:00")) << c.typed;
+    EXPECT_EQ(clock.date_text(), c.shown) << c.typed;
+  }
+}
+
 TEST(RunClock, SetRefusesWhatIsNoDateOrNoTime) {
   const char* bad_dates[] = {"02/29/1900", "02/29/01", "13/01/94",  "00/10/94", "04/31/94",
                              "01/00/94",   "01/32/94", "1/15/94",   "01/15/9",  "01/15/994",
