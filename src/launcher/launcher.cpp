@@ -203,7 +203,7 @@ int run_scenario(const char* command, const std::string& keys_file, Context& con
 
 }  // namespace
 
-int launch(int argc, const char* const* argv) {
+int launch(int argc, const char* const* argv, const std::filesystem::path& system_settings) {
   const CommandLine line = parse_command_line(argc, argv);
   const char* command = line.command.c_str();
   switch (line.action) {
@@ -217,7 +217,7 @@ int launch(int argc, const char* const* argv) {
     case CommandAction::run:
       break;
   }
-  if (std::optional<std::string> problem = apply_settings_files(settings_files())) {
+  if (std::optional<std::string> problem = apply_settings_files(settings_files(system_settings))) {
     std::cerr << command << ": " << *problem << "\n";
     return 2;
   }

@@ -8,6 +8,7 @@
 
 #include "dialogue/program.h"
 #include "launcher/state_file.h"
+#include "platform/settings/settings.h"
 
 namespace zq {
 
@@ -25,7 +26,9 @@ std::function<void(ProgramId)> saving_each_start(Context& context, std::function
 // `directory` as ZQSTART would have left it.
 SharedRecord record_for_first_start(ProgramId first, const std::filesystem::path& directory = ".");
 
-// The whole system on the terminal, from the command line (command_line.h). Returns the exit status.
-int launch(int argc, const char* const* argv);
+// The whole system on the terminal, from the command line (command_line.h), with the settings of
+// `system_settings` and the user's settings file. Returns the exit status.
+int launch(int argc, const char* const* argv,
+           const std::filesystem::path& system_settings = system_settings_file);
 
 }  // namespace zq

@@ -156,22 +156,27 @@ TEST(Launcher, AProgramStartedDirectlyHasTheDriveFilesArrangement) {
 TEST(Launcher, ResumeRefusesAMissingOrDamagedStateFile) {
   Harness h;
   ::setenv("ZEPHRAX_STATE_DIR", h.directory.c_str(), 1);
+  // No settings file of this machine's is read: neither the system's nor the user's is there.
+  const char* config_home = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept_config_home = config_home ? config_home : "";  // empty is the same as unset
+  ::setenv("XDG_CONFIG_HOME", h.directory.c_str(), 1);
+  const std::filesystem::path no_system_settings = h.directory / "zephrax.conf";
   char command[] = "zqstart";
   char resume[] = "--resume";
   char* argv[] = {command, resume, nullptr};
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(launch(2, argv), 2);
+  EXPECT_EQ(launch(2, argv, no_system_settings), 2);
   std::ofstream(h.directory / "run.state") << "zephrax-state 1\ncaller_module \"";
-  EXPECT_EQ(launch(2, argv), 2);
+  EXPECT_EQ(launch(2, argv, no_system_settings), 2);
   // Whole and sealed, but with a value no program stores.
   SavedRun unarranged{SharedRecord{}, {}, "ZQMETEO", 0, "0123456789abcdef0123456789abcdef", false, false};
   unarranged.record.disk_arrangement = "7";
   save_run(h.directory / "run.state", unarranged);
-  EXPECT_EQ(launch(2, argv), 2);
+  EXPECT_EQ(launch(2, argv, no_system_settings), 2);
   // A run that came to its end is no run to resume either.
   SavedRun ended{h.record, h.console.state(), "ZQMETEO", 0, "0123456789abcdef0123456789abcdef", false, true};
   save_run(h.directory / "run.state", ended);
-  EXPECT_EQ(launch(2, argv), 2);
+  EXPECT_EQ(launch(2, argv, no_system_settings), 2);
   std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << said;
   EXPECT_TRUE(said.starts_with("zqstart: there is no run to resume\nzqstart: cannot resume: ")) << said;
@@ -184,6 +189,7 @@ TEST(Launcher, ResumeRefusesAMissingOrDamagedStateFile) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "zqstart: unknown option '--restart'\nTry 'zqstart --help'.\n");
   ::unsetenv("ZEPHRAX_STATE_DIR");
+  ::setenv("XDG_CONFIG_HOME", kept_config_home.c_str(), 1);
 }
 
 }  // namespace

@@ -130,8 +130,8 @@ std::string user_config_home() {
 
 std::span<const Setting> all_settings() { return settings; }
 
-std::vector<fs::path> settings_files() {
-  std::vector<fs::path> files{"/etc/zephrax/zephrax.conf"};
+std::vector<fs::path> settings_files(const fs::path& system_file) {
+  std::vector<fs::path> files{system_file};
   if (std::string base = user_config_home(); !base.empty())
     files.push_back(fs::path(base) / "zephrax" / "zephrax.conf");
   return files;

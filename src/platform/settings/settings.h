@@ -28,8 +28,12 @@ struct Setting {
 
 std::span<const Setting> all_settings();
 
-// The files to read, the system's first: later ones win.
-std::vector<std::filesystem::path> settings_files();
+// Where the installed system's settings file is.
+inline constexpr std::string_view system_settings_file = "/etc/zephrax/zephrax.conf";
+
+// The files to read, the system's (`system_file`) first: later ones win.
+std::vector<std::filesystem::path> settings_files(
+    const std::filesystem::path& system_file = system_settings_file);
 
 // Reads the files in order and sets the variable of every setting they give that the
 // environment leaves unset or empty. Returns "FILE:LINE: reason" for the first bad line (an
