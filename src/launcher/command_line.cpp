@@ -7,10 +7,6 @@
 
 #include "platform/settings/settings.h"
 
-#ifndef ZEPHRAX_VERSION
-#error "ZEPHRAX_VERSION is set by the build"
-#endif
-
 namespace zq {
 
 namespace {
@@ -255,12 +251,6 @@ std::string help_text(std::string_view command) {
   out += exit_statuses;
   out += "\nSee zephrax(1) for an example session.\n";
   return out;
-}
-
-std::string_view software_version() { return ZEPHRAX_VERSION; }
-
-std::string version_text(std::string_view command) {
-  return std::string(command) + " (ZEPHRAX) " ZEPHRAX_VERSION "\n";
 }
 
 }  // namespace zq

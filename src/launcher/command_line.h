@@ -39,7 +39,5 @@ std::string usage_line(std::string_view command);
 // What standard error gets for a usage error: the problem, then where to find help.
 std::string usage_error_text(std::string_view command, std::string_view problem);
 std::string help_text(std::string_view command);
-std::string version_text(std::string_view command);
-std::string_view software_version();
 
 }  // namespace zq

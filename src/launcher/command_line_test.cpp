@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "text/help_and_version.h"
+
 namespace zq {
 namespace {
 

@@ -24,6 +24,7 @@
 #include "platform/terminal/recording.h"
 #include "platform/terminal/terminal.h"
 #include "record/drive_file.h"
+#include "text/help_and_version.h"
 
 namespace zq {
 
@@ -97,14 +98,6 @@ std::optional<Run> resumed_run(const char* command) {
   }
   return Run{std::move(saved.record),    std::move(saved.console), *program,
              saved.clock_offset_seconds, std::move(saved.run_id),  saved.exercise};
-}
-
-// Help and version on standard output; a write that fails (a full disk, a closed pipe) is an error.
-int write_out(const char* command, const std::string& text) {
-  std::cout << text << std::flush;
-  if (std::cout) return 0;
-  std::cerr << command << ": write error on standard output\n";
-  return 1;
 }
 
 std::string host_name() {
@@ -208,9 +201,9 @@ int launch(int argc, const char* const* argv, const std::filesystem::path& syste
   const char* command = line.command.c_str();
   switch (line.action) {
     case CommandAction::help:
-      return write_out(command, help_text(command));
+      return write_answer(command, help_text(command));
     case CommandAction::version:
-      return write_out(command, version_text(command));
+      return write_answer(command, version_text(command));
     case CommandAction::usage_error:
       std::cerr << usage_error_text(command, line.problem);
       return 2;

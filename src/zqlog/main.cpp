@@ -14,10 +14,7 @@
 #include "log/log_reader.h"
 #include "platform/files/files.h"
 #include "platform/settings/settings.h"
-
-#ifndef ZEPHRAX_VERSION
-#error "ZEPHRAX_VERSION is set by the build"
-#endif
+#include "text/help_and_version.h"
 
 namespace {
 
@@ -72,14 +69,8 @@ int main(int argc, char** argv) {
       if (argument == name && i + 1 < argc) return std::string(argv[++i]);
       return std::nullopt;
     };
-    if (argument == "--help") {
-      std::cout << help;
-      return std::cout.flush() ? 0 : 1;
-    }
-    if (argument == "--version") {
-      std::cout << "zqlog (ZEPHRAX) " ZEPHRAX_VERSION "\n";
-      return std::cout.flush() ? 0 : 1;
-    }
+    if (const std::optional<int> answered = zq::answer_help_or_version("zqlog", argument, help))
+      return *answered;
     if (argument == "--json") {
       options.json = true;
     } else if (argument.starts_with("--run")) {

@@ -16,6 +16,7 @@
 #include "log/assessment_log.h"
 #include "platform/files/files.h"
 #include "platform/settings/settings.h"
+#include "text/help_and_version.h"
 #include "zqmap/assessment.h"
 #include "zqmap/geojson_writer.h"
 #include "zqmap/kml_writer.h"
@@ -176,16 +177,10 @@ int write_outputs(const Options& options, const Site& site, const Assessment& as
 }  // namespace
 
 int run(int argc, char** argv) {
-  for (int n = 1; n < argc; ++n) {
-    if (std::string_view(argv[n]) == "--help") {
-      std::cout << usage_line << '\n' << help;
-      return succeeded;
-    }
-    if (std::string_view(argv[n]) == "--version") {
-      std::cout << "zqmap (ZEPHRAX) " << ZEPHRAX_VERSION << '\n';
-      return succeeded;
-    }
-  }
+  const std::string help_text = std::string(usage_line) + '\n' + std::string(help);
+  for (int n = 1; n < argc; ++n)
+    if (const std::optional<int> answered = answer_help_or_version("zqmap", argv[n], help_text))
+      return *answered;
   const std::optional<Options> options = parse_options(argc, argv);
   if (!options) return refused;
   // The site may stand in the settings files; the environment wins over them.

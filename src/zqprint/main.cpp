@@ -15,6 +15,7 @@
 #include <string_view>
 #include <thread>
 
+#include "text/help_and_version.h"
 #include "zqprint/pdf_writer.h"
 #include "zqprint/stream_reader.h"
 #include "zqprint/text_writer.h"
@@ -236,16 +237,10 @@ int follow(const Options& options) {
 }  // namespace
 
 int run(int argc, char** argv) {
-  for (int n = 1; n < argc; ++n) {
-    if (std::string_view(argv[n]) == "--help") {
-      std::cout << usage_line << '\n' << help;
-      return succeeded;
-    }
-    if (std::string_view(argv[n]) == "--version") {
-      std::cout << "zqprint (ZEPHRAX) " << ZEPHRAX_VERSION << '\n';
-      return succeeded;
-    }
-  }
+  const std::string help_text = std::string(usage_line) + '\n' + std::string(help);
+  for (int n = 1; n < argc; ++n)
+    if (const std::optional<int> answered = answer_help_or_version("zqprint", argv[n], help_text))
+      return *answered;
   const std::optional<Options> options = parse_options(argc, argv);
   if (!options) return refused;
   return options->follow ? follow(*options) : convert(*options);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every program name answers --help, --version and a wrong option as GNU
-# programs do, and --help lists every setting of README's table. A bad line in a
+# programs do, and --help lists every setting of README's table; zqprint, zqlog
+# and zqmap give their version in the same form. A bad line in a
 # settings file refuses the run, naming the file and the line; --resume with no run
 # to resume is refused.
 # Usage: command_line.sh BIN_DIR README VERSION
@@ -40,12 +41,23 @@ Try '$name --help'." ] || fail "$name $wrong: not the problem and where to find 
   done
 done
 
+for name in zqprint zqlog zqmap; do
+  run "$name" --version
+  [ "$status" -eq 0 ] && [ -z "$err" ] && [ "$out" = "$name (ZEPHRAX) $version" ] ||
+    fail "$name --version: exit status $status, printed '$out', said '$err'"
+done
+
 # Output that cannot be written is an error, not a success.
 if [ -w /dev/full ]; then
-  "$bin/zqstart" --version >/dev/full 2>"$scratch/err"
-  status=$?
-  [ "$status" -eq 1 ] || fail "zqstart --version >/dev/full: exit status $status"
-  grep -q "write error" "$scratch/err" || fail "zqstart --version >/dev/full said nothing on standard error"
+  for name in zqstart zqprint zqlog zqmap; do
+    for option in --help --version; do
+      "$bin/$name" "$option" >/dev/full 2>"$scratch/err"
+      status=$?
+      [ "$status" -eq 1 ] || fail "$name $option >/dev/full: exit status $status"
+      [ "$(cat "$scratch/err")" = "$name: write error on standard output" ] ||
+        fail "$name $option >/dev/full said '$(cat "$scratch/err")' on standard error"
+    done
+  done
 fi
 
 # Settings files: the user's (under XDG_CONFIG_HOME) is read before anything is started.
