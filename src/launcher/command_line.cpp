@@ -76,7 +76,8 @@ constexpr std::string_view exit_statuses =
     "Exit status:\n"
     "  0       the run ended, or help or the version was shown\n"
     "  1       the terminal failed or was hung up\n"
-    "  2       a wrong option, a bad setting, or no run to resume\n"
+    "  2       a wrong option, a bad setting (or a CUPS printer that cannot be\n"
+    "          loaded), or no run to resume\n"
     "  128+N   ended by signal N (130: Ctrl-C)\n";
 
 // Each line of `text` after the first is indented to `column`.

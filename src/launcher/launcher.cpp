@@ -241,7 +241,13 @@ int launch(int argc, const char* const* argv, const std::filesystem::path& syste
 
   // The run's own stream file (ZEPHRAX_PRINTER naming a directory) is named by this start and the run's id.
   const RunStart run_start{std::time(nullptr), run.run_id};
-  const std::unique_ptr<Printer> printer = printer_from_setting(std::getenv("ZEPHRAX_PRINTER"), run_start);
+  std::unique_ptr<Printer> printer;
+  try {
+    printer = printer_from_setting(std::getenv("ZEPHRAX_PRINTER"), run_start);
+  } catch (const std::exception& e) {  // a CUPS printer that is not installed with the run
+    std::cerr << command << ": ZEPHRAX_PRINTER: " << e.what() << "\n";
+    return 2;
+  }
   if (run.exercise) printer->mark_exercise();
   RunClock clock(run.clock_offset_seconds);
   ToneOutputChoice tone_output = tone_output_from_environment();

@@ -3,7 +3,8 @@
 # programs do, and --help lists every setting of README's table; zqprint, zqlog
 # and zqmap give their version in the same form. A bad line in a
 # settings file refuses the run, naming the file and the line; --resume with no run
-# to resume is refused.
+# to resume is refused. An executable whose CUPS printer is not installed beside it refuses a run
+# that prints to CUPS, saying why.
 # Usage: command_line.sh BIN_DIR README VERSION
 set -u
 bin=$1 readme=$2 version=$3
@@ -71,6 +72,13 @@ ZEPHRAX_STATE_DIR="$scratch/state" XDG_CONFIG_HOME="$scratch/none" run zqstart -
 [ "$status" -eq 2 ] && [ "$err" = "zqstart: there is no run to resume" ] || fail "--resume with no run: $status $err"
 ZEPHRAX_EXERCISE=perhaps XDG_CONFIG_HOME="$scratch/none" run zqstart
 [ "$status" -eq 2 ] && [ "$err" = "zqstart: ZEPHRAX_EXERCISE must be 1 or 0" ] || fail "a bad ZEPHRAX_EXERCISE: $err"
+
+mkdir -p "$scratch/alone"
+cp "$bin/zephrax" "$scratch/alone/zqstart"
+ZEPHRAX_PRINTER=cups: XDG_CONFIG_HOME="$scratch/none" "$scratch/alone/zqstart" >"$scratch/out" 2>"$scratch/err" </dev/null
+status=$?
+[ "$status" -eq 2 ] && grep -q "^zqstart: ZEPHRAX_PRINTER: the CUPS printer cannot be loaded: .*zephrax-cups.so" "$scratch/err" ||
+  fail "no CUPS printer beside the executable: exit status $status, $(cat "$scratch/err")"
 
 run zqstart --help
 settings=$(grep -o '^| `ZEPHRAX_[A-Z_]*`' "$readme" | tr -d '|` ')

@@ -11,7 +11,7 @@ program_commands=(zqstart zqmeteo zqproj zqfield zqcross zqtrack zqguide)
 
 # check_installed_tree PREFIX: the executable and its seven names in bin/, zqprint, the
 # manual pages (compressed) under every name, README, the licence and the copyright, zqlog,
-# zqmap and the settings file.
+# zqmap, the settings file and the CUPS printer's module.
 check_installed_tree() {
   local prefix=$1 command page
   [ -x "$prefix/bin/zephrax" ] && [ ! -L "$prefix/bin/zephrax" ] || fail "no executable $prefix/bin/zephrax"
@@ -28,14 +28,18 @@ check_installed_tree() {
   [ -f "$prefix/share/doc/zephrax/LICENSE" ] || fail "no licence in share/doc/zephrax"
   [ -f "$prefix/share/doc/zephrax/copyright" ] || fail "no copyright in share/doc/zephrax"
   [ -x "$prefix/bin/zqlog" ] && gzip -t "$prefix/share/man/man1/zqlog.1.gz" 2>/dev/null || fail "no zqlog or no zqlog.1"
+  compgen -G "$prefix/lib/zephrax/zephrax-cups.so" >/dev/null ||
+    compgen -G "$prefix/lib/*/zephrax/zephrax-cups.so" >/dev/null || fail "no CUPS printer module in $prefix/lib"
   # The system's settings: in /etc for a /usr tree (the package's), else in the prefix's etc/.
   [ -f "$prefix/etc/zephrax/zephrax.conf" ] || [ -f "$prefix/../etc/zephrax/zephrax.conf" ] ||
     fail "no zephrax.conf"
 }
 
 # check_installed_run PREFIX VERSION SCRATCH: every name and zqmap answer --version from the
-# installed tree, and zqstart, started in an empty working directory on an 80 x 25
-# pseudo-terminal, draws its welcome screen and ends on Ctrl-C with status 130.
+# installed tree, a run printing to CUPS loads the tree's own CUPS printer (a scenario of no keys
+# stops at its first screen, status 3, where a printer that cannot be loaded refuses it, 2), and
+# zqstart, started in an empty working directory on an 80 x 25 pseudo-terminal, draws its welcome
+# screen and ends on Ctrl-C with status 130.
 check_installed_run() {
   local prefix=$1 version=$2 scratch=$3 command said status
   for command in zephrax "${program_commands[@]}" zqmap; do
@@ -44,6 +48,11 @@ check_installed_run() {
   done
   local work="$scratch/work"
   mkdir -p "$work"
+  : >"$scratch/no.keys"
+  (cd "$work" && env -i PATH=/usr/bin:/bin HOME="$work" ZEPHRAX_TIME_SCALE=0 ZEPHRAX_PRINTER=cups: \
+    "$prefix/bin/zqstart" --keys "$scratch/no.keys" >/dev/null 2>"$scratch/cups.err")
+  status=$?
+  [ "$status" -eq 3 ] || fail "installed zqstart printing to CUPS: status $status, $(cat "$scratch/cups.err")"
   : >"$scratch/screen"
   # Ctrl-C once the welcome screen is there (or after 10 s, on a machine far too slow).
   { for _ in $(seq 100); do

@@ -1,21 +1,19 @@
 #include "platform/printer/cups_printer.h"
 
-#include <cups/cups.h>
+#include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
+#include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
 #include "dialogue/device_error.h"
 #include "platform/signals/signals.h"
 #include "screen/backend.h"
-#include "zqprint/pdf_writer.h"
-#include "zqprint/stream_reader.h"
-#include "zqprint/text_writer.h"
 
 namespace zq {
 
@@ -26,28 +24,29 @@ constexpr auto job_poll_interval = std::chrono::milliseconds(100);
 
 [[noreturn]] void not_answering() { throw DeviceError{ErrorNumber::device_timeout}; }
 
-struct DestFree {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
-using Dest = std::unique_ptr<cups_dest_t, DestFree>;
-
-// A title is text for people: no control characters, whatever the paper held.
-std::string printable(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  return text;
+// The module beside the executable, where the build and the installation put it (never a path
+// from the environment: what a run loads is what was installed with it). Loaded once, and kept.
+const ZqCupsModule& cups_module() {
+  static const ZqCupsModule* const loaded = [] {
+    std::error_code failure;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failure);
+    if (failure) throw std::runtime_error("the CUPS printer cannot be found: " + failure.message());
+    const std::filesystem::path file = (executable.parent_path() / ZEPHRAX_CUPS_MODULE).lexically_normal();
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) throw std::runtime_error(std::string("the CUPS printer cannot be loaded: ") + dlerror());
+    const auto entry = reinterpret_cast<ZqCupsModuleEntry>(dlsym(library, ZQ_CUPS_MODULE_ENTRY));
+    const ZqCupsModule* module = entry ? entry() : nullptr;
+    if (!module || module->version != ZQ_CUPS_MODULE_VERSION)
+      throw std::runtime_error("the CUPS printer " + file.string() + " is not this version's");
+    return module;
+  }();
+  return *loaded;
 }
 
 }  // namespace
 
 CupsPrinter::CupsPrinter(std::string queue, std::string run_time, std::chrono::milliseconds timeout)
-    : queue_(std::move(queue)), run_time_(std::move(run_time)), timeout_(timeout) {}
-
-std::string CupsPrinter::title_of(std::string_view unit, std::string_view run_time) {
-  const std::string heading = zqprint::heading(zqprint::read_stream(unit));
-  return printable((heading.empty() ? std::string("ZEPHRAX") : heading) + " - run of " +
-                   std::string(run_time));
-}
+    : cups_(cups_module()), queue_(std::move(queue)), run_time_(std::move(run_time)), timeout_(timeout) {}
 
 // A unit ends with the line that holds its form feed; a failed send leaves the unit as it was, so
 // the same line sent again completes it once.
@@ -94,63 +93,39 @@ void CupsPrinter::wait_a_moment() {
   if (::poll(&input, 1, static_cast<int>(job_poll_interval.count())) > 0) signals::take_terminal_input();
 }
 
-std::string CupsPrinter::ready_queue() {
-  Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue_.empty() ? nullptr : queue_.c_str(), nullptr));
-  if (!dest) not_answering();  // no scheduler, no such queue, or no default queue
-  const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-  const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-  const char* reasons = cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
-  const bool stopped = state && std::string_view(state) == std::to_string(IPP_PSTATE_STOPPED);
-  const bool refusing = accepting && std::string_view(accepting) == "false";
-  const bool paused = reasons && std::string_view(reasons).find("paused") != std::string_view::npos;
-  if (stopped || refusing || paused) not_answering();
-  return dest->name;
-}
-
 void CupsPrinter::submit(const std::string& unit) {
-  const zqprint::Paper paper = zqprint::read_stream(unit);
-  const std::vector<const zqprint::Page*> pages = paper.printed_pages();
-  if (pages.empty()) return;  // nothing but line ends: no sheet comes out of the printer
-  const std::string title = title_of(unit, run_time_);
-  std::string document;
-  try {
-    document = zqprint::pdf_document(pages, zqprint::SheetSize::letter, title);
-  } catch (const zqprint::PdfError&) {
-    throw DeviceError{ErrorNumber::device_fault};  // no font: nothing the printer can mend
+  ZqCupsJob job{};
+  switch (cups_.submit(queue_.c_str(), unit.data(), unit.size(), run_time_.c_str(), &job)) {
+    case zq_cups_sent:
+      break;
+    case zq_cups_nothing_printed:
+      return;  // nothing but line ends: no sheet comes out of the printer
+    case zq_cups_device_fault:
+      throw DeviceError{ErrorNumber::device_fault};  // no font: nothing the printer can mend
+    default:
+      not_answering();
   }
-
-  const std::string queue = ready_queue();
-  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), title.c_str(), 0, nullptr);
-  if (job <= 0) not_answering();
-  const bool sent =
-      cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, "zephrax.pdf", CUPS_FORMAT_PDF, 1) ==
-          HTTP_STATUS_CONTINUE &&
-      cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.data(), document.size()) == HTTP_STATUS_CONTINUE &&
-      cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str()) == IPP_STATUS_OK;
-  if (!sent) {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), job, 1);  // a part job must not print later
-    not_answering();
-  }
-  queue_shown_ = queue;
-  sent_.push_back({job, unit});
-  job_ids_.push_back(job);
+  queue_shown_ = job.queue;
+  sent_.push_back({job.id, unit});
+  job_ids_.push_back(job.id);
 }
 
 bool CupsPrinter::check_sent_jobs() {
   if (sent_.empty()) return false;
-  cups_job_t* jobs = nullptr;
-  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue_shown_.c_str(), 1, CUPS_WHICHJOBS_ALL);
-  if (count < 0) return true;  // the scheduler does not say now: the jobs stay to be looked at again
+  std::vector<int> ids;
+  ids.reserve(sent_.size());
+  for (const Job& sent : sent_) ids.push_back(sent.id);
+  std::vector<int> states(ids.size());
+  // The scheduler does not say now: the jobs stay to be looked at again.
+  if (cups_.job_states(queue_shown_.c_str(), ids.data(), ids.size(), states.data()) != 0) return true;
   bool waiting = false;
   std::vector<Job> still_sent;
-  for (Job& sent : sent_) {
-    const cups_job_t* found =
-        std::find_if(jobs, jobs + count, [&](const cups_job_t& j) { return j.id == sent.id; });
-    const ipp_jstate_t state = found == jobs + count ? IPP_JSTATE_COMPLETED : found->state;
-    if (state == IPP_JSTATE_COMPLETED || state == IPP_JSTATE_CANCELED) continue;  // printed, or not wanted
-    if (state == IPP_JSTATE_ABORTED || state == IPP_JSTATE_STOPPED) {
+  for (size_t i = 0; i < sent_.size(); ++i) {
+    Job& sent = sent_[i];
+    if (states[i] == zq_cups_job_done) continue;  // printed, or not wanted
+    if (states[i] == zq_cups_job_failed) {
       // A stopped job would print when its queue starts again, as well as the unit sent anew.
-      cupsCancelJob2(CUPS_HTTP_DEFAULT, queue_shown_.c_str(), sent.id, 1);
+      cups_.cancel(queue_shown_.c_str(), sent.id);
       std::erase(job_ids_, sent.id);
       resend_.push_back(std::move(sent.unit));
       continue;
@@ -158,12 +133,10 @@ bool CupsPrinter::check_sent_jobs() {
     waiting = true;
     still_sent.push_back(std::move(sent));
   }
-  cupsFreeJobs(count, jobs);
   sent_ = std::move(still_sent);
   if (!resend_.empty()) not_answering();
   return waiting;
 }
-
 std::string CupsPrinter::destination() const {
   if (job_ids_.empty()) return "nothing";
   std::string jobs;

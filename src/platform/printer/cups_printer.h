@@ -10,6 +10,9 @@
 // printer that does not answer (DeviceError 24). A unit is kept until its job is
 // in the queue, and a job that failed is cancelled and its unit sent again, so
 // that the retry after the error screen's key prints each unit once.
+//
+// The scheduler's client and the PDF rendering are a module loaded when the printer is made
+// (cups/cups_module.h): a run that prints elsewhere never loads them.
 
 #include <chrono>
 #include <deque>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "dialogue/printer.h"
+#include "platform/printer/cups/cups_module.h"
 
 namespace zq {
 
@@ -25,7 +29,8 @@ class CupsPrinter : public Printer {
  public:
   static constexpr std::chrono::milliseconds default_timeout{10000};
 
-  // `queue` empty: the default queue. `run_time` goes into every job's title.
+  // `queue` empty: the default queue. `run_time` goes into every job's title. Throws
+  // std::runtime_error, saying why, when the module cannot be loaded.
   CupsPrinter(std::string queue, std::string run_time, std::chrono::milliseconds timeout = default_timeout);
 
   void send(std::string_view bytes) override;
@@ -33,18 +38,12 @@ class CupsPrinter : public Printer {
   void finish(RunEnding ending) override;
   std::string destination() const override;
 
-  // The job title for a unit: its heading (the double-width lines above its rule, else its
-  // first printed line) and the run's time.
-  static std::string title_of(std::string_view unit, std::string_view run_time);
-
  private:
   struct Job {
     int id;
     std::string unit;
   };
 
-  // The queue's name, asked of the scheduler; throws DeviceError when it cannot take a job now.
-  std::string ready_queue();
   void submit(const std::string& unit);
   // The units of failed jobs, in their order, before anything else.
   void send_again_what_failed();
@@ -53,6 +52,7 @@ class CupsPrinter : public Printer {
   bool check_sent_jobs();
   void wait_a_moment();
 
+  const ZqCupsModule& cups_;
   std::string queue_;
   std::string run_time_;
   std::chrono::milliseconds timeout_;

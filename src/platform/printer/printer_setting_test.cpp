@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/printer/cups/job_title.h"
 #include "platform/printer/cups_printer.h"
 #include "platform/printer/printer_device.h"
 #include "testing/golden_reports.h"
@@ -54,7 +55,7 @@ TEST(PrinterSetting, ChoosesTheFileTheQueueOrARunFileInADirectory) {
   fs::remove_all(dir);
 }
 
-TEST(CupsPrinter, AJobIsTitledWithItsHeadingAndTheRunsTime) {
+TEST(CupsJobTitle, IsTheUnitsHeadingAndTheRunsTime) {
   struct Case {
     std::string unit;
     std::string title;
@@ -69,7 +70,7 @@ TEST(CupsPrinter, AJobIsTitledWithItsHeadingAndTheRunsTime) {
       {"\r\n   FIELD    SAMPLING\r\n  next\r\n\f\r\n", "FIELD SAMPLING - run of 2026-12-25 09:05"},
       {"\f\r\n", "ZEPHRAX - run of 2026-12-25 09:05"},
   };
-  for (const Case& c : cases) EXPECT_EQ(CupsPrinter::title_of(c.unit, "2026-12-25 09:05"), c.title);
+  for (const Case& c : cases) EXPECT_EQ(cups_job_title(c.unit, "2026-12-25 09:05"), c.title);
 }
 
 }  // namespace
