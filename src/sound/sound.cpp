@@ -39,7 +39,11 @@ void pass_on_signals(const sigset_t& kept_off) {
 }  // namespace
 
 Sound::Sound(std::unique_ptr<ToneOutput> output, double time_scale)
-    : output_(std::move(output)), time_scale_(time_scale) {
+    : output_(std::move(output)), time_scale_(time_scale) {}
+
+// The player starts with the first tone: a run that plays none (most runs: only the help program
+// has tunes) starts sooner and has no thread waking while the operator reads.
+void Sound::start_player() {
   // The player starts with the signals kept off: none can reach it before it looks for them.
   const sigset_t kept_off = kept_off_the_player();
   sigset_t before;
@@ -49,6 +53,7 @@ Sound::Sound(std::unique_ptr<ToneOutput> output, double time_scale)
 }
 
 Sound::~Sound() {
+  if (!player_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     quitting_ = true;
@@ -69,6 +74,7 @@ void Sound::tone(float frequency_hz, float duration_ticks) {
 }
 
 void Sound::enqueue(const std::vector<Tone>& tones, bool background) {
+  if (!tones.empty() && !player_.joinable()) start_player();
   std::unique_lock lock(mutex_);
   for (const Tone& tone : tones) {
     changed_.wait(lock, [&] { return queue_.size() < queue_capacity; });

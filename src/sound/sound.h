@@ -65,6 +65,7 @@ class Sound {
   ToneOutput& output() { return *output_; }
 
  private:
+  void start_player();
   void enqueue(const std::vector<Tone>& tones, bool background);
   void play_queue();
 
@@ -78,7 +79,7 @@ class Sound {
   bool playing_ = false;  // the player has a tone out of the queue
   bool cutting_ = false;  // stop() wants the tone in play cut short
   bool quitting_ = false;
-  std::thread player_;
+  std::thread player_;  // started, and only ever started, by the program's thread
 };
 
 }  // namespace zq

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -101,6 +102,29 @@ TEST(Sound, WithoutWaitingBackgroundTonesHavePlayedWhenTheCallReturns) {
   sound.tone(800, 0.182f);
   sound.silence();  // nothing left to drop: the tone is out
   EXPECT_EQ(output->events(), (std::vector<std::string>{"440", "800", "cut"}));
+}
+
+// The threads of this process, as the system counts them.
+std::ptrdiff_t threads() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return std::distance(begin(tasks), end(tasks));
+}
+
+// A run that plays nothing has no player thread: nothing to start, nothing waking while it waits.
+TEST(Sound, ThePlayerStartsWithTheFirstTone) {
+  const std::ptrdiff_t before = threads();
+  auto* output = new LoggedOutput;
+  {
+    Sound sound(std::unique_ptr<LoggedOutput>(output), 0.0);
+    sound.play("MF");  // settings alone
+    sound.silence();
+    sound.stop();
+    EXPECT_EQ(threads(), before);
+    sound.play("L64O2A");
+    EXPECT_EQ(threads(), before + 1);
+    EXPECT_EQ(output->events(), (std::vector<std::string>{"cut", "cut", "440"}));
+  }
+  EXPECT_EQ(threads(), before);
 }
 
 TEST(Sound, SilentSoundTellsWhatWasPlayedWithoutTakingTime) {

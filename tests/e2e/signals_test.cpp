@@ -53,8 +53,13 @@ std::optional<pid_t> player_thread(pid_t pid) {
 }
 
 // The kernel may give a signal sent to the run to any of its threads; sent to the player's thread
-// alone, it must still end the run at once, while the program waits for a key.
+// alone, it must still end the run at once, while the program waits for a key. The player starts
+// with the first tune, the help menu's; until then the run has one thread.
 TEST(SignalsE2e, ASignalSentToTheSoundPlayersThreadEndsTheRunAsWell) {
+  std::vector<Step> to_help = start_up_steps();
+  to_help.push_back({"Press any key to continue.", " ", true});
+  to_help.push_back({"THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ", true});
+  to_help.push_back({"** DEFAULT VALUES **", "\x1bOP"});  // F1: help
   const struct {
     int signal_number;
     int status;
@@ -63,6 +68,9 @@ TEST(SignalsE2e, ASignalSentToTheSoundPlayersThreadEndsTheRunAsWell) {
     SCOPED_TRACE(c.signal_number);
     PtySession session(zqstart);
     ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
+    EXPECT_FALSE(player_thread(session.pid()));
+    ASSERT_TRUE(walk(session, to_help));
+    ASSERT_TRUE(session.wait_for_text("H E L P   M E N U")) << session.screen_dump();
     const std::optional<pid_t> player = player_thread(session.pid());
     ASSERT_TRUE(player);
     ASSERT_EQ(syscall(SYS_tgkill, session.pid(), *player, c.signal_number), 0);
