@@ -2,6 +2,8 @@
 // configuration and socket, and a queue whose device is a file.
 #include <cups/cups.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "start_dialogue.h"
 
@@ -317,6 +320,62 @@ TEST(CupsE2e, NoSchedulerIsAPrinterNotAnswering) {
   ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R")) << session.screen_dump();
   session.send("\x03");
   EXPECT_EQ(session.wait_for_exit(), 130);
+}
+
+// A scheduler that takes every connection and never answers a request.
+class SilentScheduler {
+ public:
+  explicit SilentScheduler(const fs::path& socket_path) {
+    fs::remove(socket_path);
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socket_path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 8) != 0)
+      throw std::runtime_error("the silent scheduler's socket cannot be made");
+    taker_ = std::thread([this] {
+      for (int connection; (connection = ::accept(listener_, nullptr, nullptr)) >= 0;)
+        connections_.push_back(connection);
+    });
+  }
+  ~SilentScheduler() {
+    ::shutdown(listener_, SHUT_RDWR);
+    taker_.join();
+    ::close(listener_);
+    for (int connection : connections_) ::close(connection);
+  }
+
+ private:
+  int listener_ = -1;
+  std::vector<int> connections_;
+  std::thread taker_;
+};
+
+// A scheduler that takes the connection and never answers holds the run no longer than a few
+// seconds: the printer does not answer. While it waits, a Ctrl-C still ends the run.
+TEST(CupsE2e, ASchedulerThatNeverAnswersIsAPrinterNotAnsweringAndCtrlCStillEndsTheRun) {
+  const fs::path socket_path = fs::temp_directory_path() / ("zq-silent-cups-" + std::to_string(::getpid()));
+  const SilentScheduler silent(socket_path);
+  std::vector<Step> steps = method_menu_steps("2", "y");
+  steps.pop_back();  // the meteorological report is printed when the defaults are confirmed
+  {
+    PtySession session(zqstart, {}, {}, {}, 0,
+                       {{"ZEPHRAX_PRINTER", "cups:zq"}, {"CUPS_SERVER", socket_path}});
+    ASSERT_TRUE(walk(session, steps));
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R", 15s)) << session.screen_dump();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 10s);
+  }
+  PtySession session(zqstart, {}, {}, {}, 0, {{"ZEPHRAX_PRINTER", "cups:zq"}, {"CUPS_SERVER", socket_path}});
+  ASSERT_TRUE(walk(session, steps));
+  std::this_thread::sleep_for(500ms);  // the report is with the scheduler, which says nothing
+  session.send("\x03");
+  // The library waits up to a second for a request's first word before it lets the run look.
+  const auto interrupted = std::chrono::steady_clock::now();
+  EXPECT_EQ(session.wait_for_exit(3s), 130);
+  EXPECT_LT(std::chrono::steady_clock::now() - interrupted, 1500ms);
+  fs::remove(socket_path);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +24,43 @@ constexpr auto job_poll_interval = std::chrono::milliseconds(100);
 
 [[noreturn]] void not_answering() { throw DeviceError{ErrorNumber::device_timeout}; }
 
+// A look at the terminal of up to `moment`, in which a signal or a Ctrl-C ends the run.
+void look_at_the_terminal(std::chrono::milliseconds moment) {
+  if (std::optional<int> status = signals::exit_status_pending()) throw RunInterrupted{*status};
+  if (!signals::terminal_input_watched()) {
+    std::this_thread::sleep_for(moment);
+    return;
+  }
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, static_cast<int>(moment.count())) > 0) signals::take_terminal_input();
+}
+
+// What ended the run while the scheduler kept the module waiting, raised once the module has
+// returned: no exception may cross it.
+std::exception_ptr ended_meanwhile;
+
+// The run is ending without a screen to show a fault on: what the scheduler does not take at once
+// is left.
+bool run_ending = false;
+
+// The module's question while the scheduler keeps a request waiting: go on (1), or give it up
+// (0) because the run is being ended.
+int keep_waiting() {
+  if (run_ending || signals::exit_status_pending()) return 0;
+  try {
+    look_at_the_terminal(std::chrono::milliseconds(0));
+    return 1;
+  } catch (...) {
+    ended_meanwhile = std::current_exception();
+    return 0;
+  }
+}
+
+// After each call of the module: the run goes on, or ends as it was told to meanwhile.
+void raise_what_ended_the_run() {
+  if (ended_meanwhile) std::rethrow_exception(std::exchange(ended_meanwhile, nullptr));
+}
+
 // The module beside the executable, where the build and the installation put it (never a path
 // from the environment: what a run loads is what was installed with it). Loaded once, and kept.
 const ZqCupsModule& cups_module() {
@@ -38,6 +75,7 @@ const ZqCupsModule& cups_module() {
     const ZqCupsModule* module = entry ? entry() : nullptr;
     if (!module || module->version != ZQ_CUPS_MODULE_VERSION)
       throw std::runtime_error("the CUPS printer " + file.string() + " is not this version's");
+    module->set_keep_waiting(keep_waiting);
     return module;
   }();
   return *loaded;
@@ -70,6 +108,10 @@ void CupsPrinter::send_again_what_failed() {
 }
 
 void CupsPrinter::finish(RunEnding ending) {
+  run_ending = ending == RunEnding::interrupted;
+  // A scheduler that did not take the last unit will not take one at once now: what is left
+  // is not sent, and the run says so.
+  if (run_ending && last_send_failed_ && (!pending_.empty() || !resend_.empty())) not_answering();
   send_again_what_failed();
   if (!pending_.empty()) {
     submit(pending_);
@@ -83,19 +125,14 @@ void CupsPrinter::finish(RunEnding ending) {
 }
 
 // A moment between two looks at the queue, in which a signal or a Ctrl-C still ends the run.
-void CupsPrinter::wait_a_moment() {
-  if (std::optional<int> status = signals::exit_status_pending()) throw RunInterrupted{*status};
-  if (!signals::terminal_input_watched()) {
-    std::this_thread::sleep_for(job_poll_interval);
-    return;
-  }
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  if (::poll(&input, 1, static_cast<int>(job_poll_interval.count())) > 0) signals::take_terminal_input();
-}
+void CupsPrinter::wait_a_moment() { look_at_the_terminal(job_poll_interval); }
 
 void CupsPrinter::submit(const std::string& unit) {
   ZqCupsJob job{};
-  switch (cups_.submit(queue_.c_str(), unit.data(), unit.size(), run_time_.c_str(), &job)) {
+  const int status = cups_.submit(queue_.c_str(), unit.data(), unit.size(), run_time_.c_str(), &job);
+  last_send_failed_ = status != zq_cups_sent && status != zq_cups_nothing_printed;
+  raise_what_ended_the_run();
+  switch (status) {
     case zq_cups_sent:
       break;
     case zq_cups_nothing_printed:
@@ -117,7 +154,9 @@ bool CupsPrinter::check_sent_jobs() {
   for (const Job& sent : sent_) ids.push_back(sent.id);
   std::vector<int> states(ids.size());
   // The scheduler does not say now: the jobs stay to be looked at again.
-  if (cups_.job_states(queue_shown_.c_str(), ids.data(), ids.size(), states.data()) != 0) return true;
+  const int listed = cups_.job_states(queue_shown_.c_str(), ids.data(), ids.size(), states.data());
+  raise_what_ended_the_run();
+  if (listed != 0) return true;
   bool waiting = false;
   std::vector<Job> still_sent;
   for (size_t i = 0; i < sent_.size(); ++i) {
@@ -126,6 +165,7 @@ bool CupsPrinter::check_sent_jobs() {
     if (states[i] == zq_cups_job_failed) {
       // A stopped job would print when its queue starts again, as well as the unit sent anew.
       cups_.cancel(queue_shown_.c_str(), sent.id);
+      raise_what_ended_the_run();
       std::erase(job_ids_, sent.id);
       resend_.push_back(std::move(sent.unit));
       continue;

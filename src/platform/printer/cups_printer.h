@@ -61,6 +61,7 @@ class CupsPrinter : public Printer {
   std::vector<Job> sent_;           // jobs in the queue, not yet known to be done
   std::vector<int> job_ids_;        // every job this run sent, for the end of the run
   std::string queue_shown_;         // the queue's name as the scheduler gave it
+  bool last_send_failed_ = false;
 };
 
 }  // namespace zq

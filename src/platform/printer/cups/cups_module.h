@@ -11,7 +11,7 @@
 extern "C" {
 
 // Raised when the interface changes, so that a module from another build is refused, not called.
-#define ZQ_CUPS_MODULE_VERSION 1
+#define ZQ_CUPS_MODULE_VERSION 2
 // The one symbol the module exports: it returns the interface below.
 #define ZQ_CUPS_MODULE_ENTRY "zephrax_cups_module"
 
@@ -28,6 +28,8 @@ enum ZqCupsJobState {
   zq_cups_job_failed = 2,   // the scheduler gave it up, or its queue stopped it
 };
 
+enum { zq_cups_answer_limit_ms = 5000 };
+
 // The name the scheduler gives a queue fits: a queue name is at most 127 characters.
 enum { zq_cups_queue_name_size = 128 };
 
@@ -38,6 +40,11 @@ struct ZqCupsJob {
 
 struct ZqCupsModule {
   int version;
+  // Called once, before anything else: while the scheduler keeps a request waiting, the module
+  // asks `keep_waiting` every moment whether to go on (non-zero) or give the request up (zero:
+  // the run is being ended). A request the scheduler leaves unanswered for
+  // zq_cups_answer_limit_ms is given up as well: the printer does not answer.
+  void (*set_keep_waiting)(int (*keep_waiting)(void));
   // Renders the printed unit `unit` (printer-stream bytes) as PDF and sends it as one job to
   // `queue` (empty: the default queue), titled with its heading and `run_time`. Fills `job` when sent.
   int (*submit)(const char* queue, const char* unit, size_t unit_size, const char* run_time, ZqCupsJob* job);
