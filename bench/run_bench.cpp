@@ -14,8 +14,9 @@
 //
 //   bench_run            every figure, one line each
 //   bench_run --animations  the figures of the animations alone
-//   bench_run --check    the byte ratio of the whole run alone (deterministic); fails (exit 1)
-//                        when it misses its budget
+//   bench_run --check    the byte ratios alone (nearly deterministic): the whole run's and those of
+//                        the animations but the demonstration; fails (exit 1) when one misses
+//                        its budget
 
 #include <poll.h>
 #include <sys/resource.h>
@@ -37,6 +38,7 @@
 #include "bench/stream_replay.h"
 #include "platform/files/files.h"
 #include "pty_session.h"
+#include "testing/temporary_directory.h"
 
 namespace zq::bench {
 namespace {
@@ -137,11 +139,12 @@ std::string format(const char* pattern, double a, double b = 0, double c = 0) {
   return text;
 }
 
-// A run of the program with the marks of its writes recorded, or without (what it costs unmeasured).
+// A run of the program with the marks of its writes recorded, or without (what it costs
+// unmeasured); or the run saved in `resumed` resumed.
 struct Run {
   std::filesystem::path marks;
   PtySession session;
-  Run(double time_scale, bool marked)
+  Run(double time_scale, bool marked, const std::filesystem::path& resumed = {})
       : marks(marked ? std::filesystem::temp_directory_path() /
                            ("zq-marks-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))
                      : std::filesystem::path()),
@@ -149,8 +152,8 @@ struct Run {
                 {"-c",
                  (marked ? "LD_PRELOAD='" ZQ_WRITE_MARKS_LIBRARY "' ZQ_WRITE_MARKS='" + marks.string() + "' "
                          : std::string()) +
-                     "exec '" + zqstart + "'"},
-                {}, {}, time_scale) {}
+                     "exec '" + zqstart + "'" + (resumed.empty() ? "" : " --resume")},
+                {}, resumed, time_scale) {}
   ~Run() {
     if (!marks.empty()) std::filesystem::remove(marks);
   }
@@ -258,9 +261,12 @@ double peer_cpu_per_second(const std::string& program, const std::vector<std::st
 struct Animation {
   const char* name;
   std::vector<Step> before;  // from the start to the key that begins it
-  Step begin;                // its prompt and that key
-  std::string_view end;      // the prompt after it; empty: the run ends with it
-  double nominal_seconds;    // its pauses' length at time scale 1; 0: not guarded
+  // The steps before this one go at time scale 0; the run saved as the program of this step (or of
+  // `begin`) began is then resumed at time scale 1. 0: all at time scale 1.
+  std::size_t resumed_at;
+  Step begin;              // its prompt and that key
+  std::string_view end;    // the prompt after it; empty: the run ends with it
+  double nominal_seconds;  // its pauses' length at time scale 1; 0: not guarded
   milliseconds timeout = long_wait;
 };
 
@@ -298,17 +304,17 @@ std::vector<Animation> animations() {
                            {"At what time did the release start or is expected to start?", "12:00\r"},
                            {"***  Press The Space Bar Twice To Continue.  ***", "  "}});
   std::vector<Step> inputs_box(opening.begin(), opening.begin() + 4);
+  // The first screens of ZQPROJ, ZQCROSS and ZQTRACK in those runs.
+  const std::size_t projection = opening.size() + 2, crosswind = opening.size() + to_result.size() + 1,
+                    track = crosswind + 1;
+  std::vector<Step> to_demonstration = steps_until({meteorology, {"** DEFAULT VALUES **", f1}});
+  const std::size_t guide = to_demonstration.size();
   return {
-      {"the inputs box", inputs_box, {opening[4].prompt, "n"}, opening[5].prompt, 2.2},
-      {"ZQPROJ's closing twinkle", to_projection_closing, {recalculate, "s"}, {}, 2.52},
-      {"ZQCROSS's closing twinkle", to_crosswind_closing, {recalculate, "s"}, {}, 2.76},
-      {"ZQTRACK's closing twinkle", to_track_closing, {recalculate, "s"}, {}, 2.692},
-      {"the demonstration",
-       steps_until({meteorology, {"** DEFAULT VALUES **", f1}}),
-       {help_menu, "7"},
-       help_menu,
-       0,
-       demonstration_wait},
+      {"the inputs box", inputs_box, 0, {opening[4].prompt, "n"}, opening[5].prompt, 2.2},
+      {"ZQPROJ's closing twinkle", to_projection_closing, projection, {recalculate, "s"}, {}, 2.52},
+      {"ZQCROSS's closing twinkle", to_crosswind_closing, crosswind, {recalculate, "s"}, {}, 2.76},
+      {"ZQTRACK's closing twinkle", to_track_closing, track, {recalculate, "s"}, {}, 2.692},
+      {"the demonstration", to_demonstration, guide, {help_menu, "7"}, help_menu, 0, demonstration_wait},
   };
 }
 
@@ -319,9 +325,19 @@ struct AnimationFigures {
 
 // One run to the animation and through it; its bytes when marked, else its processor time.
 AnimationFigures measure(const Animation& animation, bool marked) {
-  Run run(1.0, marked);
+  const testing::TemporaryDirectory state("zq-bench-state");
+  const std::span<const Step> steps(animation.before);
+  if (animation.resumed_at > 0) {
+    PtySession run_up(zqstart, {}, {}, state.path());
+    answer_all(run_up, steps.first(animation.resumed_at));
+    const std::string_view first =
+        animation.resumed_at < steps.size() ? steps[animation.resumed_at].prompt : animation.begin.prompt;
+    if (!run_up.wait_for_text(first, long_wait))
+      throw std::runtime_error("no \"" + std::string(first) + "\":\n" + run_up.screen_dump());
+  }  // ended there: the run saved as that program began is left to resume
+  Run run(1.0, marked, animation.resumed_at > 0 ? state.path() : std::filesystem::path());
   PtySession& session = run.session;
-  answer_all(session, animation.before);
+  answer_all(session, steps.subspan(animation.resumed_at));
   if (!session.wait_for_text(animation.begin.prompt, long_wait))
     throw std::runtime_error("no \"" + std::string(animation.begin.prompt) + "\":\n" + session.screen_dump());
   if (animation.end == help_menu) session.wait_until([&] { return false; }, milliseconds(1500));  // its tune
@@ -333,7 +349,8 @@ AnimationFigures measure(const Animation& animation, bool marked) {
   Clock::time_point end;
   if (animation.end.empty()) {
     // The closing screen, its twinkle, then the cleared screen; the run then ends. The animation
-    // ends with the cleared screen: the terminal's restore at the exit is no frame of it.
+    // ends with the cleared screen: the terminal's restore at the exit is no frame of it (the
+    // stream is cut where it leaves the alternate screen).
     time_until_text(session, start, "THANK YOU!");
     session.wait_until([&] { return !session.screen_contains("THANK YOU!"); }, long_wait);
     end = Clock::now();
@@ -352,7 +369,7 @@ AnimationFigures measure(const Animation& animation, bool marked) {
     session.wait_for_exit(milliseconds(0));
     const std::vector<Write> writes = run.writes();
     figures.bytes = least_at_display_rate(xterm(), session.output(), writes, 25, 80, nanoseconds_of(start),
-                                          nanoseconds_of(end));
+                                          nanoseconds_of(animation.end.empty() ? Clock::now() : end));
     // Its length by the program's own writes: from the key to the last write it made before the end was seen.
     std::int64_t last = nanoseconds_of(start);
     for (const Write& write : writes)
@@ -360,6 +377,19 @@ AnimationFigures measure(const Animation& animation, bool marked) {
     figures.seconds = static_cast<double>(last - nanoseconds_of(start)) / 1e9;
   }
   return figures;
+}
+
+constexpr double animation_bytes_budget = 1.1;
+
+// Whether the animation's bytes are within their budget.
+bool report_bytes(const Animation& animation, const StreamBytes& bytes) {
+  const double ratio =
+      static_cast<double>(bytes.sent) / static_cast<double>(std::max<std::size_t>(bytes.least, 1));
+  report((std::string("3 ") + animation.name + ": bytes / least of the 60 Hz frames").c_str(), ratio,
+         animation_bytes_budget,
+         format("%.0f bytes, least %.0f over %.0f frames", static_cast<double>(bytes.sent),
+                static_cast<double>(bytes.least), static_cast<double>(bytes.screens)));
+  return ratio <= animation_bytes_budget;
 }
 
 void animations_figures() {
@@ -383,13 +413,17 @@ void animations_figures() {
            format("%.2f ms/s over %.2f s", median(cpu) * 1e3, bytes.seconds));
     report((name + ": CPU/s / dialog --pause").c_str(), median(cpu) / pause, 4,
            format("%.2f ms/s", median(cpu) * 1e3));
-    report((name + ": bytes / least of the 60 Hz frames").c_str(),
-           static_cast<double>(bytes.bytes.sent) /
-               static_cast<double>(std::max<std::size_t>(bytes.bytes.least, 1)),
-           1.1,
-           format("%.0f bytes, least %.0f over %.0f frames", static_cast<double>(bytes.bytes.sent),
-                  static_cast<double>(bytes.bytes.least), static_cast<double>(bytes.bytes.screens)));
+    report_bytes(animation, bytes.bytes);
   }
+}
+
+// The bytes of every animation that lasts a few seconds (the demonstration's minutes are left to
+// `make bench`); whether each is within its budget.
+bool animations_bytes_kept() {
+  bool kept = true;
+  for (const Animation& animation : animations())
+    if (animation.nominal_seconds > 0) kept = report_bytes(animation, measure(animation, true).bytes) && kept;
+  return kept;
 }
 
 // ---- 4 -------------------------------------------------------------------------
@@ -483,8 +517,12 @@ int main(int argc, char** argv) {
       hand_over();
     }
     const bool bytes_kept = whole_run(check);
-    if (check && !bytes_kept) std::printf("FAILED: the whole run's bytes miss their budget\n");
-    if (check) return bytes_kept ? 0 : 1;
+    if (check) {
+      const bool animations_kept = animations_bytes_kept();
+      if (!bytes_kept) std::printf("FAILED: the whole run's bytes miss their budget\n");
+      if (!animations_kept) std::printf("FAILED: an animation's bytes miss their budget\n");
+      return bytes_kept && animations_kept ? 0 : 1;
+    }
     animations_figures();
     return 0;
   } catch (const std::exception& e) {

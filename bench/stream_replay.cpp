@@ -126,27 +126,34 @@ StreamBytes least_at_display_rate(const TerminalOffer& offer, std::string_view s
   constexpr std::int64_t frame = 1'000'000'000 / 60;
   Replay replay(rows, columns);
   std::size_t offset = 0, next = 0;
+  // Leaving the alternate screen during the animation gives the terminal back: that write and
+  // what follows on the main screen are no frame, and the display keeps the last screen before it.
+  bool animating = false, given_back = false;
+  Grid latest = replay.grid();
   auto feed_until = [&](std::int64_t time) {
     std::size_t fed = 0;
-    for (; next < writes.size() && writes[next].nanoseconds <= time; ++next) {
+    for (; !given_back && next < writes.size() && writes[next].nanoseconds <= time; ++next) {
       replay.feed(stream.substr(offset, writes[next].bytes));
       offset += writes[next].bytes;
+      given_back = animating && !replay.alternate_screen();
+      if (given_back) break;
       fed += writes[next].bytes;
+      latest = replay.grid();
     }
     return fed;
   };
   feed_until(from);
+  animating = true;
   StreamBytes figures;
-  Grid shown = replay.grid();
+  Grid shown = latest;
   for (std::int64_t time = from + frame;; time += frame) {
     figures.sent += feed_until(std::min(time, to));
-    Grid now = replay.grid();
-    if (!(now == shown)) {
-      figures.least += least_bytes(offer, shown, now);
+    if (!(latest == shown)) {
+      figures.least += least_bytes(offer, shown, latest);
       ++figures.screens;
-      shown = std::move(now);
+      shown = latest;
     }
-    if (time >= to) break;
+    if (time >= to || given_back) break;
   }
   return figures;
 }

@@ -57,7 +57,8 @@ StreamBytes least_of_every_write(const TerminalOffer& offer, std::string_view st
                                  const std::vector<Write>& writes, int rows, int columns);
 
 // The writes made from `from` to `to` (monotonic nanoseconds), against the least for the
-// frames a 60 Hz display shows of them: the screen at each frame, and at `to`.
+// frames a 60 Hz display shows of them: the screen at each frame, and at `to`. An animation
+// that ends the run ends where the terminal leaves the alternate screen.
 StreamBytes least_at_display_rate(const TerminalOffer& offer, std::string_view stream,
                                   const std::vector<Write>& writes, int rows, int columns, std::int64_t from,
                                   std::int64_t to);
