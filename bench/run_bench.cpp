@@ -351,20 +351,31 @@ AnimationFigures measure(const Animation& animation, bool marked) {
     // The closing screen, its twinkle, then the cleared screen; the run then ends. The animation
     // ends with the cleared screen: the terminal's restore at the exit is no frame of it (the
     // stream is cut where it leaves the alternate screen).
+    // Its processor time is read while the twinkle still shows: the exit's saves that follow are
+    // no part of it.
     time_until_text(session, start, "THANK YOU!");
-    session.wait_until([&] { return !session.screen_contains("THANK YOU!"); }, long_wait);
+    double seconds_seen = 0;
+    session.wait_until(
+        [&] {
+          if (!session.screen_contains("THANK YOU!")) return true;
+          if (!marked) {
+            cpu_after = cpu_seconds(session.pid());
+            seconds_seen = seconds_since(start);
+          }
+          return false;
+        },
+        long_wait);
     end = Clock::now();
     figures.seconds = seconds_since(start);
-    if (session.wait_for_exit(long_wait) != 0 || !session.usage())
-      throw std::runtime_error("the run did not end");
-    cpu_after = cpu_of(*session.usage());
+    if (session.wait_for_exit(long_wait) != 0) throw std::runtime_error("the run did not end");
+    figures.cpu_per_second = seconds_seen > 0 ? (cpu_after - before) / seconds_seen : 0;
   } else {
     if (animation.end == help_menu) session.wait_until([&] { return !session.screen_contains(help_menu); });
     figures.seconds = time_until_text(session, start, animation.end, animation.timeout);
     cpu_after = cpu_seconds(session.pid());
     end = Clock::now();
+    figures.cpu_per_second = (cpu_after - before) / figures.seconds;
   }
-  figures.cpu_per_second = (cpu_after - before) / figures.seconds;
   if (marked) {
     session.wait_for_exit(milliseconds(0));
     const std::vector<Write> writes = run.writes();
