@@ -67,6 +67,9 @@ inline const std::vector<Step> scripted_run = {
     {next_page, " "},
     {last_page, " "},
     {help_menu, "7"},
+    // The demonstration's picture first: the menu still showing before it is no sign that it has
+    // ended, and a key typed while it runs would end it.
+    {"A CHEMICAL PROCESSING PLANT", ""},
     {help_menu, " "},
     {"** DEFAULT VALUES **", "y"},
     // ZQPROJ, ZQCROSS, ZQTRACK
