@@ -431,9 +431,11 @@ class Demonstration {
     flicker(final_pause, true);
   }
 
-  // Sound may hold the program until it has played: what was drawn is seen first.
+  // Sound may hold the program until it has played: what was drawn is seen first. Background
+  // music that goes on at once leaves the picture to the pause that follows, so that the terminal
+  // is not sent the same frame twice.
   void play_music(std::string_view music) {
-    console_.show_now();
+    if (sound_.would_hold(music)) console_.show_now();
     sound_.play(music);
   }
   // A sweep plays out before the story goes on. It runs ahead of the program by no more than the

@@ -69,6 +69,14 @@ void Sound::play(std::string_view music) {
   enqueue(parsed.tones, settings_.background);
 }
 
+bool Sound::would_hold(std::string_view music) {
+  if (!output_->plays_in_real_time() && time_scale_ <= 0) return false;
+  const Music parsed = parse_music(music, settings_);
+  std::lock_guard lock(mutex_);
+  if (!parsed.settings.background) return !parsed.tones.empty() || !queue_.empty() || playing_;
+  return queue_.size() + parsed.tones.size() > queue_capacity;
+}
+
 void Sound::tone(float frequency_hz, float duration_ticks) {
   enqueue({tone_for_ticks(frequency_hz, duration_ticks)}, settings_.background);
 }

@@ -49,6 +49,10 @@ class Sound {
   // Plays a music string; in foreground mode (the default) returns when it has played.
   // Throws BadMusic for a string outside the language.
   void play(std::string_view music);
+  // Whether play(music) would hold the program for a while: foreground music until what is queued
+  // has played, background music until the queue has room for it. Tones that take no time hold
+  // nothing.
+  bool would_hold(std::string_view music);
   // A tone of the frequency in hertz for the duration in clock ticks (18.2 a second),
   // in the foreground or background as the last music string left it.
   void tone(float frequency_hz, float duration_ticks);

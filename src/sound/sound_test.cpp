@@ -85,6 +85,20 @@ TEST(Sound, StopDropsTheQueueCutsTheOutputAndRestoresTheDefaults) {
   EXPECT_EQ(s.output->events().back(), "880");
 }
 
+TEST(Sound, TellsWhetherMusicWouldHoldTheProgram) {
+  PacedSound s(1.0);
+  EXPECT_TRUE(s.sound.would_hold("T255L64O2A"));     // foreground notes
+  EXPECT_FALSE(s.sound.would_hold("MF"));            // settings alone, nothing playing
+  EXPECT_FALSE(s.sound.would_hold("MBT255L64O2A"));  // background, with room
+  s.sound.play("MBT120L1O2A");                       // a two-second note in the background
+  EXPECT_TRUE(s.sound.would_hold("MF"));             // foreground waits for it
+  EXPECT_FALSE(s.sound.would_hold("A"));
+  EXPECT_TRUE(s.sound.would_hold(std::string(Sound::queue_capacity + 1, 'A')));  // more than the queue holds
+  s.sound.stop();
+  PacedSound at_once(0.0);
+  EXPECT_FALSE(at_once.sound.would_hold("T255L64O2A"));
+}
+
 // An output that takes a while to take each tone, as a busy machine's player thread would.
 class SlowOutput : public LoggedOutput {
  public:
