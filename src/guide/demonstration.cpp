@@ -432,8 +432,8 @@ class Demonstration {
   }
 
   // Sound may hold the program until it has played: what was drawn is seen first. Background
-  // music that goes on at once leaves the picture to the pause that follows, so that the terminal
-  // is not sent the same frame twice.
+  // music that goes on at once leaves the picture to the wait that follows, which shows it with
+  // what is drawn next: one present, not two within a display frame.
   void play_music(std::string_view music) {
     if (sound_.would_hold(music)) console_.show_now();
     sound_.play(music);
