@@ -1,7 +1,9 @@
 // Benchmarks of the real program in a pseudo-terminal, each a ratio against something the
 // program cannot shape, taken in the same run (the median of alternating runs where it varies):
 //   1  start-up to the first complete screen, against `tput clear` (a process that starts,
-//      reads its terminal description and clears the screen) and one `dialog --msgbox`;
+//      reads its terminal description and clears the screen) and one `dialog --msgbox`; and,
+//      reported, the least program on the terminal library (bench/ncurses_floor.cpp) against
+//      `tput clear`;
 //   2  a hand-over, from the key that ends ZQSTART to ZQMETEO's first screen, against a bare
 //      atomic write with the same two fsyncs of a file the size of the saved run;
 //   3  each animation at time scale 1 (the inputs box, the three closing twinkles, the
@@ -50,6 +52,7 @@ using std::chrono::milliseconds;
 const std::string zqstart = ZQ_BIN_DIR "/zqstart";
 const std::string dialog = "/usr/bin/dialog";
 const std::string tput = "/usr/bin/tput";
+const std::string ncurses_floor = ZQ_NCURSES_FLOOR;
 constexpr int rounds = 7;
 constexpr milliseconds long_wait{20000};
 constexpr milliseconds demonstration_wait{std::chrono::minutes(5)};
@@ -169,7 +172,7 @@ const TerminalOffer& xterm() {
 // ---- 1 -------------------------------------------------------------------------
 
 void start_up() {
-  std::vector<double> ours, floor, theirs;
+  std::vector<double> ours, floor, theirs, least_curses;
   for (int round = 0; round < rounds; ++round) {
     {
       auto start = Clock::now();
@@ -187,11 +190,19 @@ void start_up() {
       PtySession session(dialog, {"--msgbox", "W E L C O M E", "25", "80"}, {}, {}, 1.0);
       theirs.push_back(time_until_text(session, start, "W E L C O M E"));  // its last text
     }
+    {
+      auto start = Clock::now();
+      PtySession session(ncurses_floor);
+      least_curses.push_back(time_until_text(session, start, "as the first one is"));
+    }
   }
   report("1 start-up to the first complete screen / tput clear", median(ours) / median(floor), 1.1,
          format("zqstart %.2f ms, tput clear %.2f ms", median(ours) * 1e3, median(floor) * 1e3));
   report("1 start-up to the first complete screen / dialog --msgbox", median(ours) / median(theirs), 0.9,
          format("zqstart %.2f ms, dialog %.2f ms", median(ours) * 1e3, median(theirs) * 1e3));
+  // What the terminal library alone costs: a program that only takes the terminal and draws a screen.
+  report("1 the least terminal-library program's start-up / tput clear", median(least_curses) / median(floor),
+         no_budget, format("%.2f ms, tput clear %.2f ms", median(least_curses) * 1e3, median(floor) * 1e3));
 }
 
 // ---- 2 -------------------------------------------------------------------------
