@@ -27,7 +27,7 @@ constexpr double look_interval_s = 0.1;
 constexpr int connect_limit_ms = 3000;
 
 int (*keep_waiting)() = nullptr;
-int waited_ms = 0;  // of the request in hand, without a word from the scheduler
+int waited_ms = 0;  // of the call in hand, over all its requests, without a word from the scheduler
 
 void set_keep_waiting(int (*callback)()) { keep_waiting = callback; }
 

@@ -42,8 +42,9 @@ struct ZqCupsModule {
   int version;
   // Called once, before anything else: while the scheduler keeps a request waiting, the module
   // asks `keep_waiting` every moment whether to go on (non-zero) or give the request up (zero:
-  // the run is being ended). A request the scheduler leaves unanswered for
-  // zq_cups_answer_limit_ms is given up as well: the printer does not answer.
+  // the run is being ended). A call in which the scheduler has kept silent for
+  // zq_cups_answer_limit_ms in all, over its requests, is given up as well: the printer does not
+  // answer.
   void (*set_keep_waiting)(int (*keep_waiting)(void));
   // Renders the printed unit `unit` (printer-stream bytes) as PDF and sends it as one job to
   // `queue` (empty: the default queue), titled with its heading and `run_time`. Fills `job` when sent.
