@@ -32,8 +32,6 @@ constexpr int succeeded = 0;
 constexpr int failed = 1;   // a file that cannot be written
 constexpr int refused = 2;  // a wrong command line, no site, or no assessment to map
 
-constexpr std::size_t largest_log = std::size_t(1) << 30;
-
 constexpr std::string_view usage_line =
     "Usage: zqmap [--log FILE] [--run ID] [--index N] [--geojson OUT] [--kml OUT] [--png OUT] [--pdf OUT]\n"
     "             [--plot OUT.png|OUT.pdf] | --help | --version";
@@ -133,17 +131,14 @@ std::optional<Assessment> chosen_assessment(const Options& options) {
     complain(e.what());
     return std::nullopt;
   }
-  const auto content = read_regular_file(log, largest_log);
-  if (const auto* problem = std::get_if<FileProblem>(&content)) {
-    complain("cannot read the assessment log " + printable_path(log) + ": " + problem->reason);
-    return std::nullopt;
-  }
   try {
-    return select_assessment(std::get<std::string>(content), options.selection, printable_path(log));
+    return select_assessment(RegularFile(log), options.selection, printable_path(log));
   } catch (const AssessmentError& e) {
     complain(e.what());
-    return std::nullopt;
+  } catch (const std::exception& e) {
+    complain("cannot read the assessment log: " + std::string(e.what()));
   }
+  return std::nullopt;
 }
 
 bool write_text(const std::filesystem::path& file, const std::string& text) {
