@@ -39,12 +39,13 @@ std::string shown(const json& value) {
 }
 std::string shown_text(std::string_view text) { return text.empty() ? "-" : printable(text); }
 
-// Padded to `width` characters (UTF-8 counted by its characters); a longer text is kept whole.
+// Padded to `width` characters (UTF-8 counted by its characters); a longer text is kept whole,
+// with one blank after it.
 std::string column(std::string_view text, std::size_t width) {
   std::size_t characters = 0;
   for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   std::string out(text);
-  return characters < width ? out.append(width - characters, ' ') : out;
+  return out.append(characters < width ? width - characters : 1, ' ');
 }
 
 std::string source_of(const AssessmentLine& line) {
