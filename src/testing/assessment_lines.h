@@ -12,11 +12,11 @@
 
 namespace zq::testing {
 
-// The AHF transfer break of the default meteorology as its result screen shows it: from 202.5
+// The AHF transfer break of the default meteorology as its result screen shows it: from 22.5
 // degrees at 4 mph, class C, toward the NNE; design-basis default values; Shelter at every distance.
 inline SharedRecord default_ahf_record() {
   SharedRecord r;
-  r.wind_from_20m = 202.5f;
+  r.wind_from_20m = 22.5f;
   r.wind_to_20m = 22.5f;
   r.wind_speed_20m = 4;
   r.stability_elevated = "  C/SLIGHTLY UNSTABLE";
