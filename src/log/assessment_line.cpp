@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <type_traits>
@@ -222,6 +223,45 @@ void write_object(Group group, const L& line, std::size_t row, ordered_json& obj
 
 using json = nlohmann::json;
 
+// A value put into its member: empty when taken, why not when it is no value a screen writes, none
+// when it is of another kind than the member.
+std::optional<std::string> take(std::string& held, const std::string& value, const Key& key) {
+  if (!key.texts.empty() && std::find(key.texts.begin(), key.texts.end(), value) == key.texts.end())
+    return "is a text no screen writes";
+  held = value;
+  return "";
+}
+
+std::optional<std::string> take(bool& held, bool value, const Key&) {
+  held = value;
+  return "";
+}
+
+template <class Whole>
+  requires(std::is_integral_v<Whole> && !std::is_same_v<Whole, bool>)
+std::optional<std::string> take(int& held, Whole value, const Key& key) {
+  const auto number = static_cast<double>(value);
+  if (!(number >= key.range.min && number <= key.range.max))
+    return "is out of range: " + std::to_string(value) + " " + range_text(key.range);
+  held = static_cast<int>(value);
+  return "";
+}
+
+template <class Number>
+  requires(std::is_arithmetic_v<Number> && !std::is_same_v<Number, bool>)
+std::optional<std::string> take(double& held, Number value, const Key& key) {
+  const auto single = static_cast<float>(value);  // as the screens hold it
+  if (!key.range.contains(single))
+    return "is out of range: " + number_text(static_cast<double>(value)) + " " + range_text(key.range);
+  held = static_cast<double>(value);
+  return "";
+}
+
+template <class Held, class Value>
+std::optional<std::string> take(Held&, const Value&, const Key&) {
+  return std::nullopt;
+}
+
 class LineReader final : public nlohmann::json_sax<json> {
  public:
   const std::string& problem() const { return problem_; }
@@ -321,46 +361,19 @@ class LineReader final : public nlohmann::json_sax<json> {
     if (skipped()) return true;
     if (frames_.empty() || frames_.back().group == Group::none || !pending_ || pending_->nest != Group::none)
       return wrong(found);
-    const Key& key = *std::exchange(pending_, nullptr);
+    const Key& key = *pending_;
     const Frame& frame = frames_.back();
-    bool taken = false;
-    std::string refusal;
-    std::visit(
-        [&](auto member) {
-          if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
-            auto& held = member_of(line_, member, frame.row);
-            using Held = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<Held, std::string> && std::is_same_v<Value, std::string>) {
-              taken = true;
-              if (!key.texts.empty() && std::find(key.texts.begin(), key.texts.end(), value) == key.texts.end())
-                refusal = "is a text no screen writes";
-              held = value;
-            } else if constexpr (std::is_same_v<Held, bool> && std::is_same_v<Value, bool>) {
-              taken = true;
-              held = value;
-            } else if constexpr (std::is_same_v<Held, int> && std::is_integral_v<Value> &&
-                                 !std::is_same_v<Value, bool>) {
-              taken = true;
-              if (!(static_cast<double>(value) >= key.range.min && static_cast<double>(value) <= key.range.max))
-                refusal = "is out of range: " + std::to_string(value) + " " + range_text(key.range);
-              else
-                held = static_cast<int>(value);
-            } else if constexpr (std::is_same_v<Held, double> && std::is_arithmetic_v<Value> &&
-                                 !std::is_same_v<Value, bool>) {
-              taken = true;
-              const auto single = static_cast<float>(value);  // as the screens hold it
-              if (!key.range.contains(single))
-                refusal = "is out of range: " + number_text(static_cast<double>(value)) + " " + range_text(key.range);
-              held = static_cast<double>(value);
-            }
-          }
+    const std::optional<std::string> refusal = std::visit(
+        [&](auto member) -> std::optional<std::string> {
+          if constexpr (std::is_same_v<decltype(member), std::monostate>)
+            return std::nullopt;
+          else
+            return take(member_of(line_, member, frame.row), value, key);
         },
         key.member);
-    if (!taken) {
-      pending_ = &key;
-      return wrong(found);
-    }
-    if (!refusal.empty()) return fail(path_of(frame.group, frame.row, key.name) + " " + refusal);
+    if (!refusal) return wrong(found);
+    pending_ = nullptr;
+    if (!refusal->empty()) return fail(path_of(frame.group, frame.row, key.name) + " " + *refusal);
     return true;
   }
 
