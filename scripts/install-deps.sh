@@ -19,8 +19,8 @@ packages+=(libgeographiclib-dev libxml2-dev)
 # Printing through CUPS (libcups) and its test's private scheduler: cupsd, the administration
 # commands, and the PDF printer's filter and description of cups-filters (pulled in by cups).
 packages+=(libcups2-dev cups-daemon cups-client cups)
-# The benchmarks (make bench): Google Benchmark, and dialog as the comparison.
-packages+=(libbenchmark-dev dialog)
+# The benchmarks (make bench): Google Benchmark, dialog and jq (for the log commands) as the comparisons.
+packages+=(libbenchmark-dev dialog jq)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
