@@ -110,11 +110,12 @@ int main() {
     const int runs = lines >= 1'000'000 ? 1 : 3;
     const Measure zqlog = measure({bin + "/zqlog", log.string()}, runs);
     const Measure jq = measure({"jq", "-c", listing_filter, log.string()}, runs);
-    const Measure zqmap =
-        measure({bin + "/zqmap", "--log", log.string(), "--geojson", (directory / "out.geojson").string()}, 5);
+    const Measure zqmap = measure(
+        {bin + "/zqmap", "--log", log.string(), "--geojson", (directory / "out.geojson").string()}, 5);
     const std::string of = " (" + std::to_string(lines) + " lines)";
     std::printf("log of %ld lines, %.0f MiB: zqlog %.3f s, jq %.3f s, zqmap %.4f s\n", lines,
-                static_cast<double>(fs::file_size(log)) / (1 << 20), zqlog.seconds, jq.seconds, zqmap.seconds);
+                static_cast<double>(fs::file_size(log)) / (1 << 20), zqlog.seconds, jq.seconds,
+                zqmap.seconds);
     report(("zqlog time / jq's" + of).c_str(), zqlog.seconds / jq.seconds, "", 1);
     report(("zqlog peak memory" + of).c_str(), zqlog.peak_mib, "MiB", memory_budget_mib);
     std::printf("%-44s %10.3f MiB (no budget: the peer)\n", ("jq peak memory" + of).c_str(), jq.peak_mib);

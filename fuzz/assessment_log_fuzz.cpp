@@ -42,8 +42,8 @@ void read_back(const zq::LogLine& line) {
     const zq::AssessmentLine assessment = zq::read_log_line(line);
     if (assessment.kind.empty()) return;  // an older version's line: the writer writes today's
     const std::string written = zq::json_line(assessment);
-    require(zq::json_line(zq::read_assessment_line(std::string_view(written).substr(0, written.size() - 1))) ==
-            written);
+    require(zq::json_line(zq::read_assessment_line(
+                std::string_view(written).substr(0, written.size() - 1))) == written);
   } catch (const zq::DamagedLine& e) {
     require(std::string_view(e.what()).starts_with(zq::line_name(line.number) + ": "));
   }

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -117,20 +117,27 @@ constexpr Key result_keys[] = {
 
 constexpr std::span<const Key> keys_of(Group group) {
   switch (group) {
-    case Group::line: return line_keys;
-    case Group::meteorology: return meteorology_keys;
-    case Group::source: return source_keys;
-    case Group::chemical: return chemical_keys;
-    case Group::field_reading: return field_reading_keys;
-    case Group::result: return result_keys;
-    case Group::none: break;
+    case Group::line:
+      return line_keys;
+    case Group::meteorology:
+      return meteorology_keys;
+    case Group::source:
+      return source_keys;
+    case Group::chemical:
+      return chemical_keys;
+    case Group::field_reading:
+      return field_reading_keys;
+    case Group::result:
+      return result_keys;
+    case Group::none:
+      break;
   }
   return {};
 }
 
 // Where each object's keys are counted among the keys a line has shown: the rows one after another.
-constexpr Group counted_groups[] = {Group::line, Group::meteorology, Group::source, Group::chemical,
-                                    Group::field_reading, Group::result};
+constexpr Group counted_groups[] = {Group::line,     Group::meteorology,   Group::source,
+                                    Group::chemical, Group::field_reading, Group::result};
 constexpr std::size_t first_seen(Group group) {
   std::size_t first = 0;
   for (Group counted : counted_groups) {
@@ -151,12 +158,18 @@ std::size_t seen_index(Group group, std::size_t row, const Key& key) {
 
 std::string path_of(Group group, std::size_t row, std::string_view name) {
   switch (group) {
-    case Group::meteorology: return "meteorology." + std::string(name);
-    case Group::source: return "source." + std::string(name);
-    case Group::chemical: return "source.chemical." + std::string(name);
-    case Group::field_reading: return "source.field_reading." + std::string(name);
-    case Group::result: return "results[" + std::to_string(row) + "]." + std::string(name);
-    default: return std::string(name);
+    case Group::meteorology:
+      return "meteorology." + std::string(name);
+    case Group::source:
+      return "source." + std::string(name);
+    case Group::chemical:
+      return "source.chemical." + std::string(name);
+    case Group::field_reading:
+      return "source.field_reading." + std::string(name);
+    case Group::result:
+      return "results[" + std::to_string(row) + "]." + std::string(name);
+    default:
+      return std::string(name);
   }
 }
 
@@ -238,8 +251,9 @@ std::optional<std::string> take(bool& held, bool value, const Key&) {
 }
 
 template <class Whole>
-  requires(std::is_integral_v<Whole> && !std::is_same_v<Whole, bool>)
-std::optional<std::string> take(int& held, Whole value, const Key& key) {
+requires(std::is_integral_v<Whole> &&
+         !std::is_same_v<Whole, bool>) std::optional<std::string> take(int& held, Whole value,
+                                                                       const Key& key) {
   const auto number = static_cast<double>(value);
   if (!(number >= key.range.min && number <= key.range.max))
     return "is out of range: " + std::to_string(value) + " " + range_text(key.range);
@@ -248,8 +262,9 @@ std::optional<std::string> take(int& held, Whole value, const Key& key) {
 }
 
 template <class Number>
-  requires(std::is_arithmetic_v<Number> && !std::is_same_v<Number, bool>)
-std::optional<std::string> take(double& held, Number value, const Key& key) {
+requires(std::is_arithmetic_v<Number> &&
+         !std::is_same_v<Number, bool>) std::optional<std::string> take(double& held, Number value,
+                                                                        const Key& key) {
   const auto single = static_cast<float>(value);  // as the screens hold it
   if (!key.range.contains(single))
     return "is out of range: " + number_text(static_cast<double>(value)) + " " + range_text(key.range);
@@ -303,7 +318,8 @@ class LineReader final : public nlohmann::json_sax<json> {
       if (rows_read_ == rows) return fail("results hold more than " + std::to_string(rows) + " rows");
       return enter(Group::result, rows_read_++);
     }
-    if (!pending_ || pending_->nest == Group::none || pending_->nest == Group::result) return wrong("an object");
+    if (!pending_ || pending_->nest == Group::none || pending_->nest == Group::result)
+      return wrong("an object");
     if (pending_->nest == Group::field_reading) line_.field_reading.emplace();
     return enter(std::exchange(pending_, nullptr)->nest, 0);
   }
@@ -333,8 +349,10 @@ class LineReader final : public nlohmann::json_sax<json> {
     return true;
   }
   bool leave() {
-    if (skip_depth_ > 0) --skip_depth_;
-    else frames_.pop_back();
+    if (skip_depth_ > 0)
+      --skip_depth_;
+    else
+      frames_.pop_back();
     return true;
   }
 
@@ -350,10 +368,11 @@ class LineReader final : public nlohmann::json_sax<json> {
   }
   bool wrong(std::string_view found) {
     if (frames_.empty() || frames_.back().group == Group::none)
-      return fail(frames_.empty() ? "not a JSON object" : "results hold " + std::string(found) + ", not rows");
+      return fail(frames_.empty() ? "not a JSON object"
+                                  : "results hold " + std::string(found) + ", not rows");
     const Frame& frame = frames_.back();
-    return fail(path_of(frame.group, frame.row, pending_ ? pending_->name : "?") + " is " + std::string(found) +
-                ", which it cannot be");
+    return fail(path_of(frame.group, frame.row, pending_ ? pending_->name : "?") + " is " +
+                std::string(found) + ", which it cannot be");
   }
 
   template <class Value>
@@ -392,15 +411,19 @@ std::string missing_key(Group group, std::size_t row, const SeenKeys& seen, int 
                         std::size_t rows_read) {
   for (const Key& key : keys_of(group)) {
     if (key.since > version) continue;
-    if (!seen.test(seen_index(group, row, key))) return "key '" + path_of(group, row, key.name) + "' is missing";
+    if (!seen.test(seen_index(group, row, key)))
+      return "key '" + path_of(group, row, key.name) + "' is missing";
     if (key.nest == Group::result) {
-      if (rows_read != rows) return "results hold " + std::to_string(rows_read) + " rows, not " + std::to_string(rows);
+      if (rows_read != rows)
+        return "results hold " + std::to_string(rows_read) + " rows, not " + std::to_string(rows);
       for (std::size_t r = 0; r < rows; ++r)
-        if (std::string missing = missing_key(Group::result, r, seen, version, line, rows_read); !missing.empty())
+        if (std::string missing = missing_key(Group::result, r, seen, version, line, rows_read);
+            !missing.empty())
           return missing;
     } else if (key.nest == Group::field_reading) {
       if (line.field_reading)
-        if (std::string missing = missing_key(key.nest, row, seen, version, line, rows_read); !missing.empty())
+        if (std::string missing = missing_key(key.nest, row, seen, version, line, rows_read);
+            !missing.empty())
           return missing;
     } else if (key.nest != Group::none) {
       if (std::string missing = missing_key(key.nest, row, seen, version, line, rows_read); !missing.empty())
@@ -429,8 +452,8 @@ std::string json_line(const AssessmentLine& line) {
 AssessmentLine read_assessment_line(std::string_view text) {
   LineReader reader;
   if (!json::sax_parse(text.begin(), text.end(), &reader)) throw DamagedLine(reader.problem());
-  const std::string missing =
-      missing_key(Group::line, 0, reader.seen(), version_of(reader.seen()), reader.line(), reader.rows_read());
+  const std::string missing = missing_key(Group::line, 0, reader.seen(), version_of(reader.seen()),
+                                          reader.line(), reader.rows_read());
   if (!missing.empty()) throw DamagedLine(missing);
   const AssessmentLine& line = reader.line();
   for (std::size_t r = 0; r < rows; ++r)

@@ -46,8 +46,8 @@ struct AssessmentLine {
   std::string stability_class, sector;
   double ambient_temp_f = 0;
   // The source.
-  std::string accident;  // empty when no design-basis accident was chosen
-  std::string chemical;  // its abbreviation
+  std::string accident;            // empty when no design-basis accident was chosen
+  std::string chemical;            // its abbreviation
   std::string chemical_full_name;  // empty where none was kept
   double molecular_weight = 0;
   int idlh_ppm = 0, stel_ppm = 0, tlv_twa_ppm = 0;

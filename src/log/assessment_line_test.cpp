@@ -23,15 +23,16 @@ AssessmentLine back_calculated_source() {
   line.level = "3 m";
   line.accident.clear();
   line.method = "detector tube";
-  line.field_reading = LoggedFieldReading{.method = "detector tube", .reading_ppm = 12.5, .distance_miles = 2};
+  line.field_reading =
+      LoggedFieldReading{.method = "detector tube", .reading_ppm = 12.5, .distance_miles = 2};
   for (DistanceResult& result : line.results) result.action.clear();
   return line;
 }
 
 // Every key of the writer's line is read back to the same line.
 TEST(AssessmentLine, WhatTheWriterWritesIsReadBack) {
-  for (const AssessmentLine& written : {testing::default_ahf_assessment(), testing::mixed_actions_assessment(),
-                                        back_calculated_source()}) {
+  for (const AssessmentLine& written :
+       {testing::default_ahf_assessment(), testing::mixed_actions_assessment(), back_calculated_source()}) {
     const std::string text = json_line(written);
     const AssessmentLine read = read_assessment_line(text.substr(0, text.size() - 1));
     EXPECT_EQ(json_line(read), text);
@@ -72,8 +73,10 @@ TEST(AssessmentLine, ALineWithAKeyMissingIsDamaged) {
     json line = whole;
     json& holder = line[place.pointer.parent_pointer()];
     const bool row = holder.is_array();
-    if (row) holder.erase(std::stoul(place.pointer.back()));
-    else holder.erase(place.pointer.back());
+    if (row)
+      holder.erase(std::stoul(place.pointer.back()));
+    else
+      holder.erase(place.pointer.back());
     try {
       read_assessment_line(line.dump());
       ADD_FAILURE() << "read without " << place.name;
@@ -128,11 +131,16 @@ TEST(AssessmentLine, ValuesNoScreenWritesAreRefused) {
        "results[1].action is a text no screen writes"},
       {"a text for a number", [](json& l) { l["meteorology"]["wind_to_deg"] = "22.5"; },
        "meteorology.wind_to_deg is a text, which it cannot be"},
-      {"a number for an object", [](json& l) { l["meteorology"] = 1; }, "meteorology is a number, which it cannot be"},
+      {"a number for an object", [](json& l) { l["meteorology"] = 1; },
+       "meteorology is a number, which it cannot be"},
       {"null for a title", [](json& l) { l["title"] = nullptr; }, "title is null, which it cannot be"},
       {"six rows", [](json& l) { l["results"].push_back(l["results"][0]); }, "results hold more than 5 rows"},
       {"a row that is a number", [](json& l) { l["results"][0] = 1; }, "results hold a number, not rows"},
-      {"a key of a later version", [](json& l) { l["source"]["later"] = {{"a", {1, {{"b", nullptr}}}}}; }, ""},
+      {"a key of a later version",
+       [](json& l) {
+         l["source"]["later"] = {{"a", {1, {{"b", nullptr}}}}};
+       },
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

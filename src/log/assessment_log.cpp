@@ -62,7 +62,8 @@ void put_source(AssessmentLine& line, const SharedRecord& r, const std::optional
                                             .distance_miles = shortest(reading->distance_miles)};
 }
 
-void put_results(AssessmentLine& line, const SharedRecord& r, const std::array<std::string_view, 5>& actions) {
+void put_results(AssessmentLine& line, const SharedRecord& r,
+                 const std::array<std::string_view, 5>& actions) {
   for (std::size_t d = 0; d < line.results.size(); ++d)
     line.results[d] = {.distance_miles = shortest(logged_distances_miles[d]),
                        .concentration_ppm = shortest(r.conc[d]),

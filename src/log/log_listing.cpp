@@ -49,9 +49,9 @@ std::string column(std::string_view text, std::size_t width) {
 }
 
 std::string source_of(const AssessmentLine& line) {
-  std::string text = shown_text(!line.accident.empty()           ? line.accident
-                           : !line.chemical_full_name.empty() ? line.chemical_full_name
-                                                              : line.chemical);
+  std::string text = shown_text(!line.accident.empty()             ? line.accident
+                                : !line.chemical_full_name.empty() ? line.chemical_full_name
+                                                                   : line.chemical);
   if (line.kind == "back-calculated source") text += " (source)";
   return text;
 }
@@ -69,7 +69,8 @@ void flatten(const json& value, const std::string& name, std::string& out) {
 
 std::string list_heading() {
   std::string out = column("LINE", 6) + column("MACHINE TIME", 27) + column("RUN", run_shown + 2);
-  for (const char* distance : {"0.3 MI", "1 MI", "2 MI", "5 MI", "10 MI"}) out += column(distance, action_width);
+  for (const char* distance : {"0.3 MI", "1 MI", "2 MI", "5 MI", "10 MI"})
+    out += column(distance, action_width);
   return out + "ACCIDENT OR CHEMICAL";
 }
 

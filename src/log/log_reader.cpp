@@ -26,7 +26,8 @@ bool blank(const LogLine& line) {
 
 AssessmentLine read_log_line(const LogLine& line) {
   if (line.too_long)
-    throw DamagedLine(line_name(line.number) + ": longer than " + std::to_string(longest_log_line) + " bytes");
+    throw DamagedLine(line_name(line.number) + ": longer than " + std::to_string(longest_log_line) +
+                      " bytes");
   try {
     return read_assessment_line(line.text);
   } catch (const DamagedLine& e) {
@@ -35,7 +36,11 @@ AssessmentLine read_log_line(const LogLine& line) {
 }
 
 ForwardLines::ForwardLines(const RegularFile& file, std::uint64_t from, long first_number, Ending ending)
-    : file_(file), ending_(ending), buffer_(longest_log_line + read_size), offset_(from), number_(first_number) {}
+    : file_(file),
+      ending_(ending),
+      buffer_(longest_log_line + read_size),
+      offset_(from),
+      number_(first_number) {}
 
 bool ForwardLines::read_more() {
   if (begin_ > 0) {
@@ -53,8 +58,12 @@ LogLine ForwardLines::taken(std::size_t begin, std::size_t length) {
   const long number = number_ > 0 ? number_++ : 0;  // 0: lines not counted
   if (long_line_start_)
     return {.number = number, .offset = *std::exchange(long_line_start_, {}), .text = {}, .too_long = true};
-  if (length > longest_log_line) return {.number = number, .offset = offset_ + begin, .text = {}, .too_long = true};
-  return {.number = number, .offset = offset_ + begin, .text = {buffer_.data() + begin, length}, .too_long = false};
+  if (length > longest_log_line)
+    return {.number = number, .offset = offset_ + begin, .text = {}, .too_long = true};
+  return {.number = number,
+          .offset = offset_ + begin,
+          .text = {buffer_.data() + begin, length},
+          .too_long = false};
 }
 
 std::optional<LogLine> ForwardLines::next() {
@@ -82,15 +91,19 @@ std::optional<LogLine> ForwardLines::next() {
 BackwardLines::BackwardLines(const RegularFile& file)
     : file_(file), window_(longest_log_line + read_size), end_(file.size()) {
   // A line feed at the very end ends the last line; it begins none.
-  if (end_ > 0 && bytes(end_ - 1, end_) == "\n") --end_;
-  else at_start_ = end_ == 0;
+  if (end_ > 0 && bytes(end_ - 1, end_) == "\n")
+    --end_;
+  else
+    at_start_ = end_ == 0;
 }
 
 std::string_view BackwardLines::bytes(std::uint64_t from, std::uint64_t to) {
   if (from < window_offset_ || to > window_offset_ + window_size_) {
     window_offset_ = to > window_.size() ? to - window_.size() : 0;
-    window_size_ = file_.read_at(window_offset_, window_.data(), static_cast<std::size_t>(to - window_offset_));
-    if (window_offset_ + window_size_ < to) throw std::runtime_error("the assessment log grew shorter while read");
+    window_size_ =
+        file_.read_at(window_offset_, window_.data(), static_cast<std::size_t>(to - window_offset_));
+    if (window_offset_ + window_size_ < to)
+      throw std::runtime_error("the assessment log grew shorter while read");
   }
   return {window_.data() + (from - window_offset_), static_cast<std::size_t>(to - from)};
 }
@@ -104,8 +117,10 @@ std::optional<LogLine> BackwardLines::next() {
   std::size_t feed = text.rfind('\n');
   if (feed != std::string_view::npos || from == 0) {
     const std::uint64_t begin = feed == std::string_view::npos ? 0 : from + feed + 1;
-    LogLine line{.number = number, .offset = begin, .text = text.substr(static_cast<std::size_t>(begin - from))};
-    if (line.text.size() > longest_log_line) line = {.number = number, .offset = begin, .text = {}, .too_long = true};
+    LogLine line{
+        .number = number, .offset = begin, .text = text.substr(static_cast<std::size_t>(begin - from))};
+    if (line.text.size() > longest_log_line)
+      line = {.number = number, .offset = begin, .text = {}, .too_long = true};
     at_start_ = begin == 0;
     end_ = begin > 0 ? begin - 1 : 0;
     return line;

@@ -54,8 +54,18 @@ TEST_F(LogReaderTest, LinesForwardAndBackAreTheSame) {
   const std::string too_long(longest_log_line + 1, 'x');
   const std::string longest(longest_log_line, 'y');
   const std::vector<std::string> files = {
-      "", "\n", "a", "a\n", "a\n\nb", "a\r\n  \nb\n", too_long, too_long + "\n", "a\n" + too_long + "\nb\n",
-      "a\n" + too_long, longest + "\n" + too_long + too_long + "\n" + longest, std::string(3 * longest_log_line, '\n'),
+      "",
+      "\n",
+      "a",
+      "a\n",
+      "a\n\nb",
+      "a\r\n  \nb\n",
+      too_long,
+      too_long + "\n",
+      "a\n" + too_long + "\nb\n",
+      "a\n" + too_long,
+      longest + "\n" + too_long + too_long + "\n" + longest,
+      std::string(3 * longest_log_line, '\n'),
   };
   for (const std::string& content : files) {
     SCOPED_TRACE(content.size());
@@ -70,8 +80,10 @@ TEST_F(LogReaderTest, LinesForwardAndBackAreTheSame) {
       from_end.number = ahead[n].number;
       EXPECT_EQ(ahead[n].number, static_cast<long>(n + 1));
       EXPECT_EQ(from_end, ahead[n]);
-      if (ahead[n].too_long) EXPECT_EQ(ahead[n].text, "");
-      else EXPECT_EQ(ahead[n].text, content.substr(ahead[n].offset, ahead[n].text.size()));
+      if (ahead[n].too_long)
+        EXPECT_EQ(ahead[n].text, "");
+      else
+        EXPECT_EQ(ahead[n].text, content.substr(ahead[n].offset, ahead[n].text.size()));
     }
   }
 }

@@ -52,21 +52,25 @@ inline AssessmentLine logged(const SharedRecord& record, const ShownResult& show
                              bool exercise) {
   const RunClock clock{0, fixed_now};
   AssessmentLine line = logged_assessment(
-      record, clock, shown, {.run_id = run_id, .software_version = "0.1.0", .host = "plant-pc", .exercise = exercise});
+      record, clock, shown,
+      {.run_id = run_id, .software_version = "0.1.0", .host = "plant-pc", .exercise = exercise});
   line.date = "12-23-2026";
   line.time = "19:58:36";
   line.machine_time = "2026-12-25T19:58:36+00:00";
   return line;
 }
 
-inline AssessmentLine default_ahf_assessment(const std::string& run_id = "5e0c4a1f9b2d47e8", bool exercise = false) {
-  return logged(default_ahf_record(), default_values_result({"Shelter", "Shelter", "Shelter", "Shelter", "Shelter"}),
-                run_id, exercise);
+inline AssessmentLine default_ahf_assessment(const std::string& run_id = "5e0c4a1f9b2d47e8",
+                                             bool exercise = false) {
+  return logged(default_ahf_record(),
+                default_values_result({"Shelter", "Shelter", "Shelter", "Shelter", "Shelter"}), run_id,
+                exercise);
 }
 
 // Ammonia toward the east-south-east with every action and, at 2 miles, the empty row of a
 // concentration at the IDLH itself; an exercise's unless told.
-inline AssessmentLine mixed_actions_assessment(const std::string& run_id = "5e0c4a1f9b2d47e8", bool exercise = true) {
+inline AssessmentLine mixed_actions_assessment(const std::string& run_id = "5e0c4a1f9b2d47e8",
+                                               bool exercise = true) {
   SharedRecord r = default_ahf_record();
   r.wind_from_20m = 292.5f;
   r.wind_to_20m = 112.5f;
@@ -86,7 +90,8 @@ inline AssessmentLine mixed_actions_assessment(const std::string& run_id = "5e0c
 // kind, the machine time, the run, the software, the host and the chemical's full name.
 inline std::string default_ahf_line() {
   nlohmann::ordered_json line = nlohmann::ordered_json::parse(json_line(default_ahf_assessment()));
-  for (const char* key : {"kind", "machine_time", "run_id", "exercise", "software_version", "host"}) line.erase(key);
+  for (const char* key : {"kind", "machine_time", "run_id", "exercise", "software_version", "host"})
+    line.erase(key);
   line["source"]["chemical"].erase("full_name");
   return line.dump() + "\n";
 }

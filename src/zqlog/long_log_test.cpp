@@ -81,7 +81,8 @@ class LongLog : public ::testing::Test {
 
   static std::string zqmap(const fs::path& log, const std::string& arguments = "") {
     return "env ZEPHRAX_SITE_LATITUDE=39.74 ZEPHRAX_SITE_LONGITUDE=-75.53 " + std::string(ZQMAP_COMMAND) +
-           " --log " + log.string() + " --geojson " + (*directory_ / "out.geojson").string() + " " + arguments;
+           " --log " + log.string() + " --geojson " + (*directory_ / "out.geojson").string() + " " +
+           arguments;
   }
   static nlohmann::json mapped() {
     std::ifstream in(*directory_ / "out.geojson");
@@ -132,8 +133,8 @@ TEST_F(LongLog, ZqmapTakesAsLongForALongLogAsForAShortOne) {
     return std::chrono::duration<double>(least).count();
   };
   const double short_time = least_time(log_of(short_log)), long_time = least_time(log_of(long_log));
-  EXPECT_LT(long_time / short_time, 2.0) << short_time << " s for " << short_log << " lines, " << long_time
-                                         << " s for " << long_log;
+  EXPECT_LT(long_time / short_time, 2.0)
+      << short_time << " s for " << short_log << " lines, " << long_time << " s for " << long_log;
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "log/assessment_log.h"
 #include "log/log_listing.h"
 #include "log/log_reader.h"
-#include "platform/files/regular_file.h"
 #include "platform/files/files.h"
+#include "platform/files/regular_file.h"
 #include "platform/settings/settings.h"
 #include "text/help_and_version.h"
 

@@ -37,9 +37,10 @@ class ZqlogCommand : public ::testing::Test {
   }
   Outcome zqlog(const std::string& arguments) {
     const fs::path out = directory_ / "out", err = directory_ / "err";
-    const int status = std::system(("ZEPHRAX_STATE_DIR=" + directory_.path().string() + " " + ZQLOG_COMMAND + " " +
-                                    arguments + " >" + out.string() + " 2>" + err.string() + " </dev/null")
-                                       .c_str());
+    const int status =
+        std::system(("ZEPHRAX_STATE_DIR=" + directory_.path().string() + " " + ZQLOG_COMMAND + " " +
+                     arguments + " >" + out.string() + " 2>" + err.string() + " </dev/null")
+                        .c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
   }
 
@@ -56,22 +57,29 @@ std::string two_runs() {
   typed.chemical = "CL2";
   typed.chemical_full_name = "Chlorine\x1b[2J gas from the east tank farm";  // longer than any column
   for (DistanceResult& result : typed.results) result.action.clear();
-  return json_line(testing::default_ahf_assessment()) + "{\"kind\":\"projected result\",\"machine_time\":\"2026-12-25T20:0\n" +
-         json_line(typed) + "\n" + testing::mixed_actions_line("bbbbbbbb22222222bbbbbbbb22222222");
+  return json_line(testing::default_ahf_assessment()) +
+         "{\"kind\":\"projected result\",\"machine_time\":\"2026-12-25T20:0\n" + json_line(typed) + "\n" +
+         testing::mixed_actions_line("bbbbbbbb22222222bbbbbbbb22222222");
 }
 
 TEST_F(ZqlogCommand, ListsAsItReadsNamingDamagedLines) {
   log(two_runs());
   const Outcome run = zqlog("");  // the state directory's log
-  EXPECT_EQ(run.status, 2);  // a damaged line
+  EXPECT_EQ(run.status, 2);       // a damaged line
   const std::string time = "2026-12-25T19:58:36+00:00";
-  EXPECT_EQ(run.out,
-            "LINE  MACHINE TIME               RUN       0.3 MI   1 MI     2 MI     5 MI     10 MI    ACCIDENT OR "
-            "CHEMICAL\n"
-            "1     " + time + "  5e0c4a1f  Shelter  Shelter  Shelter  Shelter  Shelter  AHF Transfer Break\n"
-            "3     " + time + "  bbbbbbbb  -        -        -        -        -        "
-            "Chlorine?[2J gas from the east tank farm (source)\n"
-            "5     " + time + "  bbbbbbbb  Evacuate Shelter  -        None     None     NH3 Transfer Break  EXERCISE\n");
+  EXPECT_EQ(
+      run.out,
+      "LINE  MACHINE TIME               RUN       0.3 MI   1 MI     2 MI     5 MI     10 MI    ACCIDENT OR "
+      "CHEMICAL\n"
+      "1     " +
+          time +
+          "  5e0c4a1f  Shelter  Shelter  Shelter  Shelter  Shelter  AHF Transfer Break\n"
+          "3     " +
+          time +
+          "  bbbbbbbb  -        -        -        -        -        "
+          "Chlorine?[2J gas from the east tank farm (source)\n"
+          "5     " +
+          time + "  bbbbbbbb  Evacuate Shelter  -        None     None     NH3 Transfer Break  EXERCISE\n");
   EXPECT_EQ(run.err, "zqlog: " + log_.string() + ": line 2: not JSON (at byte 59): skipped\n");
 
   const Outcome json = zqlog("--run bbbb --json " + log_.string());
@@ -87,14 +95,15 @@ TEST_F(ZqlogCommand, ShowsOneLineInFull) {
   log(two_runs());
   const Outcome run = zqlog("--show=5");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(run.out.starts_with("Line 5 of the assessment log\n\n  kind                              projected "
-                                  "result\n"))
+  EXPECT_TRUE(
+      run.out.starts_with("Line 5 of the assessment log\n\n  kind                              projected "
+                          "result\n"))
       << run.out;
-  for (const char* row : {"\n  exercise                          yes\n",
-                          "\n  source.chemical.full_name         Anhydrous Ammonia\n",
-                          "\n  source.field_reading              -\n",
-                          "\n  Distance (miles)  Concentration (ppm)   Action\n",
-                          "\n  0.3               9000.0                Evacuate\n", "\n  2.0               500.0  "})
+  for (const char* row :
+       {"\n  exercise                          yes\n",
+        "\n  source.chemical.full_name         Anhydrous Ammonia\n",
+        "\n  source.field_reading              -\n", "\n  Distance (miles)  Concentration (ppm)   Action\n",
+        "\n  0.3               9000.0                Evacuate\n", "\n  2.0               500.0  "})
     EXPECT_NE(run.out.find(row), std::string::npos) << row << "\n" << run.out;
   EXPECT_EQ(run.out.find("results."), std::string::npos) << run.out;
 
@@ -126,7 +135,8 @@ TEST_F(ZqlogCommand, WhatIsNoLog) {
   } cases[] = {
       {"", "/dev/zero", 1, "zqlog: /dev/zero is not a regular file\n"},
       {"", directory_.path().string(), 1, "zqlog: " + directory_.path().string() + " is a directory\n"},
-      {"", (directory_ / "none").string(), 1, "zqlog: " + (directory_ / "none").string() + " does not exist\n"},
+      {"", (directory_ / "none").string(), 1,
+       "zqlog: " + (directory_ / "none").string() + " does not exist\n"},
       {"{\"kind\":\"projected result\"}\n", "", 2,
        "zqlog: " + log_.string() + ": line 1: key 'machine_time' is missing: skipped\n"},
       {std::string(20 << 20, 'x') + "\n" + testing::default_ahf_line(), "", 2,

@@ -31,7 +31,8 @@ Assessment last_assessment(const RegularFile& log, const Selection& selection, c
 }
 
 // The index's line from the start: only the lines of a run are read before it, for their ids.
-Assessment numbered_assessment(const RegularFile& log, const Selection& selection, const std::string& log_name) {
+Assessment numbered_assessment(const RegularFile& log, const Selection& selection,
+                               const std::string& log_name) {
   long counted = 0;
   ForwardLines lines(log);
   while (const std::optional<LogLine> line = lines.next()) {
@@ -45,8 +46,9 @@ Assessment numbered_assessment(const RegularFile& log, const Selection& selectio
     }
   }
   if (counted == 0) throw AssessmentError(log_name + " holds no assessment" + of_run(selection));
-  throw AssessmentError(log_name + " holds " + std::to_string(counted) + " assessment" + (counted == 1 ? "" : "s") +
-                        of_run(selection) + ": there is no number " + std::to_string(*selection.index));
+  throw AssessmentError(log_name + " holds " + std::to_string(counted) + " assessment" +
+                        (counted == 1 ? "" : "s") + of_run(selection) + ": there is no number " +
+                        std::to_string(*selection.index));
 }
 
 }  // namespace

@@ -104,10 +104,7 @@ TEST_F(ZqmapCommand, ChoosesByRunAndIndex) {
     const char* arguments;
     int line;
   } choices[] = {{"", -1},  // the last: found back from the end
-                 {"--index 1", 1},
-                 {"--index 3", 4},
-                 {"--run aaaa", -2},
-                 {"--run aaaa1111 --index 1", 1},
+                 {"--index 1", 1},  {"--index 3", 4}, {"--run aaaa", -2}, {"--run aaaa1111 --index 1", 1},
                  {"--run bbbb", -3}};
   for (const auto& choice : choices) {
     const Outcome run = zqmap(plant, choice.arguments);
