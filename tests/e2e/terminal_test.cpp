@@ -95,6 +95,33 @@ TEST(TerminalE2e, OtherTerminalTypesShowTheSameFirstScreens) {
   }
 }
 
+// Where the terminal has no alternate screen, the run's last screen (the cleared one, with its
+// function-key labels) would stay under the lines that say where the run went: the whole screen
+// holds those three lines alone, one under another.
+TEST(TerminalE2e, OnTerminalsWithoutAnAlternateScreenOnlyTheEndOfRunLinesStand) {
+  for (const char* term : {"linux", "vt100", "vt220", "xterm-256color"}) {
+    PtySession session = zqstart_with(std::string("TERM=") + term + " LANG=C LC_ALL=C");
+    std::vector<Step> steps = first_assessment_steps();
+    steps.push_back({"' to recalculate, `", "s"});
+    ASSERT_TRUE(walk(session, steps)) << term;
+    ASSERT_EQ(session.wait_for_exit(), 0) << term << "\n" << session.screen_dump();
+    const std::string expected =
+        "Printed output: nothing\nAssessment log: " +
+        (session.state_directory() / "assessments.jsonl").string() +
+        " (1 new line)\nSaved run: " + (session.state_directory() / "run.state").string() + "\n";
+    // Every row, blank ones too: where the three lines stand is the terminal's own matter.
+    std::string shown;
+    for (int row = 1; row <= session.size().rows; ++row) {
+      std::string text = session.row_text(row);
+      text.erase(text.find_last_not_of(' ') + 1);
+      shown += text + "\n";
+    }
+    shown.erase(0, shown.find_first_not_of('\n'));
+    shown.erase(shown.find_last_not_of('\n') + 2);
+    EXPECT_EQ(shown, expected) << term;
+  }
+}
+
 TEST(TerminalE2e, EightColourTerminalShowsTheSameColours) {
   PtySession session = zqstart_with("TERM=xterm");
   ASSERT_TRUE(go_to_title(session));
