@@ -16,6 +16,7 @@
 #include "platform/files/regular_file.h"
 #include "platform/settings/settings.h"
 #include "text/help_and_version.h"
+#include "text/shown_safely.h"
 
 namespace {
 
@@ -53,12 +54,8 @@ int usage_error(std::string_view problem) {
   return 2;
 }
 
-std::string printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return out;
-}
+// A damaged line's reason, as every message, is shown safely and cut.
+constexpr std::size_t damage_characters = 200;
 
 enum class Outcome { shown, passed_over, damaged };
 
@@ -78,7 +75,7 @@ Outcome list_line(const zq::LogLine& line, const std::string& name, const Option
     return Outcome::shown;
   } catch (const zq::DamagedLine& e) {
     std::cout.flush();  // the message among the lines, where the damage is
-    std::cerr << "zqlog: " << name << ": " << e.what() << ": skipped\n";
+    std::cerr << "zqlog: " << name << ": " << zq::shown_safely(e.what(), damage_characters) << ": skipped\n";
     return Outcome::damaged;
   }
 }
@@ -136,9 +133,9 @@ int main(int argc, char** argv) {
         return usage_error("--show needs the number of a line");
       options.show = line;
     } else if (argument.starts_with("-")) {
-      return usage_error("unknown option '" + printable(argument) + "'");
+      return usage_error("unknown option '" + zq::shown_safely(argument) + "'");
     } else if (options.file) {
-      return usage_error("unexpected argument '" + printable(argument) + "'");
+      return usage_error("unexpected argument '" + zq::shown_safely(argument) + "'");
     } else {
       options.file = argument;
     }
