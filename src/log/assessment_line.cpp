@@ -413,22 +413,12 @@ std::string missing_key(Group group, std::size_t row, const SeenKeys& seen, int 
     if (key.since > version) continue;
     if (!seen.test(seen_index(group, row, key)))
       return "key '" + path_of(group, row, key.name) + "' is missing";
-    if (key.nest == Group::result) {
-      if (rows_read != rows)
-        return "results hold " + std::to_string(rows_read) + " rows, not " + std::to_string(rows);
-      for (std::size_t r = 0; r < rows; ++r)
-        if (std::string missing = missing_key(Group::result, r, seen, version, line, rows_read);
-            !missing.empty())
-          return missing;
-    } else if (key.nest == Group::field_reading) {
-      if (line.field_reading)
-        if (std::string missing = missing_key(key.nest, row, seen, version, line, rows_read);
-            !missing.empty())
-          return missing;
-    } else if (key.nest != Group::none) {
-      if (std::string missing = missing_key(key.nest, row, seen, version, line, rows_read); !missing.empty())
+    if (key.nest == Group::none || (key.nest == Group::field_reading && !line.field_reading)) continue;
+    if (key.nest == Group::result && rows_read != rows)
+      return "results hold " + std::to_string(rows_read) + " rows, not " + std::to_string(rows);
+    for (std::size_t r = 0; r < (key.nest == Group::result ? rows : 1); ++r)
+      if (std::string missing = missing_key(key.nest, r, seen, version, line, rows_read); !missing.empty())
         return missing;
-    }
   }
   return {};
 }
@@ -436,8 +426,7 @@ std::string missing_key(Group group, std::size_t row, const SeenKeys& seen, int 
 int version_of(const SeenKeys& seen) {
   for (Group group : counted_groups)
     for (const Key& key : keys_of(group))
-      if (key.since == with_the_run && group != Group::result && seen.test(seen_index(group, 0, key)))
-        return with_the_run;
+      if (key.since == with_the_run && seen.test(seen_index(group, 0, key))) return with_the_run;
   return first_version;
 }
 
