@@ -61,13 +61,15 @@ constexpr std::string_view field_methods[] = {"air sample", "detector tube"};
 constexpr std::string_view actions[] = {"None", "Shelter", "Evacuate"};
 constexpr std::string_view title_variants[] = {"field data", "default values", "plain"};
 
+constexpr std::string_view run_id_key = "run_id";
+
 // Each object's keys in the order they are written.
 constexpr Key line_keys[] = {
     {.name = "kind", .member = &L::kind, .texts = kinds, .since = with_the_run},
     {.name = "machine_time", .member = &L::machine_time, .since = with_the_run},
     {.name = "date", .member = &L::date},
     {.name = "time", .member = &L::time},
-    {.name = "run_id", .member = &L::run_id, .since = with_the_run},
+    {.name = run_id_key, .member = &L::run_id, .since = with_the_run},
     {.name = "exercise", .member = &L::exercise, .since = with_the_run},
     {.name = "software_version", .member = &L::software_version, .since = with_the_run},
     {.name = "host", .member = &L::host, .since = with_the_run},
@@ -436,6 +438,14 @@ std::string json_line(const AssessmentLine& line) {
   ordered_json object = ordered_json::object();
   write_object(Group::line, line, 0, object);
   return object.dump(-1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool names_another_run(std::string_view text, std::string_view run_id) {
+  // The key as the writer writes it, without blanks: a quote cannot stand unescaped in a text, so
+  // the first such key is the line's own.
+  const std::string key = "\"" + std::string(run_id_key) + "\":\"";
+  const std::size_t found = text.find(key);
+  return found != std::string_view::npos && !text.substr(found + key.size()).starts_with(run_id);
 }
 
 AssessmentLine read_assessment_line(std::string_view text) {

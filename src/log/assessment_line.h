@@ -70,6 +70,11 @@ struct DamagedLine : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Whether the text, as the writer writes a line, names a run other than the one whose id begins
+// with `run_id`: such a line need not be read to be left out of that run's. False for a text that
+// does not name its run as the writer does (an older line, a damaged one), which is to be read.
+bool names_another_run(std::string_view text, std::string_view run_id);
+
 // Reads one line (without its line feed) by the key table, building no tree of the JSON. Keys of
 // a later version are skipped. A line with none of the run's keys is an older version's, read
 // with them absent; any other missing key makes it damaged. Throws DamagedLine.

@@ -180,5 +180,24 @@ TEST(AssessmentLine, TextsThatAreNoAssessmentAreDamaged) {
   }
 }
 
+// A line of another run is left out of a run's without being read; every other line is read.
+TEST(AssessmentLine, ALineOfAnotherRunIsKnownUnread) {
+  const std::string line = json_line(testing::mixed_actions_assessment("aaaa1111"));
+  json spaced = json::parse(line);
+  const std::pair<std::string, bool> cases[] = {
+      {line, true},
+      {json_line(testing::mixed_actions_assessment("bbbb2222")), false},
+      {spaced.dump(1), false},                   // not as the writer writes it: read
+      {testing::default_ahf_line(), false},      // an older line names no run
+      {R"({"title":"\"run_id\":\"aaaa"})", false},  // quoted in a text, it is no key
+      {R"({"run_id":"aaaa1111","title":"x"})", true},
+  };
+  for (const auto& [text, another] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(names_another_run(text, "bbbb"), another);
+  }
+  EXPECT_FALSE(names_another_run(line, "aaaa1"));
+}
+
 }  // namespace
 }  // namespace zq

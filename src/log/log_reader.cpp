@@ -175,6 +175,10 @@ std::vector<LogEntry> run_entries(const RegularFile& file, std::string_view run_
     const std::optional<LogLine> line = lines.next();
     if (!line) break;
     if (blank(*line)) continue;
+    if (names_another_run(line->text, run_id)) {
+      if (!entries.empty()) break;
+      continue;
+    }
     LogEntry entry = log_entry(*line);
     if (entry.line && !of_run(*entry.line, run_id)) {
       if (!entries.empty()) break;

@@ -62,7 +62,8 @@ enum class Outcome { shown, passed_over, damaged };
 // One line of the log: shown as the options ask when it is chosen, named on standard error when
 // it is damaged.
 Outcome list_line(const zq::LogLine& line, const std::string& name, const Options& options) {
-  if (zq::blank(line)) return Outcome::passed_over;
+  if (zq::blank(line) || (options.run && zq::names_another_run(line.text, *options.run)))
+    return Outcome::passed_over;
   try {
     const zq::AssessmentLine assessment = zq::read_log_line(line);
     if (options.run && !zq::of_run(assessment, *options.run)) return Outcome::passed_over;

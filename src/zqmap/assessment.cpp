@@ -23,7 +23,7 @@ std::string of_run(const Selection& selection) { return selection.run ? " of run
 Assessment last_assessment(const RegularFile& log, const Selection& selection, const std::string& log_name) {
   BackwardLines lines(log);
   while (const std::optional<LogLine> line = lines.next()) {
-    if (blank(*line)) continue;
+    if (blank(*line) || (selection.run && names_another_run(line->text, *selection.run))) continue;
     Assessment assessment = assessment_on(*line, log_name);
     if (!selection.run || zq::of_run(assessment, *selection.run)) return assessment;
   }
@@ -38,6 +38,7 @@ Assessment numbered_assessment(const RegularFile& log, const Selection& selectio
   while (const std::optional<LogLine> line = lines.next()) {
     if (blank(*line)) continue;
     if (selection.run) {
+      if (names_another_run(line->text, *selection.run)) continue;
       Assessment assessment = assessment_on(*line, log_name);
       if (!zq::of_run(assessment, *selection.run)) continue;
       if (++counted == *selection.index) return assessment;
