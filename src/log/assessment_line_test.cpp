@@ -187,8 +187,8 @@ TEST(AssessmentLine, ALineOfAnotherRunIsKnownUnread) {
   const std::pair<std::string, bool> cases[] = {
       {line, true},
       {json_line(testing::mixed_actions_assessment("bbbb2222")), false},
-      {spaced.dump(1), false},                   // not as the writer writes it: read
-      {testing::default_ahf_line(), false},      // an older line names no run
+      {spaced.dump(1), false},                      // not as the writer writes it: read
+      {testing::default_ahf_line(), false},         // an older line names no run
       {R"({"title":"\"run_id\":\"aaaa"})", false},  // quoted in a text, it is no key
       {R"({"run_id":"aaaa1111","title":"x"})", true},
   };
