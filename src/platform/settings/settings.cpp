@@ -61,6 +61,9 @@ constexpr Setting settings[] = {
     {"site.longitude", "ZEPHRAX_SITE_LONGITUDE", "the plant's longitude in degrees, east positive", longitude,
      "a number from -180 to 180"},
     {"site.name", "ZEPHRAX_SITE_NAME", "the plant's name", any_text, "a name"},
+    {"board.sender", "ZEPHRAX_BOARD_SENDER",
+     "the CAP alert's sender (zqmap --cap): an address or a\ndomain name", any_text,
+     "an address or a domain name"},
 };
 
 // Longer lines are no settings file's; they keep a foreign file from being read whole.
