@@ -333,5 +333,15 @@ TEST_F(ZqmapCommand, CapAlertUpdatesTheRunsAlertBeforeIt) {
   EXPECT_FALSE(std::filesystem::exists(directory_ / "none.cap"));
 }
 
+// The README's example alert is what zqmap writes from the README's example line.
+TEST_F(ZqmapCommand, TheReadmesAlertIsWhatItWrites) {
+  const Outcome run = zqmap(
+      "ZEPHRAX_SITE_LATITUDE=39.74 ZEPHRAX_SITE_LONGITUDE=-75.53 ZEPHRAX_SITE_NAME='Riverside Works' "
+      "ZEPHRAX_BOARD_SENDER=plant@example.org",
+      std::string("--log ") + ZQMAP_DOCS + "/default-ahf.jsonl", "--cap alert.cap");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(contents(directory_ / "alert.cap"), contents(std::string(ZQMAP_DOCS) + "/default-ahf.cap"));
+}
+
 }  // namespace
 }  // namespace zq::zqmap
