@@ -14,8 +14,8 @@ namespace zq::testing {
 class XmlReader {
  public:
   XmlReader(const std::string& text, const char* prefix, const char* name_space)
-      : document_(xmlReadMemory(text.data(), static_cast<int>(text.size()), "read.xml", nullptr,
-                                XML_PARSE_NONET)),
+      : document_(
+            xmlReadMemory(text.data(), static_cast<int>(text.size()), "read.xml", nullptr, XML_PARSE_NONET)),
         context_(document_ ? xmlXPathNewContext(document_) : nullptr) {
     if (context_) xmlXPathRegisterNs(context_, BAD_CAST prefix, BAD_CAST name_space);
   }
