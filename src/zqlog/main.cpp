@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "launcher/state_file.h"
+#include "log/assessment_log.h"
 #include "log/log_reader.h"
 #include "platform/files/files.h"
 #include "platform/settings/settings.h"
@@ -91,18 +91,19 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (std::optional<std::string> problem = zq::apply_settings_files(zq::settings_files())) {
-    std::cerr << "zqlog: " << *problem << "\n";
+  zq::Settings settings;
+  try {
+    settings = zq::read_settings(zq::settings_files());
+  } catch (const zq::SettingsError& e) {
+    std::cerr << "zqlog: " << e.what() << "\n";
     return 2;
   }
-  std::filesystem::path file;
-  try {
-    file = options.file ? std::filesystem::path(*options.file)
-                        : zq::chosen_state_directory() / "assessments.jsonl";
-  } catch (const std::exception& e) {
-    std::cerr << "zqlog: " << e.what() << "\n";
+  if (!options.file && settings.state_directory.empty()) {
+    std::cerr << "zqlog: no home directory, so no assessment log: give --log FILE\n";
     return 1;
   }
+  const std::filesystem::path file = options.file ? std::filesystem::path(*options.file)
+                                                  : settings.state_directory / zq::assessment_log_name;
   const std::string name = zq::printable_path(file);
   std::ifstream in(file);
   if (!in) {

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <variant>
 
-#include "launcher/state_file.h"
 #include "log/assessment_log.h"
 #include "platform/files/files.h"
 #include "platform/settings/settings.h"
@@ -129,14 +128,13 @@ std::optional<Options> parse_options(int argc, char** argv) {
   return options;
 }
 
-std::optional<Assessment> chosen_assessment(const Options& options) {
-  std::filesystem::path log;
-  try {
-    log = options.log ? *options.log : chosen_state_directory() / assessment_log_name;
-  } catch (const std::exception& e) {
-    complain(e.what());
+std::optional<Assessment> chosen_assessment(const Options& options, const Settings& settings) {
+  if (!options.log && settings.state_directory.empty()) {
+    complain("no home directory, so no assessment log: give --log FILE");
     return std::nullopt;
   }
+  const std::filesystem::path log =
+      options.log ? *options.log : settings.state_directory / assessment_log_name;
   const auto content = read_regular_file(log, largest_log);
   if (const auto* problem = std::get_if<FileProblem>(&content)) {
     complain("cannot read the assessment log " + printable_path(log) + ": " + problem->reason);
@@ -187,19 +185,16 @@ int run(int argc, char** argv) {
       return *answered;
   const std::optional<Options> options = parse_options(argc, argv);
   if (!options) return refused;
-  // The site may stand in the settings files; the environment wins over them.
-  if (std::optional<std::string> problem = apply_settings_files(settings_files())) {
-    complain(*problem);
-    return refused;
-  }
   Site site;
+  Settings settings;
   try {
-    site = read_site();
-  } catch (const SiteError& e) {
+    settings = read_settings(settings_files());
+    site = site_of(settings.site);
+  } catch (const std::runtime_error& e) {  // a bad setting, or no site
     complain(e.what());
     return refused;
   }
-  const std::optional<Assessment> assessment = chosen_assessment(*options);
+  const std::optional<Assessment> assessment = chosen_assessment(*options, settings);
   if (!assessment) return refused;
   return write_outputs(*options, site, *assessment);
 }

@@ -71,13 +71,21 @@ XDG_CONFIG_HOME="$scratch/config" run zqstart
 ZEPHRAX_STATE_DIR="$scratch/state" XDG_CONFIG_HOME="$scratch/none" run zqstart --resume
 [ "$status" -eq 2 ] && [ "$err" = "zqstart: there is no run to resume" ] || fail "--resume with no run: $status $err"
 ZEPHRAX_EXERCISE=perhaps XDG_CONFIG_HOME="$scratch/none" run zqstart
-[ "$status" -eq 2 ] && [ "$err" = "zqstart: ZEPHRAX_EXERCISE must be 1 or 0" ] || fail "a bad ZEPHRAX_EXERCISE: $err"
+[ "$status" -eq 2 ] &&
+  [ "$err" = "zqstart: ZEPHRAX_EXERCISE must be 1 or 0 (yes or no, true or false, on or off), not 'perhaps'" ] ||
+  fail "a bad ZEPHRAX_EXERCISE: $err"
+# A value no setting takes is refused before anything starts, from a file as from the environment.
+printf 'sound = beeper\n' >"$scratch/config/zephrax/zephrax.conf"
+XDG_CONFIG_HOME="$scratch/config" run zqstart
+[ "$status" -eq 2 ] &&
+  [ "$err" = "zqstart: $scratch/config/zephrax/zephrax.conf:1: sound must be silent, wav:PATH or alsa, not 'beeper'" ] ||
+  fail "sound = beeper: $status $err"
 
 mkdir -p "$scratch/alone"
 cp "$bin/zephrax" "$scratch/alone/zqstart"
 ZEPHRAX_PRINTER=cups: XDG_CONFIG_HOME="$scratch/none" "$scratch/alone/zqstart" >"$scratch/out" 2>"$scratch/err" </dev/null
 status=$?
-[ "$status" -eq 2 ] && grep -q "^zqstart: ZEPHRAX_PRINTER: the CUPS printer cannot be loaded: .*zephrax-cups.so" "$scratch/err" ||
+[ "$status" -eq 2 ] && grep -q "^zqstart: printer (ZEPHRAX_PRINTER): the CUPS printer cannot be loaded: .*zephrax-cups.so" "$scratch/err" ||
   fail "no CUPS printer beside the executable: exit status $status, $(cat "$scratch/err")"
 
 run zqstart --help
