@@ -102,6 +102,9 @@ constexpr Setting settings[] = {
      "the token zqboard asks of every viewer off loopback: 32\n"
      "or more hex digits, or 22 or more base64 characters",
      board_token, "32 or more hex digits, or 22 or more base64 characters"},
+    {"board.sender", "ZEPHRAX_BOARD_SENDER",
+     "the CAP alert's sender (zqmap --cap): an address or a\ndomain name", any_text,
+     "an address or a domain name"},
 };
 
 // Longer lines are no settings file's; they keep a foreign file from being read whole.
