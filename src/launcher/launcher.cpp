@@ -319,8 +319,9 @@ class Saver {
 // again from its file, and the run an operator may yet resume is left as it is.
 void run_unattended(const CommandLine& line, RunOptions& options, Run& run, Devices& devices, RunEnd& end) {
   const char* command = line.command.c_str();
-  HeadlessBackend headless;
+  HeadlessBackend headless(ScreenHistory::last);
   for (Key key : *options.keys) headless.press(key);
+  options.keys.reset();
   if (options.screens) headless.on_key_wait([&](const Screen& screen) { options.screens->add(screen); });
   Session session(headless, run, devices);
   try {

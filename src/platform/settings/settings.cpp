@@ -133,6 +133,11 @@ bool take_board_token(std::string_view value, Settings& settings) {
   return board_token(value);
 }
 
+bool take_board_sender(std::string_view value, Settings& settings) {
+  settings.board.sender = value;
+  return true;
+}
+
 constexpr Setting settings_table[] = {
     {.key = "printer",
      .variable = "ZEPHRAX_PRINTER",
@@ -223,6 +228,12 @@ constexpr Setting settings_table[] = {
      .default_value = "",
      .expected = "32 or more hex digits, or 22 or more base64 characters",
      .take = take_board_token},
+    {.key = "board.sender",
+     .variable = "ZEPHRAX_BOARD_SENDER",
+     .meaning = "the CAP alert's sender (zqmap --cap): an address or a\ndomain name",
+     .default_value = "",
+     .expected = "an address or a domain name",
+     .take = take_board_sender},
 };
 
 // Longer lines are no settings file's; they keep a foreign file from being read whole.

@@ -42,6 +42,7 @@ struct BoardSettings {
   std::string tiles;                      // a tile URL; empty: no tiles
   std::filesystem::path certificate, key;
   std::string token;
+  std::string sender;  // of zqmap's CAP alerts: an address or a domain name
 };
 
 struct Settings {
