@@ -24,6 +24,7 @@
 #include "platform/terminal/recording.h"
 #include "platform/terminal/terminal.h"
 #include "record/drive_file.h"
+#include "text/command_options.h"
 #include "text/help_and_version.h"
 
 namespace zq {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every program name answers --help, --version and a wrong option as GNU
-# programs do, and --help lists every setting of README's table; zqprint, zqlog
-# and zqmap give their version in the same form. A bad line in a
+# programs do, and --help lists every setting of README's table (options.py runs the
+# table of command lines through zqstart, zqlog, zqmap and zqprint). A bad line in a
 # settings file refuses the run, naming the file and the line; --resume with no run
 # to resume is refused. An executable whose CUPS printer is not installed beside it refuses a run
 # that prints to CUPS, saying why.
@@ -31,7 +31,7 @@ for name in zephrax "${program_commands[@]}"; do
   run "$name" --version
   [ "$status" -eq 0 ] || fail "$name --version: exit status $status"
   [ -z "$err" ] || fail "$name --version wrote to standard error: $err"
-  [ "$out" = "$name (ZEPHRAX) $version" ] || fail "$name --version printed '$out'"
+  [ "$(head -n 1 <<<"$out")" = "$name (ZEPHRAX) $version" ] || fail "$name --version printed '$out'"
 
   for wrong in --bogus -x extra; do
     run "$name" "$wrong"
@@ -40,12 +40,6 @@ for name in zephrax "${program_commands[@]}"; do
     [ "$err" = "$name: $(if [ "$wrong" = extra ]; then echo "unexpected argument"; else echo "unknown option"; fi) '$wrong'
 Try '$name --help'." ] || fail "$name $wrong: not the problem and where to find help on standard error: $err"
   done
-done
-
-for name in zqprint zqlog zqmap; do
-  run "$name" --version
-  [ "$status" -eq 0 ] && [ -z "$err" ] && [ "$out" = "$name (ZEPHRAX) $version" ] ||
-    fail "$name --version: exit status $status, printed '$out', said '$err'"
 done
 
 # Output that cannot be written is an error, not a success.

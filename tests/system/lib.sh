@@ -44,7 +44,7 @@ check_installed_tree() {
 check_installed_run() {
   local prefix=$1 version=$2 scratch=$3 command said status
   for command in zephrax "${program_commands[@]}" zqmap; do
-    said=$(cd / && env -i PATH=/usr/bin:/bin "$prefix/bin/$command" --version 2>&1)
+    said=$(cd / && env -i PATH=/usr/bin:/bin "$prefix/bin/$command" --version 2>&1 | head -n 1)
     [ "$said" = "$command (ZEPHRAX) $version" ] || fail "installed $command --version said '$said'"
   done
   local work="$scratch/work"

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "platform/files/files.h"
+#include "text/command_options.h"
 #include "text/shown_safely.h"
 
 namespace zq {
@@ -179,13 +180,13 @@ constexpr Setting settings_table[] = {
      .take = take_exercise},
     {.key = "site.latitude",
      .variable = "ZEPHRAX_SITE_LATITUDE",
-     .meaning = "the plant's latitude in degrees, north positive",
+     .meaning = "the plant's latitude in degrees, north positive\n(-90 to 90; no default)",
      .default_value = "",
      .expected = "a number from -90 to 90",
      .take = take_latitude},
     {.key = "site.longitude",
      .variable = "ZEPHRAX_SITE_LONGITUDE",
-     .meaning = "the plant's longitude in degrees, east positive",
+     .meaning = "the plant's longitude in degrees, east positive\n(-180 to 180; no default)",
      .default_value = "",
      .expected = "a number from -180 to 180",
      .take = take_longitude},
@@ -324,6 +325,18 @@ const Setting& setting_with_key(std::string_view key) {
 
 std::string described(const Setting& setting) {
   return std::string(setting.key) + " (" + std::string(setting.variable) + ")";
+}
+
+std::string settings_help(std::initializer_list<std::string_view> keys) {
+  std::vector<std::string> meanings;
+  meanings.reserve(std::size(settings_table));
+  std::vector<HelpItem> items;
+  for (const Setting& setting : settings_table) {
+    if (keys.size() != 0 && std::ranges::find(keys, setting.key) == keys.end()) continue;
+    meanings.push_back(std::string(setting.meaning) + "\n(in zephrax.conf: " + std::string(setting.key) + ")");
+    items.push_back({setting.variable, meanings.back()});
+  }
+  return help_list("Settings (environment, else zephrax.conf)", items, 22);
 }
 
 std::optional<std::string> process_environment(std::string_view variable) {

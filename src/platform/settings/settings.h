@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -73,6 +74,9 @@ std::span<const Setting> all_settings();
 const Setting& setting_with_key(std::string_view key);
 // "site.latitude (ZEPHRAX_SITE_LATITUDE)", for a message.
 std::string described(const Setting& setting);
+// The help's list of the settings `keys` names (of every one for none), each by its variable with
+// its meaning and its key.
+std::string settings_help(std::initializer_list<std::string_view> keys = {});
 
 // Where the installed system's settings file is.
 inline constexpr std::string_view system_settings_file = "/etc/zephrax/zephrax.conf";
