@@ -30,26 +30,28 @@ TEST(PrinterSetting, ChoosesTheFileTheQueueOrARunFileInADirectory) {
   const fs::path dir = fs::temp_directory_path() / ("zq-setting-" + std::to_string(::getpid()));
   fs::create_directories(dir / "runs");
 
-  EXPECT_NE(dynamic_cast<CupsPrinter*>(printer_from_setting("cups:", run).get()), nullptr);
-  EXPECT_NE(dynamic_cast<CupsPrinter*>(printer_from_setting("cups:zq", run).get()), nullptr);
-  for (const char* file_setting : {static_cast<const char*>(nullptr), ""})
-    EXPECT_NE(dynamic_cast<PrinterDevice*>(printer_from_setting(file_setting, run).get()), nullptr);
+  EXPECT_NE(dynamic_cast<CupsPrinter*>(printer_from_setting({.cups_queue = ""}, run).get()), nullptr);
+  EXPECT_NE(dynamic_cast<CupsPrinter*>(printer_from_setting({.cups_queue = "zq"}, run).get()), nullptr);
+  EXPECT_NE(dynamic_cast<PrinterDevice*>(printer_from_setting({}, run).get()), nullptr);
 
   // A directory: each run its own stream file, named by its start and id.
   EXPECT_EQ(run_stream_name(run), "20261225-090500-0123456789abcdef0123456789abcdef.prn");
-  const std::unique_ptr<Printer> in_directory = printer_from_setting((dir / "runs").c_str(), run);
+  const std::unique_ptr<Printer> in_directory =
+      printer_from_setting({.cups_queue = std::nullopt, .file = dir / "runs"}, run);
   EXPECT_EQ(in_directory->destination(), "nothing");
   in_directory->print_line(PrintLine().text("one"));
   const fs::path run_file = dir / "runs" / run_stream_name(run);
   EXPECT_EQ(contents(run_file), "one\r\n");
   EXPECT_EQ(in_directory->destination(), run_file.string());
   const RunStart next{run.time + 60, "fedcba9876543210fedcba9876543210"};
-  printer_from_setting((dir / "runs").c_str(), next)->print_line(PrintLine().text("two"));
+  printer_from_setting({.cups_queue = std::nullopt, .file = dir / "runs"}, next)
+      ->print_line(PrintLine().text("two"));
   EXPECT_EQ(contents(dir / "runs" / run_stream_name(next)), "two\r\n");
   EXPECT_EQ(contents(run_file), "one\r\n");
 
   // A file, named as it is.
-  const std::unique_ptr<Printer> file = printer_from_setting((dir / "printer.prn").c_str(), run);
+  const std::unique_ptr<Printer> file =
+      printer_from_setting({.cups_queue = std::nullopt, .file = dir / "printer.prn"}, run);
   file->print_line(PrintLine().text("three"));
   EXPECT_EQ(contents(dir / "printer.prn"), "three\r\n");
   fs::remove_all(dir);
