@@ -16,6 +16,7 @@
 #include <map>
 
 #include "platform/files/files.h"
+#include "text/shown_safely.h"
 
 namespace zq {
 
@@ -142,12 +143,7 @@ std::optional<std::string> read_file(const fs::path& file, std::map<std::string_
     const std::string_view key = trimmed(line.substr(0, equals));
     const std::string_view value = trimmed(line.substr(equals + 1));
     const Setting* setting = setting_for_key(key);
-    if (!setting) {
-      std::string shown(key);
-      for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-      return where(file, number) + ": unknown setting '" + shown + "'";
-    }
+    if (!setting) return where(file, number) + ": unknown setting '" + shown_safely(key) + "'";
     if (!setting->accepts(value))
       return where(file, number) + ": " + std::string(key) + " must be " + std::string(setting->expected);
     values[setting->variable] = std::string(value);
