@@ -36,7 +36,7 @@ constexpr std::size_t largest_log = std::size_t(1) << 30;
 
 constexpr std::string_view usage_line =
     "Usage: zqmap [--log FILE] [--run ID] [--index N] [--geojson OUT] [--kml OUT] [--png OUT] [--pdf OUT]\n"
-    "             [--plot OUT.png|OUT.pdf] | --help | --version";
+    "             [--plot OUT.png|OUT.pdf] [--a4] | --help | --version";
 
 constexpr std::string_view help =
     "\n"
@@ -51,6 +51,7 @@ constexpr std::string_view help =
     "  --pdf OUT       the same as a one-page PDF\n"
     "  --plot OUT      concentration against distance, log-log, with IDLH, STEL and TLV-TWA;\n"
     "                  PNG or PDF by the name's ending (.png, .pdf)\n"
+    "  --a4            the PDF pages (--pdf, a .pdf --plot) on A4 sheets; without it Letter\n"
     "  --run ID        an assessment of this run (its id, or a beginning of it)\n"
     "  --index N       the Nth assessment of the log (of the run with --run), from 1;\n"
     "                  without it the last\n"
@@ -73,6 +74,7 @@ struct Options {
   std::optional<std::filesystem::path> log;
   Selection selection;
   std::optional<std::filesystem::path> geojson, kml, png, pdf, plot;
+  SheetSize sheet = SheetSize::letter;
 };
 
 void complain(std::string_view message) { std::cerr << "zqmap: " << message << '\n'; }
@@ -88,6 +90,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
   for (int n = 1; n < argc; ++n) {
     const std::string_view arg = argv[n];
+    if (arg == "--a4") {
+      options.sheet = SheetSize::a4;
+      continue;
+    }
     std::optional<std::filesystem::path>* file = arg == "--geojson" ? &options.geojson
                                                  : arg == "--kml"   ? &options.kml
                                                  : arg == "--png"   ? &options.png
@@ -164,9 +170,9 @@ int write_outputs(const Options& options, const Site& site, const Assessment& as
   if (options.geojson) written &= write_text(*options.geojson, geojson(site, assessment, zones));
   if (options.kml) written &= write_text(*options.kml, kml(site, assessment, zones));
   try {
-    if (options.png) write_map(site, assessment, zones, *options.png, PictureFormat::png);
-    if (options.pdf) write_map(site, assessment, zones, *options.pdf, PictureFormat::pdf);
-    if (options.plot) write_plot(site, assessment, *options.plot, format_of(*options.plot));
+    if (options.png) write_map(site, assessment, zones, *options.png, PictureFormat::png, options.sheet);
+    if (options.pdf) write_map(site, assessment, zones, *options.pdf, PictureFormat::pdf, options.sheet);
+    if (options.plot) write_plot(site, assessment, *options.plot, format_of(*options.plot), options.sheet);
   } catch (const PictureError& e) {
     complain(e.what());
     written = false;
