@@ -85,6 +85,17 @@ TEST_F(ZqmapCommand, WritesEveryOutputOfTheLastAssessment) {
   EXPECT_TRUE(contents(directory_ / "plot.png").starts_with("\x89PNG"));
 }
 
+TEST_F(ZqmapCommand, MapOnLetterOrWithA4OnA4) {
+  log(testing::default_ahf_line());
+  for (const auto& [arguments, size] :
+       {std::pair{"", "792 x 612 pts (letter)"}, std::pair{"--a4", "841.89 x 595.276 pts (A4)"}}) {
+    ASSERT_EQ(zqmap(plant, arguments).status, 0) << arguments;
+    const std::string check =
+        "pdfinfo " + (directory_ / "out.pdf").string() + " | grep -q 'Page size: *" + size + "'";
+    EXPECT_EQ(std::system(check.c_str()), 0) << arguments;
+  }
+}
+
 TEST_F(ZqmapCommand, TakesTheSiteFromTheSettingsFileWhereTheEnvironmentHasNone) {
   log(testing::default_ahf_line());
   std::filesystem::create_directories(directory_ / "config" / "zephrax");
