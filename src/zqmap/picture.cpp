@@ -572,6 +572,7 @@ std::vector<Label> point_labels(cairo_t* cr, const std::vector<std::string>& lin
                                 const std::vector<PicturePoint>& points,
                                 const std::vector<double>& limit_heights) {
   std::vector<Box> markers;
+  markers.reserve(points.size());
   for (const PicturePoint& p : points)
     markers.push_back(
         {p.x - point_radius - 1, p.y - point_radius - 1, p.x + point_radius + 1, p.y + point_radius + 1});
@@ -702,6 +703,7 @@ void plot_picture(cairo_t* cr, const Site& site, const Assessment& a) {
     lines.push_back(ppm_text(r.concentration_ppm) + "  " + action_name(r));
   }
   std::vector<double> limit_heights;
+  limit_heights.reserve(limits.size());
   for (const Limit& l : limits) limit_heights.push_back(y.at(l.ppm));
   const std::vector<Label> labels = point_labels(cr, lines, points, limit_heights);
   for (const Label& label : labels) text(cr, label.line, label.box.left, label.baseline, label.size);

@@ -181,6 +181,7 @@ std::vector<std::string> band_rows(const std::vector<Word>& words) {
       rows.emplace_back(words[n].box.top, words[n].text + "-" + words[n + 3].text);
   std::ranges::sort(rows);
   std::vector<std::string> names;
+  names.reserve(rows.size());
   for (const auto& row : rows) names.push_back(row.second);
   return names;
 }
@@ -250,6 +251,7 @@ TEST_F(Pictures, MapReadsRightTowardEverySector) {
     Assessment assessment;
   };
   std::vector<Case> cases;
+  cases.reserve(16 + 3);
   for (int n = 0; n < 16; ++n) cases.push_back({sectors[n], site_, toward(n * 22.5, sectors[n])});
   cases.push_back({"a long site name",
                    {39.74, -75.53, "Riverside Works Anhydrous Hydrogen Fluoride Alkylation Unit North Gate"},
