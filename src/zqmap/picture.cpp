@@ -11,6 +11,7 @@
 #include <numbers>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zqmap/action_style.h"
@@ -154,9 +155,66 @@ void haloed_label(cairo_t* cr, const Label& label) {
   text(cr, label.line, label.box.left, label.baseline, label.size);
 }
 
+// A text broken into lines that fit the room, at spaces or, in a word longer than a line, between
+// two characters; in at most `most` lines, at a smaller size where it must.
+struct Lines {
+  std::vector<std::string> lines;
+  double size;
+};
+Lines wrapped(cairo_t* cr, const std::string& line, double size, double room, bool bold, std::size_t most) {
+  for (;; size *= 0.95) {
+    std::vector<std::string> lines{""};
+    for (std::size_t at = 0; at < line.size();) {
+      std::size_t next = at + 1;
+      while (next < line.size() && (static_cast<unsigned char>(line[next]) & 0xC0) == 0x80) ++next;
+      const std::string character = line.substr(at, next - at);
+      at = next;
+      if (text_width(cr, lines.back() + character, size, bold) <= room) {
+        lines.back() += character;
+      } else if (character == " ") {
+        lines.emplace_back();
+      } else if (const std::size_t space = lines.back().rfind(' '); space != std::string::npos && space > 0) {
+        std::string rest = lines.back().substr(space + 1) + character;
+        lines.back().erase(space);
+        lines.push_back(std::move(rest));
+      } else {
+        lines.push_back(character);
+      }
+    }
+    if (lines.size() <= most || size < 4) return {lines, size};
+  }
+}
+
+// Two texts on one line where they fit it at three quarters of the size or more, else the first in
+// at most `most` lines and the second under it.
+struct Text {
+  double size, room;
+  bool bold;
+};
+std::vector<Lines> one_line_or_more(cairo_t* cr, const std::string& first, const std::string& between,
+                                    const std::string& second, const Text& set, std::size_t most) {
+  const std::string line = first + between + second;
+  if (fitted_size(cr, line, set.size, set.room, set.bold) >= 0.75 * set.size) return {{{line}, set.size}};
+  return {wrapped(cr, first, set.size, set.room, set.bold, most), {{second}, set.size}};
+}
+
+// Draws the lines from a first baseline down, each fitted to the room and as far below the one
+// above as its size asks; returns the last baseline.
+double lines_of(cairo_t* cr, const std::vector<Lines>& texts, double x, double y, double room, bool bold,
+                Align align = Align::left) {
+  bool first = true;
+  for (const Lines& lines : texts)
+    for (const std::string& line : lines.lines) {
+      if (!std::exchange(first, false)) y += lines.size * 1.25;
+      text(cr, line, x, y, fitted_size(cr, line, lines.size, room, bold), align, bold);
+    }
+  return y;
+}
+
+// The title, and under it the site and when (on more lines for a long site name), beside the
+// exercise mark.
 void heading(cairo_t* cr, const Site& site, const Assessment& a, double width) {
   colour(cr, ink);
-  // A long title or site line is set smaller to fit, the site line beside the exercise mark.
   text(cr, a.title, 30, 42, fitted_size(cr, a.title, 22, width - 60, true), Align::left, true);
   double room = width - 60;
   if (a.exercise) {
@@ -165,8 +223,8 @@ void heading(cairo_t* cr, const Site& site, const Assessment& a, double width) {
     room -= text_width(cr, exercise_mark, 18, true) + 20;
     colour(cr, ink);
   }
-  const std::string line = heading_line(site, a);
-  text(cr, line, 30, 70, fitted_size(cr, line, 16, room));
+  lines_of(cr, one_line_or_more(cr, site_text(site), "   ", when_text(a), {16, room, false}, 1), 30, 70, room,
+           false);
 }
 
 void footer(cairo_t* cr, const Assessment& a, double width, double height) {
@@ -429,14 +487,15 @@ std::vector<std::optional<PicturePoint>> band_tags(const MapFrame& frame, const 
 }
 
 // The list of the bands in the panel, nearest first, a row each.
-constexpr double list_top = 300, list_row_height = 54;
+constexpr double list_top = 300, list_row_height = 50;
 
 void band_list(cairo_t* cr, const Assessment& a, const ThreatZones& zones, double x) {
   colour(cr, ink);
-  const std::string title =
-      a.chemical + " downwind, toward " + a.sector + " (" + degrees_text(a.wind_to_deg) + ")";
-  text(cr, title, x, list_top, fitted_size(cr, title, 15, map_width - 20 - x, true), Align::left, true);
-  double y = list_top + 14;
+  const std::string toward = "downwind, toward " + a.sector + " (" + degrees_text(a.wind_to_deg) + ")";
+  const double room = map_width - 20 - x;
+  double y = lines_of(cr, one_line_or_more(cr, a.chemical, " ", toward, {15, room, true}, 2), x, list_top,
+                      room, true) +
+             14;
   for (std::size_t row = 0; row < zones.bands.size(); ++row, y += list_row_height) {
     const Band& band = zones.bands[row];
     tag(cr, row + 1, {x + tag_radius, y + 20});
@@ -652,10 +711,15 @@ void plot_picture(cairo_t* cr, const Site& site, const Assessment& a) {
     text(cr, number_text(r.distance_miles), x.at(r.distance_miles), plot_bottom + 20, 13, Align::centre);
   text(cr, "distance downwind (miles), toward " + a.sector, (plot_left + plot_right) / 2, plot_bottom + 46,
        14, Align::centre);
+  // Up the left side, on a second line beside the first for a long chemical name.
   cairo_save(cr);
   cairo_translate(cr, 30, (plot_top + plot_bottom) / 2);
   cairo_rotate(cr, -std::numbers::pi / 2);
-  text(cr, a.chemical + " concentration on the centreline (ppm)", 0, 0, 14, Align::centre);
+  const double axis_room = plot_bottom - plot_top;
+  lines_of(cr,
+           one_line_or_more(cr, a.chemical, " ", "concentration on the centreline (ppm)",
+                            {14, axis_room, false}, 1),
+           0, 0, axis_room, false, Align::centre);
   cairo_restore(cr);
 
   // The exposure limits, labelled at the right; labels too close for their lines are moved apart

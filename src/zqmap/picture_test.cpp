@@ -87,6 +87,17 @@ std::string crowded_words(const PdfWords& page) {
   return faults;
 }
 
+// The words set smaller than three quarters of the footer's, named; empty when none.
+std::string small_words(const PdfWords& page) {
+  const auto footer = std::ranges::find(page.words, "ZEPHRAX", &Word::text);
+  if (footer == page.words.end()) return "no footer";
+  const double least = 0.75 * (footer->box.bottom - footer->box.top);
+  std::string faults;
+  for (const Word& w : page.words)
+    if (w.box.bottom - w.box.top < least) faults += "\"" + w.text + "\" ";
+  return faults;
+}
+
 class Png {
  public:
   explicit Png(const std::filesystem::path& file)
@@ -239,8 +250,8 @@ std::pair<std::set<int>, std::set<int>> band_numbers(const PdfWords& page, const
   return seen;
 }
 
-// Toward every sector, and with a long site name and concentrations huge or tiny: no word over
-// another or off the page, the list from the nearest band down, each band numbered beside or on
+// Toward every sector, and with long names and concentrations huge or tiny: no word over another,
+// off the page or too small to read, the list from the nearest band down, each band numbered beside or on
 // itself (the nearest two on the inset, where they are large enough to read).
 TEST_F(Pictures, MapReadsRightTowardEverySector) {
   const char* sectors[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
@@ -251,11 +262,14 @@ TEST_F(Pictures, MapReadsRightTowardEverySector) {
     Assessment assessment;
   };
   std::vector<Case> cases;
-  cases.reserve(16 + 3);
+  cases.reserve(16 + 4);
   for (int n = 0; n < 16; ++n) cases.push_back({sectors[n], site_, toward(n * 22.5, sectors[n])});
   cases.push_back({"a long site name",
                    {39.74, -75.53, "Riverside Works Anhydrous Hydrogen Fluoride Alkylation Unit North Gate"},
                    toward(67.5, "ENE")});
+  Assessment long_chemical = toward(157.5, "SSE");
+  long_chemical.chemical = std::string(52, 'M');  // as long as the chemical's field on the screen
+  cases.push_back({"a long chemical name", site_, long_chemical});
   cases.push_back({"huge concentrations", site_, toward(270, "W", {3e9, 1e9, 4e8, 1e8, 5e7}, "Evacuate")});
   cases.push_back({"tiny concentrations", site_, toward(90, "E", {0.004, 0.001, 5e-4, 2e-4, 1e-4}, "None")});
   const std::vector<std::string> nearest_first{"0-0.3", "0.3-1", "1-2", "2-5", "5-10"};
@@ -267,6 +281,7 @@ TEST_F(Pictures, MapReadsRightTowardEverySector) {
     const PdfWords page = words_of(file);
     ASSERT_GT(page.words.size(), 60u);
     EXPECT_EQ(crowded_words(page), "");
+    EXPECT_EQ(small_words(page), "");
     EXPECT_EQ(band_rows(page.words), nearest_first);
     const auto [on_map, on_inset] = band_numbers(page, c.site, zones);
     EXPECT_TRUE(on_map.contains(3) && on_map.contains(4) && on_map.contains(5) && !on_map.contains(1));
@@ -294,22 +309,32 @@ TEST_F(Pictures, PlotLimitsLabelled) {
     EXPECT_NE(text.find(label), std::string::npos) << label << " not in: " << text;
 }
 
-// Points close together, crowded at one height, huge, tiny, some of 0 ppm, and limits a ppm apart:
-// no word over another or off the page, every word within the axes or outside them (none across
-// their lines), the limits' labels in the order of their lines.
+// Points close together, crowded at one height, huge, tiny, some of 0 ppm, limits a ppm apart, and
+// long names: no word over another, off the page or too small to read, every word within the axes
+// or outside them (none across their lines), the limits' labels in the order of their lines.
 TEST_F(Pictures, PlotReadsRightWhateverTheConcentrations) {
+  const std::string long_name(52, 'M');  // as long as the chemical's field on the screen
   const struct {
     const char* what;
     std::vector<double> ppm;
     const char* action;
     int idlh, stel, tlv;
+    std::string chemical, site;
   } cases[] = {
-      {"the default AHF run", {2259, 608, 287, 159, 113}, "Shelter", 20, 3, 3},
-      {"all at one height", {100, 100, 100, 100, 100}, "Shelter", 20, 3, 3},
-      {"huge", {3e9, 1e9, 4e8, 1e8, 5e7}, "Evacuate", 20, 3, 3},
-      {"tiny, all None", {0.004, 0.001, 5e-4, 2e-4, 1e-4}, "None", 20, 3, 3},
-      {"some of 0 ppm", {0, 100, 0, 50, 20}, "Shelter", 20, 3, 3},
-      {"limits a ppm apart", {15, 8, 5, 3, 2}, "None", 20, 19, 18},
+      {"the default AHF run", {2259, 608, 287, 159, 113}, "Shelter", 20, 3, 3, "AHF", site_.name},
+      {"all at one height", {100, 100, 100, 100, 100}, "Shelter", 20, 3, 3, "AHF", site_.name},
+      {"huge", {3e9, 1e9, 4e8, 1e8, 5e7}, "Evacuate", 20, 3, 3, "AHF", site_.name},
+      {"tiny, all None", {0.004, 0.001, 5e-4, 2e-4, 1e-4}, "None", 20, 3, 3, "AHF", site_.name},
+      {"some of 0 ppm", {0, 100, 0, 50, 20}, "Shelter", 20, 3, 3, "AHF", site_.name},
+      {"limits a ppm apart", {15, 8, 5, 3, 2}, "None", 20, 19, 18, "AHF", site_.name},
+      {"long names",
+       {2259, 608, 287, 159, 113},
+       "Shelter",
+       20,
+       3,
+       3,
+       long_name,
+       "Riverside Works Anhydrous Hydrogen Fluoride Alkylation Unit North Gate"},
   };
   const PdfPage on_page = pdf_page(SheetSize::letter, plot_width, plot_height);
   const Box axes{
@@ -325,10 +350,13 @@ TEST_F(Pictures, PlotReadsRightWhateverTheConcentrations) {
     line["source"]["chemical"]["idlh_ppm"] = c.idlh;
     line["source"]["chemical"]["stel_ppm"] = c.stel;
     line["source"]["chemical"]["tlv_twa_ppm"] = c.tlv;
+    line["source"]["chemical"]["abbreviation"] = c.chemical;
     const std::filesystem::path file = directory_ / "plot.pdf";
-    write_plot(site_, read_assessment(line.dump(), 1), file, PictureFormat::pdf, SheetSize::letter);
+    write_plot({site_.latitude, site_.longitude, c.site}, read_assessment(line.dump(), 1), file,
+               PictureFormat::pdf, SheetSize::letter);
     const PdfWords page = words_of(file);
     EXPECT_EQ(crowded_words(page), "");
+    EXPECT_EQ(small_words(page), "");
     std::vector<double> limit_tops;
     for (const Word& w : page.words) {
       const Box& b = w.box;
