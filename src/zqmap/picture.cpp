@@ -420,10 +420,7 @@ void tag(cairo_t* cr, std::size_t number, PicturePoint centre) {
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
   const Label digit = centred_label(cr, std::to_string(number), centre, 12, true);
-  use_font(cr, 12, true);
-  cairo_move_to(cr, digit.box.left, digit.baseline);
-  cairo_show_text(cr, digit.line.c_str());
-  cairo_new_path(cr);
+  text(cr, digit.line, digit.box.left, digit.baseline, digit.size, Align::left, true);
 }
 
 // The direction of a bearing on the picture, a unit step.
@@ -440,10 +437,10 @@ std::vector<LabelCandidate> tag_places(const MapFrame& frame, const ThreatZones&
   if (shown_elsewhere && outer - inner < 2 * tag_radius + 4) return {{std::nullopt, 0}};
   std::vector<LabelCandidate> places;
   const double half_angle = sector_width_deg / 2 * std::numbers::pi / 180;
+  const PicturePoint centre_line = step_toward(zones.azimuth_deg);
   for (double along : {0.5, 0.35, 0.65, 0.2, 0.8}) {
     const double r = inner + along * (outer - inner);
     const double off_middle = std::abs(along - 0.5);
-    const PicturePoint centre_line = step_toward(zones.azimuth_deg);
     const bool fits = outer - inner >= 2 * tag_radius + 4 && r * std::sin(half_angle) >= tag_radius + 3 &&
                       r - tag_radius >= inner + 2 && r + tag_radius <= outer - 2;
     if (fits)
