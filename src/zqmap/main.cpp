@@ -33,7 +33,7 @@ constexpr std::size_t largest_log = std::size_t(1) << 30;
 
 constexpr std::string_view usage_line =
     "Usage: zqmap [--log FILE] [--run ID] [--index N] [--geojson OUT] [--kml OUT] [--cap OUT] [--png OUT]\n"
-    "             [--pdf OUT] [--plot OUT.png|OUT.pdf] | --help | --version";
+    "             [--pdf OUT] [--plot OUT.png|OUT.pdf] [--a4] | --help | --version";
 
 constexpr std::string_view description =
     "Maps an assessment of the assessment log (assessments.jsonl in the state directory):\n"
@@ -53,6 +53,9 @@ constexpr CommandOption command_options[] = {
      .value = "OUT",
      .help = "concentration against distance, log-log, with IDLH, STEL and TLV-TWA;\n"
              "PNG or PDF by the name's ending (.png, .pdf)"},
+    {.name = "a4",
+     .value = "",
+     .help = "the PDF pages (--pdf, a .pdf --plot) on A4 sheets; without it Letter"},
     {.name = "run", .value = "ID", .help = "an assessment of this run (its id, or a beginning of it)"},
     {.name = "index",
      .value = "N",
@@ -93,9 +96,15 @@ std::optional<Options> parse_options(const CommandArguments& given) {
   }
   Options options;
   OutputFiles& out = options.outputs;
-  for (auto [name, file] : {std::pair{"geojson", &out.geojson}, {"kml", &out.kml}, {"cap", &out.cap},
-                            {"png", &out.png}, {"pdf", &out.pdf}, {"plot", &out.plot}, {"log", &options.log}})
+  for (auto [name, file] : {std::pair{"geojson", &out.geojson},
+                            {"kml", &out.kml},
+                            {"cap", &out.cap},
+                            {"png", &out.png},
+                            {"pdf", &out.pdf},
+                            {"plot", &out.plot},
+                            {"log", &options.log}})
     if (std::optional<std::string> value = given.value_of(name)) *file = std::filesystem::path(*value);
+  if (given.has("a4")) out.sheet = zqprint::SheetSize::a4;
   options.selection.run = given.value_of("run");
   if (const std::optional<std::string> index = given.value_of("index")) {
     options.selection.index = whole_number(*index);
@@ -126,7 +135,8 @@ std::optional<Chosen> chosen_assessment(const Options& options, const Settings& 
     complain("no home directory, so no assessment log: give --log FILE");
     return std::nullopt;
   }
-  const std::filesystem::path log = options.log ? *options.log : settings.state_directory / assessment_log_name;
+  const std::filesystem::path log =
+      options.log ? *options.log : settings.state_directory / assessment_log_name;
   auto content = read_regular_file(log, largest_log);
   if (const auto* problem = std::get_if<FileProblem>(&content)) {
     complain("cannot read the assessment log " + printable_path(log) + ": " + problem->reason);
@@ -173,8 +183,8 @@ int run(int argc, char** argv) {
   if (given.help)
     return write_answer("zqmap", std::string(usage_line) + "\n\n" + std::string(description) + "\n" +
                                      options_help(command_options, 18) + "\n" +
-                                     settings_help({"site.latitude", "site.longitude", "site.name", "board.sender",
-                                                    "state_directory"}) +
+                                     settings_help({"site.latitude", "site.longitude", "site.name",
+                                                    "board.sender", "state_directory"}) +
                                      "\n" + std::string(exit_statuses));
   if (given.version) return write_answer("zqmap", version_text("zqmap"));
   const std::optional<Options> options = parse_options(given);
