@@ -73,7 +73,8 @@ class ProjectionProgram : public Program {
   [[noreturn]] void after_result_questions();
 
   const Style style_;
-  ChemicalChoice chemical_choice_{};  // set by the chemical menu
+  // The built-in chemical the chemical menu chose; nullptr for one typed in on the manual-input form.
+  const Chemical* chemical_ = nullptr;
   // The operator has field-sampling data: once the chemical is known ZQFIELD takes over.
   bool field_pending_ = false;
 };
