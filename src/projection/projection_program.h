@@ -65,11 +65,12 @@ class ProjectionProgram : public Program {
   [[noreturn]] void manual_input_form();
   [[noreturn]] void liquid_spill_note();
 
-  // The result (screen in result_screens.h, report in report.cpp)
+  // The result (screen in result_screens.h; the report in projection_printout.cpp, beside its lines)
   [[noreturn]] void show_result(ReleaseLevel height);
   void print_report(ReleaseLevel height);
 
-  // What comes after (after_result.cpp)
+  // What comes after (projection_program.cpp): the off-centerline grid, the plume display, or the
+  // recalculate-or-stop screen
   [[noreturn]] void after_result_questions();
 
   const Style style_;
