@@ -17,6 +17,7 @@
 #include "platform/files/files.h"
 #include "platform/settings/settings.h"
 #include "text/help_and_version.h"
+#include "text/shown_safely.h"
 #include "zqmap/assessment.h"
 #include "zqmap/geojson_writer.h"
 #include "zqmap/kml_writer.h"
@@ -75,7 +76,10 @@ struct Options {
   std::optional<std::filesystem::path> geojson, kml, png, pdf, plot;
 };
 
-void complain(std::string_view message) { std::cerr << "zqmap: " << message << '\n'; }
+// Every message goes out here, shown safely: it may quote the command line, the log or a setting.
+void complain(std::string_view message) {
+  std::cerr << "zqmap: " << shown_safely(message, path_characters) << '\n';
+}
 
 std::optional<long> whole_number(std::string_view text) {
   long value = 0;

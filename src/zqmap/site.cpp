@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/shown_safely.h"
+
 namespace zq::zqmap {
 
 namespace {
@@ -29,10 +31,11 @@ double degrees(const Settings& settings, std::string_view setting, double limit)
   const char* end = text->data() + text->size();
   auto [stop, error] = std::from_chars(text->data(), end, value);
   if (error != std::errc{} || stop != end || !std::isfinite(value))
-    throw SiteError(described(setting) + " is not a number of degrees: \"" + *text + "\"");
+    throw SiteError(described(setting) + " is not a number of degrees: \"" + shown_safely(*text) + "\"");
   if (std::abs(value) > limit) {
     const std::string bound = std::to_string(static_cast<int>(limit));
-    throw SiteError(described(setting) + " is out of range: " + *text + " (-" + bound + " to " + bound + ")");
+    throw SiteError(described(setting) + " is out of range: " + shown_safely(*text) + " (-" + bound + " to " +
+                    bound + ")");
   }
   return value;
 }

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/files/file_descriptor.h"
+#include "text/shown_safely.h"
 
 namespace zq {
 
@@ -47,12 +48,7 @@ FileCalls& file_calls() {
   return calls;
 }
 
-std::string printable_path(const fs::path& path) {
-  std::string text = path.string();
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  return text;
-}
+std::string printable_path(const fs::path& path) { return shown_safely(path.string(), path_characters); }
 
 namespace {
 

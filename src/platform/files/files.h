@@ -87,7 +87,7 @@ int open_private_output(const std::filesystem::path& file, bool keep_content);
 // Creates each missing directory of the path with mode 0700. Throws std::runtime_error.
 void make_private_directories(const std::filesystem::path& directory);
 
-// The path for a message: control characters shown as "?".
+// The path for a message, as shown_safely shows it (text/shown_safely.h).
 std::string printable_path(const std::filesystem::path& path);
 
 }  // namespace zq

@@ -1,7 +1,12 @@
 #include "platform/settings/settings.h"
 
+#include <arpa/inet.h>
 #include <pwd.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 
 #include <cerrno>
 #include <cmath>
@@ -11,6 +16,7 @@
 #include <map>
 
 #include "platform/files/files.h"
+#include "text/shown_safely.h"
 
 namespace zq {
 
@@ -32,6 +38,26 @@ bool time_scale(std::string_view value) { return number_in(value, 0, 1000); }
 bool latitude(std::string_view value) { return number_in(value, -90, 90); }
 bool longitude(std::string_view value) { return number_in(value, -180, 180); }
 bool on_or_off(std::string_view value) { return switch_value(value).has_value(); }
+
+// A numeric address and a port: 127.0.0.1:8470, [::1]:8470; port 0 asks for a free one.
+bool listen_address(std::string_view value) {
+  const std::size_t colon = value.rfind(':');
+  if (colon == std::string_view::npos) return false;
+  std::string host(value.substr(0, colon));
+  const std::string_view port = value.substr(colon + 1);
+  unsigned number = 0;
+  const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+  if (port.empty() || error != std::errc{} || end != port.data() + port.size() || number > 65535)
+    return false;
+  in6_addr address{};
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    return ::inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &address) == 1;
+  return ::inet_pton(AF_INET, host.c_str(), &address) == 1;
+}
+
+bool web_address(std::string_view value) {
+  return value.starts_with("https://") || value.starts_with("http://");
+}
 
 constexpr Setting settings[] = {
     {"printer", "ZEPHRAX_PRINTER",
@@ -61,6 +87,21 @@ constexpr Setting settings[] = {
     {"site.longitude", "ZEPHRAX_SITE_LONGITUDE", "the plant's longitude in degrees, east positive", longitude,
      "a number from -180 to 180"},
     {"site.name", "ZEPHRAX_SITE_NAME", "the plant's name", any_text, "a name"},
+    {"board.listen", "ZEPHRAX_BOARD_LISTEN",
+     "the address zqboard serves on, ADDRESS:PORT (port 0: a\n"
+     "free one); default: 127.0.0.1:8470",
+     listen_address, "ADDRESS:PORT, a numeric address and a port up to 65535"},
+    {"board.tiles", "ZEPHRAX_BOARD_TILES",
+     "the plant's own map tiles for zqboard, a URL with {z},\n"
+     "{x} and {y}; default: no tiles",
+     web_address, "an http:// or https:// URL"},
+    {"board.certificate", "ZEPHRAX_BOARD_CERTIFICATE", "zqboard's TLS certificate (PEM), needed off loopback",
+     any_text, "a file"},
+    {"board.key", "ZEPHRAX_BOARD_KEY", "the private key of board.certificate (PEM)", any_text, "a file"},
+    {"board.token", "ZEPHRAX_BOARD_TOKEN",
+     "the token zqboard asks of every viewer off loopback: 32\n"
+     "or more hex digits, or 22 or more base64 characters",
+     board_token, "32 or more hex digits, or 22 or more base64 characters"},
 };
 
 // Longer lines are no settings file's; they keep a foreign file from being read whole.
@@ -102,12 +143,7 @@ std::optional<std::string> read_file(const fs::path& file, std::map<std::string_
     const std::string_view key = trimmed(line.substr(0, equals));
     const std::string_view value = trimmed(line.substr(equals + 1));
     const Setting* setting = setting_for_key(key);
-    if (!setting) {
-      std::string shown(key);
-      for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-      return where(file, number) + ": unknown setting '" + shown + "'";
-    }
+    if (!setting) return where(file, number) + ": unknown setting '" + shown_safely(key) + "'";
     if (!setting->accepts(value))
       return where(file, number) + ": " + std::string(key) + " must be " + std::string(setting->expected);
     values[setting->variable] = std::string(value);
@@ -129,6 +165,17 @@ std::string user_config_home() {
 }  // namespace
 
 std::span<const Setting> all_settings() { return settings; }
+
+bool board_token(std::string_view value) {
+  const auto is_hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  const auto is_base64 = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '/' || c == '-' || c == '_';
+  };
+  std::string_view text = value;
+  while (text.ends_with('=')) text.remove_suffix(1);  // base64's padding carries no bits
+  if (text.size() == value.size() && std::ranges::all_of(text, is_hex)) return text.size() >= 32;
+  return std::ranges::all_of(text, is_base64) && text.size() >= 22;
+}
 
 std::vector<fs::path> settings_files(const fs::path& system_file) {
   std::vector<fs::path> files{system_file};

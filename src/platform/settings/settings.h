@@ -41,6 +41,10 @@ std::vector<std::filesystem::path> settings_files(
 // "FILE: reason" for a file that exists but cannot be read; the environment is then unchanged.
 std::optional<std::string> apply_settings_files(const std::vector<std::filesystem::path>& files);
 
+// Whether a board token carries at least 128 bits: 32 or more hex digits (4 bits each), or 22 or
+// more characters of base64 (6 bits each; either alphabet, '=' padding not counted).
+bool board_token(std::string_view value);
+
 // An on-off setting's value: "1", "yes", "true", "on" or "0", "no", "false", "off", in any case;
 // nothing for another.
 std::optional<bool> switch_value(std::string_view text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -124,6 +125,13 @@ TEST(Settings, ABadLineIsNamedAndNothingIsTaken) {
       {"site.latitude = 91\n", "user/zephrax.conf:1: site.latitude must be a number from -90 to 90"},
       {"site.longitude = 1e999\n", "user/zephrax.conf:1: site.longitude must be a number from -180 to 180"},
       {long_line.c_str(), "user/zephrax.conf:1: line too long"},
+      {"board.listen = localhost:8470\n",
+       "user/zephrax.conf:1: board.listen must be ADDRESS:PORT, a numeric "
+       "address and a port up to 65535"},
+      {"board.tiles = tiles.example/{z}/{x}/{y}.png\n",
+       "user/zephrax.conf:1: board.tiles must be an http:// or https:// URL"},
+      {"board.token = secret\n",
+       "user/zephrax.conf:1: board.token must be 32 or more hex digits, or 22 or more base64 characters"},
   };
   const Variable printer("ZEPHRAX_PRINTER");
   for (const Case& c : cases) {
@@ -179,6 +187,27 @@ TEST(Settings, TheShippedFileNamesEverySettingAtItsDefault) {
   EXPECT_EQ(printer.value(), "printer.prn");
   for (const Setting& setting : all_settings())
     EXPECT_NE(uncommented.find(std::string(setting.key) + " = "), std::string::npos) << setting.key;
+}
+
+TEST(Settings, ListenAddresses) {
+  const Setting& listen = *std::ranges::find(all_settings(), "board.listen", &Setting::key);
+  for (const char* good : {"127.0.0.1:8470", "0.0.0.0:0", "[::1]:65535", "[::]:443", "10.1.2.3:1"})
+    EXPECT_TRUE(listen.accepts(good)) << good;
+  for (const char* bad : {"", "127.0.0.1", "127.0.0.1:", "127.0.0.1:65536", "127.0.0.1:-1", "127.0.0.1:80x",
+                          "::1:8470", "[::1:8470", "host:80", "1.2.3:80", " 127.0.0.1:80"})
+    EXPECT_FALSE(listen.accepts(bad)) << bad;
+}
+
+// 128 bits at least: hex at 4 bits a character, base64 at 6, its padding at none.
+TEST(Settings, BoardTokens) {
+  const std::string hex32(32, 'a'), hex31(31, 'f');
+  for (const std::string& good : {hex32, std::string("Zm9vYmFyYmF6cXV4cXV1eA"),
+                                  std::string("Ab+/Ab-_Ab+/Ab-_Ab+/Ab=="), std::string(hex31 + "g")})
+    EXPECT_TRUE(board_token(good)) << good;
+  for (const std::string& bad :
+       {std::string(), hex31, std::string(21, 'z'), std::string("Zm9vYmFyYmF6cXV4cXV1e="),
+        std::string(30, 'a') + " ab", std::string(22, 'z') + ";"})
+    EXPECT_FALSE(board_token(bad)) << bad;
 }
 
 TEST(Settings, SwitchValues) {
