@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dialogue/placed_text.h"
-#include "record/flags.h"
-#include "screen/colours.h"
+#include "dialogue/style.h"
+#include "screen/palette.h"
 #include "text/cp437.h"
 
 namespace zq::guide {
@@ -277,10 +277,10 @@ const std::vector<Step> story = {
     Show{piping_breaks},
     Churn{10, 12, true},
     Show{accident_called},
-    Colours{pc::white + pc::blinking, pc::black},
+    Colours{palette.demonstration_text + pc::blinking, palette.demonstration_background},
     Show{burst},
     Siren{},
-    Colours{pc::white, pc::black},
+    Colours{palette.demonstration_text, palette.demonstration_background},
     Wait{1731},
     Show{release_point},
     Wait{2113},
@@ -383,7 +383,7 @@ class Demonstration {
     return true;
   }
   bool play(const MonitorColours&) {
-    if (is_colour(record_)) console_.set_colour(pc::brown, pc::blue, pc::green);
+    set_screen_colours(console_, style_of(record_));
     return true;
   }
   // The keyboard is looked at once the rising sweep has been heard: a key there ends the siren.

@@ -10,8 +10,8 @@
 #include "projection/concentrations.h"
 #include "projection/source_screens.h"
 #include "record/flags.h"
-#include "screen/colours.h"
 #include "screen/console.h"
+#include "screen/palette.h"
 #include "text/format.h"
 
 namespace zq::projection {
@@ -96,7 +96,7 @@ std::string title_underline(std::string_view title) {
 namespace {
 
 void write_result_header(Console& console, const RunClock& clock, Style style) {
-  constexpr DateTimeHeader colour_stamp{1, 1, " Date: ", 8, 65, "Time: ", 72, pc::brown, pc::cyan};
+  constexpr DateTimeHeader colour_stamp{1, 1, " Date: ", 8, 65, "Time: ", 72, palette.text, palette.clock};
   constexpr DateTimeHeader plain_stamp{1, 1, "Date: ", 8, 65, "Time: ", 72};
   write_date_and_time(console, style, clock, style == Style::colour ? colour_stamp : plain_stamp);
 }
@@ -104,13 +104,13 @@ void write_result_header(Console& console, const RunClock& clock, Style style) {
 void write_result_title(Console& console, const SharedRecord& record, Style style, ReleaseLevel height) {
   const ResultTitle& title = result_title(height, title_variant(record));
   const int column = style == Style::colour ? title.colour_column : title.plain_column;
-  write_text(console, style, PlacedText{3, column, title.text, pc::yellow});
-  set_colour(console, style, pc::brown);
+  write_text(console, style, PlacedText{3, column, title.text, palette.title});
+  set_colour(console, style, palette.text);
   console.write_at(4, column, title_underline(title.text));
 }
 
 void write_result_table(Console& console, const SharedRecord& record, Style style) {
-  set_colour(console, style, pc::brown);
+  set_colour(console, style, palette.text);
   write_texts(console, result_table_headings);
   console.write_at(5, concentration_column, record.chemical_abbrev + " Conc.");
   write_texts(console, result_column_heads);
@@ -118,10 +118,10 @@ void write_result_table(Console& console, const SharedRecord& record, Style styl
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     console.write_at(distance_rows[d], distance_label_column, distance_labels[d]);
   }
-  // From the first concentration on, the rest of the table is pc::red in colour style.
+  // From the first concentration on, the rest of the table is in the results' colour in colour style.
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     const int row = distance_rows[d];
-    set_colour(console, style, pc::red);
+    set_colour(console, style, palette.results);
     console.write_at(row, concentration_column, format_using(concentration_format, concentrations[d]));
     const ProtectiveAction action =
         protective_action(concentrations[d], record.idlh_ppm, record.release_duration_h);
@@ -141,7 +141,7 @@ void write_result_table(Console& console, const SharedRecord& record, Style styl
   };
   int row = distance_rows[0];
   for (const std::string& line : panel) console.write_at(row++, panel_column, line);
-  set_colour(console, style, pc::brown);
+  set_colour(console, style, palette.text);
   write_text(console, result_table_bottom);
 }
 
@@ -169,9 +169,9 @@ void write_data_lines(Console& console, const SharedRecord& record, Style style,
   int row = data_first_row;
   for (const auto& items : rows) {
     for (const DataItem& item : items) {
-      set_colour(console, style, pc::brown);
+      set_colour(console, style, palette.text);
       console.write_at(row, item.label_column, item.label);
-      set_colour(console, style, pc::yellow);
+      set_colour(console, style, palette.value);
       console.write_at(row, item.value_column, item.value);
     }
     ++row;
@@ -188,8 +188,8 @@ void draw_result_screen(Console& console, const SharedRecord& record, const RunC
   write_result_table(console, record, style);
   write_data_lines(console, record, style, height);
   write_text(console, style,
-             PlacedText{result_continue_row, result_continue_column, press_any_key, pc::white});
-  set_colour(console, style, pc::brown);
+             PlacedText{result_continue_row, result_continue_column, press_any_key, palette.prompt});
+  set_colour(console, style, palette.text);
 }
 
 }  // namespace zq::projection
