@@ -86,7 +86,13 @@ inline constexpr std::string_view grid_note =
 inline constexpr std::string_view press_any_key = "***  PRESS ANY KEY TO CONTINUE  ***";
 
 inline constexpr GridLayout plain_grid{
-    .date_and_time = {1, 0, "", 3, 0, "", 60},
+    .date_and_time = {.row = 1,
+                      .date_label_column = 0,
+                      .date_label = "",
+                      .date_column = 3,
+                      .time_label_column = 0,
+                      .time_label = "",
+                      .time_column = 60},
     .scale_column = 1,
     .label_column = 1,
     .value_column = 5,
@@ -96,7 +102,15 @@ inline constexpr GridLayout plain_grid{
     .prompt_blank = 37,
 };
 inline constexpr GridLayout colour_grid{
-    .date_and_time = {1, 3, "Date: ", 10, 65, "Time: ", 72, palette.text, palette.clock},
+    .date_and_time = {.row = 1,
+                      .date_label_column = 3,
+                      .date_label = "Date: ",
+                      .date_column = 10,
+                      .time_label_column = 65,
+                      .time_label = "Time: ",
+                      .time_column = 72,
+                      .label_colour = palette.text,
+                      .value_colour = palette.clock},
     .scale_column = 3,
     .label_column = 3,
     .value_column = 7,

@@ -138,10 +138,10 @@ struct Sweep {
   int from_hz, to_hz, step_hz;
 };
 constexpr float sweep_tone_ticks = 0.182f;  // about 10 ms
-constexpr Sweep siren_rising{800, 1500, 20};
-constexpr Sweep siren_falling{1500, 800, -20};
+constexpr Sweep siren_rising{.from_hz = 800, .to_hz = 1500, .step_hz = 20};
+constexpr Sweep siren_falling{.from_hz = 1500, .to_hz = 800, .step_hz = -20};
 constexpr int siren_times = 4;
-constexpr Sweep hiss{1000, 2000, 20};
+constexpr Sweep hiss{.from_hz = 1000, .to_hz = 2000, .step_hz = 20};
 constexpr int hiss_times = 5;
 constexpr auto sound_wait_step = std::chrono::milliseconds(20);
 

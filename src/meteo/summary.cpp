@@ -19,8 +19,22 @@ namespace {
 // ---- the summary screen -----------------------------------------------------
 
 // The labels are in the normal text colour, which every line returns to; each release's values in its own.
-constexpr DateTimeHeader colour_stamp{3, 1, " Date: ", 8, 65, "Time: ", 72, palette.text, palette.clock};
-constexpr DateTimeHeader plain_stamp{3, 1, "Date: ", 7, 65, "Time: ", 72};
+constexpr DateTimeHeader colour_stamp{.row = 3,
+                                      .date_label_column = 1,
+                                      .date_label = " Date: ",
+                                      .date_column = 8,
+                                      .time_label_column = 65,
+                                      .time_label = "Time: ",
+                                      .time_column = 72,
+                                      .label_colour = palette.text,
+                                      .value_colour = palette.clock};
+constexpr DateTimeHeader plain_stamp{.row = 3,
+                                     .date_label_column = 1,
+                                     .date_label = "Date: ",
+                                     .date_column = 7,
+                                     .time_label_column = 65,
+                                     .time_label = "Time: ",
+                                     .time_column = 72};
 
 // Texts of both variants; the monochrome one writes them without their colours.
 constexpr PlacedText heading[] = {

@@ -19,16 +19,36 @@ namespace zq::projection {
 namespace {
 
 constexpr ResultTitle result_titles[] = {
-    {ReleaseLevel::elevated, TitleVariant::field_data,
-     "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING FIELD DATA", 9, 9},
-    {ReleaseLevel::elevated, TitleVariant::default_values,
-     "  OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", 6, 6},
-    {ReleaseLevel::elevated, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE", 21, 19},
-    {ReleaseLevel::ground, TitleVariant::field_data,
-     "OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING FIELD DATA", 10, 10},
-    {ReleaseLevel::ground, TitleVariant::default_values,
-     "  OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING DEFAULT VALUES", 6, 6},
-    {ReleaseLevel::ground, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR GROUND RELEASE", 20, 21},
+    {.height = ReleaseLevel::elevated,
+     .variant = TitleVariant::field_data,
+     .text = "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING FIELD DATA",
+     .plain_column = 9,
+     .colour_column = 9},
+    {.height = ReleaseLevel::elevated,
+     .variant = TitleVariant::default_values,
+     .text = "  OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES",
+     .plain_column = 6,
+     .colour_column = 6},
+    {.height = ReleaseLevel::elevated,
+     .variant = TitleVariant::plain,
+     .text = "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE",
+     .plain_column = 21,
+     .colour_column = 19},
+    {.height = ReleaseLevel::ground,
+     .variant = TitleVariant::field_data,
+     .text = "OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING FIELD DATA",
+     .plain_column = 10,
+     .colour_column = 10},
+    {.height = ReleaseLevel::ground,
+     .variant = TitleVariant::default_values,
+     .text = "  OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING DEFAULT VALUES",
+     .plain_column = 6,
+     .colour_column = 6},
+    {.height = ReleaseLevel::ground,
+     .variant = TitleVariant::plain,
+     .text = "OFFSITE DOSE PROJECTION FOR GROUND RELEASE",
+     .plain_column = 20,
+     .colour_column = 21},
 };
 
 // The fixed parts of the result table above the five distances: the outer heads and the rules first,
@@ -63,8 +83,22 @@ constexpr int right_label_column = 40;
 struct DataColumns {
   int wind_from, wind_to, sector, wind_speed, duration, rate, stability, temperature;
 };
-constexpr DataColumns plain_data_columns{31, 31, 32, 31, 64, 64, 58, 64};
-constexpr DataColumns colour_data_columns{32, 32, 33, 32, 65, 64, 58, 64};
+constexpr DataColumns plain_data_columns{.wind_from = 31,
+                                         .wind_to = 31,
+                                         .sector = 32,
+                                         .wind_speed = 31,
+                                         .duration = 64,
+                                         .rate = 64,
+                                         .stability = 58,
+                                         .temperature = 64};
+constexpr DataColumns colour_data_columns{.wind_from = 32,
+                                          .wind_to = 32,
+                                          .sector = 33,
+                                          .wind_speed = 32,
+                                          .duration = 65,
+                                          .rate = 64,
+                                          .stability = 58,
+                                          .temperature = 64};
 
 struct DataItem {
   int label_column;
@@ -96,8 +130,22 @@ std::string title_underline(std::string_view title) {
 namespace {
 
 void write_result_header(Console& console, const RunClock& clock, Style style) {
-  constexpr DateTimeHeader colour_stamp{1, 1, " Date: ", 8, 65, "Time: ", 72, palette.text, palette.clock};
-  constexpr DateTimeHeader plain_stamp{1, 1, "Date: ", 8, 65, "Time: ", 72};
+  constexpr DateTimeHeader colour_stamp{.row = 1,
+                                        .date_label_column = 1,
+                                        .date_label = " Date: ",
+                                        .date_column = 8,
+                                        .time_label_column = 65,
+                                        .time_label = "Time: ",
+                                        .time_column = 72,
+                                        .label_colour = palette.text,
+                                        .value_colour = palette.clock};
+  constexpr DateTimeHeader plain_stamp{.row = 1,
+                                       .date_label_column = 1,
+                                       .date_label = "Date: ",
+                                       .date_column = 8,
+                                       .time_label_column = 65,
+                                       .time_label = "Time: ",
+                                       .time_column = 72};
   write_date_and_time(console, style, clock, style == Style::colour ? colour_stamp : plain_stamp);
 }
 

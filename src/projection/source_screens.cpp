@@ -139,7 +139,8 @@ const DesignBasisAccident& ask_design_basis_accident(Console& console) {
   clear_and_frame(console);
   write_texts(console, design_basis_menu_texts);
   const std::string keys = menu_keys(design_basis_accidents.size());
-  const Key key = ask_key(console, {design_basis_prompt, keys, design_basis_refusal});
+  const Key key =
+      ask_key(console, {.prompt = design_basis_prompt, .accepted = keys, .refusal = design_basis_refusal});
   return *accident_for_menu_key(static_cast<char>(key));
 }
 
@@ -162,8 +163,8 @@ const Chemical* ask_chemical(Console& console) {
                      menu_item(chemical_menu_indent, n, items[n - 1]));
   }
   const std::string keys = menu_keys(items.size());
-  return chemical_for_menu_key(
-      static_cast<char>(ask_key(console, {chemical_menu_prompt, keys, chemical_menu_refusal})));
+  return chemical_for_menu_key(static_cast<char>(ask_key(
+      console, {.prompt = chemical_menu_prompt, .accepted = keys, .refusal = chemical_menu_refusal})));
 }
 
 bool ask_tank_rupture(Console& console) {
@@ -200,7 +201,7 @@ int ask_line_size(Console& console, LineState state) {
   }
   const PlacedText prompt{line_size_prompt_row(sizes.size()), line_size_prompt_column, line_size_prompt};
   const std::string keys = menu_keys(sizes.size());
-  return ask_key(console, {prompt, keys, line_size_refusal}) - '0';
+  return ask_key(console, {.prompt = prompt, .accepted = keys, .refusal = line_size_refusal}) - '0';
 }
 
 void show_liquid_spill_note(Console& console) { show_framed_page(console, liquid_spill_texts); }

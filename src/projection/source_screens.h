@@ -141,8 +141,8 @@ struct LineStateQuestion {
 };
 
 inline constexpr LineStateQuestion normal_or_transfer{
-    .question = {.row = 9, .column = 17, .text = "Is it in normal (static) or transfer conditions?"},
-    .answer = {.prompt = {.row = 13, .column = 29, .text = "      N or T ?"},
+    .question = {9, 17, "Is it in normal (static) or transfer conditions?"},
+    .answer = {.prompt = {13, 29, "      N or T ?"},
                .accepted = "NnTt",
                .refusal = {.row = 17,
                            .column = 24,
@@ -152,17 +152,16 @@ inline constexpr LineStateQuestion normal_or_transfer{
     .first = LineState::hf_static,
     .second = LineState::hf_transfer};
 
-inline constexpr LineStateQuestion liquid_or_vapour{
-    .question = {.row = 9, .column = 27, .text = "Is it a liquid or vapor line?"},
-    .answer = {.prompt = {.row = 12, .column = 29, .text = "        L or V ?"},
-               .accepted = "LlVv",
-               .refusal = {.row = 17,
-                           .column = 24,
-                           .message = incorrect_input_text,
-                           .pause_count = 19341,
-                           .blank_length = 29}},
-    .first = LineState::ammonia_liquid,
-    .second = LineState::ammonia_vapour};
+inline constexpr LineStateQuestion liquid_or_vapour{.question = {9, 27, "Is it a liquid or vapor line?"},
+                                                    .answer = {.prompt = {12, 29, "        L or V ?"},
+                                                               .accepted = "LlVv",
+                                                               .refusal = {.row = 17,
+                                                                           .column = 24,
+                                                                           .message = incorrect_input_text,
+                                                                           .pause_count = 19341,
+                                                                           .blank_length = 29}},
+                                                    .first = LineState::ammonia_liquid,
+                                                    .second = LineState::ammonia_vapour};
 
 // The line-state question of a built-in chemical's release models.
 const LineStateQuestion& line_state_question(ReleaseModels models);
@@ -180,14 +179,21 @@ inline constexpr Refusal line_size_refusal{
     .row = 20, .column = 24, .message = incorrect_input_text, .pause_count = 19241, .blank_length = 27};
 
 inline constexpr DurationQuestion release_duration_question{
-    {10, 17, "Is the duration of the release known?  (In hours)"},
-    {{12, 24, "             (Y/N) ?"}, yes_no_keys, {19, 26, incorrect_input_text, 19999, 28}},
-    {16, 29, "HOURS:"},
-    {16, 44, "MINUTES:"},
-    16,
-    37,
-    54,
-    {19, 26, range_message, 19999, 38},
+    .question = {10, 17, "Is the duration of the release known?  (In hours)"},
+    .known = {.prompt = {12, 24, "             (Y/N) ?"},
+              .accepted = yes_no_keys,
+              .refusal = {.row = 19,
+                          .column = 26,
+                          .message = incorrect_input_text,
+                          .pause_count = 19999,
+                          .blank_length = 28}},
+    .hours_label = {16, 29, "HOURS:"},
+    .minutes_label = {16, 44, "MINUTES:"},
+    .row = 16,
+    .hours_column = 37,
+    .minutes_column = 54,
+    .range_refusal =
+        {.row = 19, .column = 26, .message = range_message, .pause_count = 19999, .blank_length = 38},
 };
 
 inline constexpr PlacedText liquid_spill_texts[] = {
@@ -233,7 +239,13 @@ inline constexpr FormField minutes_field{14, 56};
 inline constexpr FormField molecular_weight_field{16, 28};
 inline constexpr FormField abbrev_field{18, 28};
 inline constexpr PlacedText manual_form_please_wait{20, 23, please_wait};
-inline constexpr DateTimeHeader manual_form_stamp{1, 1, "Date: ", 8, 65, "Time: ", 72};
+inline constexpr DateTimeHeader manual_form_stamp{.row = 1,
+                                                  .date_label_column = 1,
+                                                  .date_label = "Date: ",
+                                                  .date_column = 8,
+                                                  .time_label_column = 65,
+                                                  .time_label = "Time: ",
+                                                  .time_column = 72};
 // A molecular weight of zero or below would divide the concentration by nothing: said where it was typed,
 // over the rest of the row.
 inline constexpr NumberQuestion molecular_weight_question{.lines = {},

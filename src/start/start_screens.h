@@ -97,7 +97,11 @@ inline constexpr long inputs_box_pause = 17000;
 
 // A refused key of the dialogue is reported at row 20, column 45.
 constexpr Refusal start_refusal(long pause_count, int blank_length) {
-  return {20, 45, incorrect_input_text, pause_count, blank_length};
+  return {.row = 20,
+          .column = 45,
+          .message = incorrect_input_text,
+          .pause_count = pause_count,
+          .blank_length = blank_length};
 }
 
 inline constexpr KeyQuestion date_and_time_confirmation{.prompt = {13, 1, "     Are these correct? (Y/N)"},

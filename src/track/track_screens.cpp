@@ -23,14 +23,15 @@ struct Titles {
   int blank_length;
 };
 constexpr Titles ground_titles{
-    {1, 10, "GROUND LEVEL RELEASE PLUME LOCATION DISPLAY", palette.title},
-    {2, 10, "===========================================", palette.plume_title_rule},
-    9,
-    44};
-constexpr Titles elevated_titles{{1, 13, "ELEVATED RELEASE PLUME LOCATION DISPLAY", palette.title},
-                                 {2, 13, "=======================================", palette.plume_title_rule},
-                                 12,
-                                 41};
+    .title = {1, 10, "GROUND LEVEL RELEASE PLUME LOCATION DISPLAY", palette.title},
+    .underline = {2, 10, "===========================================", palette.plume_title_rule},
+    .blank_column = 9,
+    .blank_length = 44};
+constexpr Titles elevated_titles{
+    .title = {1, 13, "ELEVATED RELEASE PLUME LOCATION DISPLAY", palette.title},
+    .underline = {2, 13, "=======================================", palette.plume_title_rule},
+    .blank_column = 12,
+    .blank_length = 41};
 const Titles& titles_of(ReleaseLevel kind) {
   return kind == ReleaseLevel::ground ? ground_titles : elevated_titles;
 }
