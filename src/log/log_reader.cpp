@@ -35,7 +35,7 @@ AssessmentLine read_log_line(const LogLine& line) {
   }
 }
 
-ForwardLines::ForwardLines(const RegularFile& file, std::uint64_t from, long first_number, Ending ending)
+ForwardLines::ForwardLines(const ReadSource& file, std::uint64_t from, long first_number, Ending ending)
     : file_(file),
       ending_(ending),
       buffer_(longest_log_line + read_size),
@@ -97,6 +97,13 @@ BackwardLines::BackwardLines(const RegularFile& file)
     at_start_ = end_ == 0;
 }
 
+BackwardLines::BackwardLines(const RegularFile& file, std::uint64_t before, long number_there)
+    : file_(file),
+      window_(longest_log_line + read_size),
+      end_(before > 0 ? before - 1 : 0),  // the line feed that ends the line before
+      at_start_(before == 0),
+      number_(number_there) {}
+
 std::string_view BackwardLines::bytes(std::uint64_t from, std::uint64_t to) {
   if (from < window_offset_ || to > window_offset_ + window_size_) {
     window_offset_ = to > window_.size() ? to - window_.size() : 0;
@@ -138,6 +145,21 @@ std::optional<LogLine> BackwardLines::next() {
   }
   at_start_ = true;
   return LogLine{.number = number, .offset = 0, .text = {}, .too_long = true};
+}
+
+long number_from_start(const RegularFile& file, std::uint64_t offset) {
+  std::vector<char> buffer(read_size);
+  long feeds = 0;
+  for (std::uint64_t at = 0; at < offset;) {
+    const std::size_t got = file.read_at(
+        at, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(read_size, offset - at)));
+    if (got == 0) break;
+    for (const char* p = buffer.data();
+         (p = static_cast<const char*>(std::memchr(p, '\n', buffer.data() + got - p))); ++p)
+      ++feeds;
+    at += got;
+  }
+  return feeds + 1;
 }
 
 LogEntry log_entry(const LogLine& line) {

@@ -45,7 +45,7 @@ AssessmentLine read_log_line(const LogLine& line);
 class ForwardLines {
  public:
   enum class Ending { any, whole_lines_only };
-  explicit ForwardLines(const RegularFile& file, std::uint64_t from = 0, long first_number = 1,
+  explicit ForwardLines(const ReadSource& file, std::uint64_t from = 0, long first_number = 1,
                         Ending ending = Ending::any);
   // The next line, blank ones included; none at the end of the file (a later call reads on, for a
   // file that has grown).
@@ -59,7 +59,7 @@ class ForwardLines {
   // The line of `length` bytes at `begin` in the buffer, numbered.
   LogLine taken(std::size_t begin, std::size_t length);
 
-  const RegularFile& file_;
+  const ReadSource& file_;
   Ending ending_;
   std::vector<char> buffer_;
   std::uint64_t offset_;  // of buffer_[0] in the file
@@ -68,10 +68,12 @@ class ForwardLines {
   std::optional<std::uint64_t> long_line_start_;  // of a line found too long, being passed over
 };
 
-// The lines from the end back to the start: the last line first, numbered -1.
+// The lines from the end back to the start: the last line first, numbered -1. Or those before a
+// line read (at its offset, with its number), the one just before it first.
 class BackwardLines {
  public:
   explicit BackwardLines(const RegularFile& file);
+  BackwardLines(const RegularFile& file, std::uint64_t before, long number_there);
   std::optional<LogLine> next();
 
  private:
@@ -86,6 +88,10 @@ class BackwardLines {
   bool at_start_ = false;
   long number_ = 0;
 };
+
+// The number, from 1, of the line that begins at `offset`: the lines before it counted, which
+// takes a reading of the file up to it.
+long number_from_start(const RegularFile& file, std::uint64_t offset);
 
 // A line of the log as a reader shows it: the line read, or why it is damaged.
 struct LogEntry {

@@ -4,16 +4,25 @@
 
 namespace zq::zqmap {
 
-namespace {
-
-// The line read, or the refusal naming the log (when given) and the line.
-Assessment assessment_on(const LogLine& line, const std::string& log_name) {
+Assessment read_assessment(const LogLine& line) {
   try {
     Assessment assessment{read_log_line(line)};
-    assessment.line_number = line.number;
+    assessment.line_number = static_cast<int>(line.number);  // a log holds fewer than 2^31 lines
+    assessment.log_offset = line.offset;
     return assessment;
   } catch (const DamagedLine& e) {
-    throw AssessmentError(log_name.empty() ? e.what() : log_name + ": " + e.what());
+    throw AssessmentError(e.what());
+  }
+}
+
+namespace {
+
+// The line read, or the refusal naming the log and the line.
+Assessment assessment_on(const LogLine& line, const std::string& log_name) {
+  try {
+    return read_assessment(line);
+  } catch (const AssessmentError& e) {
+    throw AssessmentError(log_name + ": " + e.what());
   }
 }
 
@@ -55,7 +64,7 @@ Assessment numbered_assessment(const RegularFile& log, const Selection& selectio
 }  // namespace
 
 Assessment read_assessment(std::string_view line, long line_number) {
-  return assessment_on({.number = line_number, .offset = 0, .text = line, .too_long = false}, "");
+  return read_assessment(LogLine{.number = line_number, .offset = 0, .text = line, .too_long = false});
 }
 
 Assessment select_assessment(const RegularFile& log, const Selection& selection, std::string_view log_name) {

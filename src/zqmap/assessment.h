@@ -2,12 +2,14 @@
 // One assessment of the log (assessments.jsonl), as the log's reader reads it, with where it was
 // found; and the choice of the line to map.
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "log/assessment_line.h"
+#include "log/log_reader.h"
 #include "platform/files/regular_file.h"
 
 namespace zq::zqmap {
@@ -17,7 +19,8 @@ using zq::DistanceResult;
 struct Assessment : AssessmentLine {
   // As the log's reader numbers it: from 1 at the start of the log, or from -1 (the last line)
   // back from its end, where the line was found from the end.
-  long line_number = 0;
+  int line_number = 0;
+  std::uint64_t log_offset = 0;  // where its line begins in the log
 };
 
 struct AssessmentError : std::runtime_error {
@@ -37,7 +40,8 @@ struct Selection {
 // message.
 Assessment select_assessment(const RegularFile& log, const Selection& selection, std::string_view log_name);
 
-// One line read; throws AssessmentError when it is not an assessment.
+// One line read, with where it was found; throws AssessmentError when it is not an assessment.
+Assessment read_assessment(const LogLine& line);
 Assessment read_assessment(std::string_view line, long line_number);
 
 // "the last line of the assessment log", "line 7 of the assessment log": where it was found.

@@ -56,4 +56,16 @@ std::size_t RegularFile::read_at(std::uint64_t offset, char* bytes, std::size_t 
   return got;
 }
 
+std::size_t StandardInput::read_at(std::uint64_t, char* bytes, std::size_t count) const {
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(STDIN_FILENO, bytes + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw std::runtime_error("standard input " + system_reason());
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
 }  // namespace zq
