@@ -35,11 +35,13 @@ class ZqlogCommand : public ::testing::Test {
     std::ofstream(log_, std::ios::binary) << lines;
     return log_;
   }
-  Outcome zqlog(const std::string& arguments) {
+  // The command, its standard input what `feed` writes (nothing when empty).
+  Outcome zqlog(const std::string& arguments, const std::string& feed = "") {
     const fs::path out = directory_ / "out", err = directory_ / "err";
     const int status =
-        std::system(("ZEPHRAX_STATE_DIR=" + directory_.path().string() + " " + ZQLOG_COMMAND + " " +
-                     arguments + " >" + out.string() + " 2>" + err.string() + " </dev/null")
+        std::system(((feed.empty() ? "" : feed + " | ") + "ZEPHRAX_STATE_DIR=" + directory_.path().string() +
+                     " " + ZQLOG_COMMAND + " " + arguments + " >" + out.string() + " 2>" + err.string() +
+                     (feed.empty() ? " </dev/null" : ""))
                         .c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
   }
@@ -81,6 +83,12 @@ TEST_F(ZqlogCommand, ListsAsItReadsNamingDamagedLines) {
           "5     " +
           time + "  bbbbbbbb  Evacuate Shelter  -        None     None     NH3 Transfer Break  EXERCISE\n");
   EXPECT_EQ(run.err, "zqlog: " + log_.string() + ": line 2: not JSON (at byte 59): skipped\n");
+
+  // The same from a pipe, where the log has no offsets to read by.
+  const Outcome piped = zqlog("--log -", "cat " + log_.string());
+  EXPECT_EQ(piped.status, 2);
+  EXPECT_EQ(piped.out, run.out);
+  EXPECT_EQ(piped.err, "zqlog: standard input: line 2: not JSON (at byte 59): skipped\n");
 
   const Outcome json = zqlog("--run bbbb --json " + log_.string());
   EXPECT_EQ(json.status, 2);

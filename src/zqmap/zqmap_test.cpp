@@ -327,13 +327,16 @@ TEST_F(ZqmapCommand, CapAlertUpdatesTheRunsAlertBeforeIt) {
       testing::mixed_actions_line("aaaa1111"));
   std::filesystem::create_directories(directory_ / "config" / "zephrax");
   std::ofstream(directory_ / "config" / "zephrax" / "zephrax.conf") << "board.sender = works@example.org\n";
+  // The identifier names the line from the start of the log, also for the last one, found from its end.
   const struct {
     const char* arguments;
+    const char* identifier;
     const char* message_type;
     const char* references;
-  } alerts[] = {{"", "Update", "works@example.org,ZEPHRAX-aaaa1111-1,2026-12-25T19:58:36-00:00"},
-                {"--index 1", "Alert", ""},
-                {"--index 2", "Alert", ""}};
+  } alerts[] = {
+      {"", "ZEPHRAX-aaaa1111-4", "Update", "works@example.org,ZEPHRAX-aaaa1111-1,2026-12-25T19:58:36-00:00"},
+      {"--index 1", "ZEPHRAX-aaaa1111-1", "Alert", ""},
+      {"--index 2", "ZEPHRAX-bbbb2222-2", "Alert", ""}};
   for (const auto& a : alerts) {
     SCOPED_TRACE(a.arguments);
     const Outcome run = zqmap(plant, a.arguments, "--cap out.cap");
@@ -341,6 +344,7 @@ TEST_F(ZqmapCommand, CapAlertUpdatesTheRunsAlertBeforeIt) {
     const auto text = [&](const std::string& element) {
       return xpath("out.cap", "/*/*[local-name()='" + element + "']");
     };
+    EXPECT_EQ(text("identifier"), a.identifier);
     EXPECT_EQ(text("msgType"), a.message_type);
     EXPECT_EQ(text("references"), a.references);
     EXPECT_EQ(text("sender"), "works@example.org");
