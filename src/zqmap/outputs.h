@@ -20,7 +20,7 @@ namespace zq::zqmap {
 
 struct OutputFiles {
   std::optional<std::filesystem::path> geojson, kml, cap, png, pdf, plot;
-  zqprint::SheetSize sheet = zqprint::SheetSize::letter;  // of the PDFs
+  zqprint::SheetSize sheet = zqprint::SheetSize::letter;  // the paper of the PDFs
 };
 
 // What the CAP alert needs besides the assessment.
