@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/settings/settings.h"
 #include "zqmap/cap_writer.h"
 #include "zqmap/geojson_writer.h"
 #include "zqmap/kml_writer.h"
@@ -44,7 +45,7 @@ PictureFormat format_of(const fs::path& file) {
 }
 
 std::string where_from(const UnwritableText& e, std::string_view log_name) {
-  if (e.origin.log_line == 0) return setting_described(e.origin.name) + " " + e.reason;
+  if (e.origin.log_line == 0) return described(setting_with_key(e.origin.name)) + " " + e.reason;
   return std::string(log_name) + " line " + std::to_string(e.origin.log_line) + ": " + e.origin.name + " " +
          e.reason;
 }
@@ -66,16 +67,16 @@ std::vector<Output> outputs(const OutputFiles& files, const Site& site, const As
   }
   if (files.png)
     list.push_back({"--png", *files.png, picture([=](const fs::path& file) {
-                      write_map(site, a, zones, file, PictureFormat::png);
+                      write_map(site, a, zones, file, PictureFormat::png, files.sheet);
                     })});
   if (files.pdf)
     list.push_back({"--pdf", *files.pdf, picture([=](const fs::path& file) {
-                      write_map(site, a, zones, file, PictureFormat::pdf);
+                      write_map(site, a, zones, file, PictureFormat::pdf, files.sheet);
                     })});
   if (files.plot)
     list.push_back(
         {"--plot", *files.plot, picture([=, format = format_of(*files.plot)](const fs::path& file) {
-           write_plot(site, a, file, format);
+           write_plot(site, a, file, format, files.sheet);
          })});
   return list;
 }
