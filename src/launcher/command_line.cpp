@@ -118,8 +118,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return line;
   }
   // The programs take no operands.
-  std::string problem = given.operands.empty() ? run_options_problem(line)
-                                               : "unexpected argument '" + shown_safely(given.operands[0]) + "'";
+  std::string problem = given.operands.empty()
+                            ? run_options_problem(line)
+                            : "unexpected argument '" + shown_safely(given.operands[0]) + "'";
   if (!problem.empty()) {
     line.action = CommandAction::usage_error;
     line.problem = std::move(problem);

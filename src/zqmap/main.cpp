@@ -93,8 +93,13 @@ std::optional<Options> parse_options(const CommandArguments& given) {
   }
   Options options;
   OutputFiles& out = options.outputs;
-  for (auto [name, file] : {std::pair{"geojson", &out.geojson}, {"kml", &out.kml}, {"cap", &out.cap},
-                            {"png", &out.png}, {"pdf", &out.pdf}, {"plot", &out.plot}, {"log", &options.log}})
+  for (auto [name, file] : {std::pair{"geojson", &out.geojson},
+                            {"kml", &out.kml},
+                            {"cap", &out.cap},
+                            {"png", &out.png},
+                            {"pdf", &out.pdf},
+                            {"plot", &out.plot},
+                            {"log", &options.log}})
     if (std::optional<std::string> value = given.value_of(name)) *file = std::filesystem::path(*value);
   options.selection.run = given.value_of("run");
   if (const std::optional<std::string> index = given.value_of("index")) {
@@ -126,7 +131,8 @@ std::optional<Chosen> chosen_assessment(const Options& options, const Settings& 
     complain("no home directory, so no assessment log: give --log FILE");
     return std::nullopt;
   }
-  const std::filesystem::path log = options.log ? *options.log : settings.state_directory / assessment_log_name;
+  const std::filesystem::path log =
+      options.log ? *options.log : settings.state_directory / assessment_log_name;
   auto content = read_regular_file(log, largest_log);
   if (const auto* problem = std::get_if<FileProblem>(&content)) {
     complain("cannot read the assessment log " + printable_path(log) + ": " + problem->reason);
@@ -173,8 +179,8 @@ int run(int argc, char** argv) {
   if (given.help)
     return write_answer("zqmap", std::string(usage_line) + "\n\n" + std::string(description) + "\n" +
                                      options_help(command_options, 18) + "\n" +
-                                     settings_help({"site.latitude", "site.longitude", "site.name", "board.sender",
-                                                    "state_directory"}) +
+                                     settings_help({"site.latitude", "site.longitude", "site.name",
+                                                    "board.sender", "state_directory"}) +
                                      "\n" + std::string(exit_statuses));
   if (given.version) return write_answer("zqmap", version_text("zqmap"));
   const std::optional<Options> options = parse_options(given);

@@ -39,8 +39,12 @@ constexpr std::string_view description =
     "FILE - is standard input. With no option the text goes to standard output.\n";
 
 constexpr CommandOption options[] = {
-    {.name = "text", .value = "OUT.txt", .help = "the pages as UTF-8 text into OUT.txt (- for standard output)"},
-    {.name = "pdf", .value = "OUT.pdf", .help = "the pages as a PDF document, Letter size; print it with lp OUT.pdf"},
+    {.name = "text",
+     .value = "OUT.txt",
+     .help = "the pages as UTF-8 text into OUT.txt (- for standard output)"},
+    {.name = "pdf",
+     .value = "OUT.pdf",
+     .help = "the pages as a PDF document, Letter size; print it with lp OUT.pdf"},
     {.name = "a4", .value = "", .help = "the PDF on A4 sheets"},
     {.name = "follow", .value = "", .help = "keep showing the text on standard output as the file grows"},
 };

@@ -333,7 +333,8 @@ std::string settings_help(std::initializer_list<std::string_view> keys) {
   std::vector<HelpItem> items;
   for (const Setting& setting : settings_table) {
     if (keys.size() != 0 && std::ranges::find(keys, setting.key) == keys.end()) continue;
-    meanings.push_back(std::string(setting.meaning) + "\n(in zephrax.conf: " + std::string(setting.key) + ")");
+    meanings.push_back(std::string(setting.meaning) + "\n(in zephrax.conf: " + std::string(setting.key) +
+                       ")");
     items.push_back({setting.variable, meanings.back()});
   }
   return help_list("Settings (environment, else zephrax.conf)", items, 22);

@@ -116,7 +116,8 @@ TEST(Settings, EverySettingReachesItsField) {
       {"board.key", "/etc/b.key", [](const Settings& s) { return s.board.key == "/etc/b.key"; }},
       {"board.token", std::string(32, 'a'),
        [](const Settings& s) { return s.board.token == std::string(32, 'a'); }},
-      {"board.sender", "plant@example.org", [](const Settings& s) { return s.board.sender == "plant@example.org"; }},
+      {"board.sender", "plant@example.org",
+       [](const Settings& s) { return s.board.sender == "plant@example.org"; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key + " = " + c.value);
