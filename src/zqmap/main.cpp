@@ -33,7 +33,7 @@ constexpr std::size_t largest_log = std::size_t(1) << 30;
 
 constexpr std::string_view usage_line =
     "Usage: zqmap [--log FILE] [--run ID] [--index N] [--geojson OUT] [--kml OUT] [--cap OUT] [--png OUT]\n"
-    "             [--pdf OUT] [--plot OUT.png|OUT.pdf] | --help | --version";
+    "             [--pdf OUT] [--plot OUT.png|OUT.pdf] [--a4] | --help | --version";
 
 constexpr std::string_view description =
     "Maps an assessment of the assessment log (assessments.jsonl in the state directory):\n"
@@ -53,6 +53,9 @@ constexpr CommandOption command_options[] = {
      .value = "OUT",
      .help = "concentration against distance, log-log, with IDLH, STEL and TLV-TWA;\n"
              "PNG or PDF by the name's ending (.png, .pdf)"},
+    {.name = "a4",
+     .value = "",
+     .help = "the PDF pages (--pdf, a .pdf --plot) on A4 sheets; without it Letter"},
     {.name = "run", .value = "ID", .help = "an assessment of this run (its id, or a beginning of it)"},
     {.name = "index",
      .value = "N",
@@ -101,6 +104,7 @@ std::optional<Options> parse_options(const CommandArguments& given) {
                             {"plot", &out.plot},
                             {"log", &options.log}})
     if (std::optional<std::string> value = given.value_of(name)) *file = std::filesystem::path(*value);
+  if (given.has("a4")) out.sheet = zqprint::SheetSize::a4;
   options.selection.run = given.value_of("run");
   if (const std::optional<std::string> index = given.value_of("index")) {
     options.selection.index = whole_number(*index);

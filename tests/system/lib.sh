@@ -67,3 +67,14 @@ check_installed_run() {
   [ "$status" -eq 130 ] || fail "installed zqstart ended with status $status, not 130 for Ctrl-C"
   grep -q "W E L C O M E" "$scratch/screen" || fail "installed zqstart showed no welcome screen"
 }
+
+# build_package BUILD_DIR SCRATCH: builds the Debian package with CPack into SCRATCH/out and
+# prints its path.
+build_package() {
+  local build=$1 scratch=$2 packages
+  cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log" >&2; echo "FAIL: cpack failed" >&2; return 1; }
+  packages=("$scratch"/out/zephrax_*.deb)
+  [ -f "${packages[0]}" ] || { echo "FAIL: no zephrax_*.deb built" >&2; return 1; }
+  echo "${packages[0]}"
+}

@@ -57,22 +57,29 @@ TEST(PrinterSetting, ChoosesTheFileTheQueueOrARunFileInADirectory) {
   fs::remove_all(dir);
 }
 
+// Each kind of printed unit against a real scheduler is CupsE2e's; here the heading's edge cases.
 TEST(CupsJobTitle, IsTheUnitsHeadingAndTheRunsTime) {
   struct Case {
     std::string unit;
+    bool exercise;
     std::string title;
   };
   const Case cases[] = {
-      {zqprint::golden::emergency_director_report(),
+      {zqprint::golden::emergency_director_report(), false,
        "EMERGENCY DIRECTOR DOSE CALCULATION INFORMATION FOR ELEVATED RELEASE USING DEFAULT VALUE - run of "
        "2026-12-25 09:05"},
-      {zqprint::golden::meteorological_report(),
-       "EMERGENCY DIRECTOR METEOROLOGICAL INFORMATION - run of 2026-12-25 09:05"},
-      // A screen copy has no double-width heading: its first printed line, words one space apart.
-      {"\r\n   FIELD    SAMPLING\r\n  next\r\n\f\r\n", "FIELD SAMPLING - run of 2026-12-25 09:05"},
-      {"\f\r\n", "ZEPHRAX - run of 2026-12-25 09:05"},
+      // A copy of the screen: its lines above the rule, without the date and time.
+      {zqprint::golden::field_sampling_copy(), false,
+       "FIELD SAMPLING ANALYSIS DATA - run of 2026-12-25 09:05"},
+      // An exercise's page begins with the mark, which is no heading.
+      {"                           EXERCISE EXERCISE EXERCISE\r\nDate: 12-25-2026\r\n  FIELD  SAMPLING\r\n"
+       "  -----\r\n\f\r\n",
+       true, "EXERCISE - FIELD SAMPLING - run of 2026-12-25 09:05"},
+      // No rule: its first line, words one space apart.
+      {"\r\n   FIELD    SAMPLING\r\n  next\r\n\f\r\n", false, "FIELD SAMPLING - run of 2026-12-25 09:05"},
+      {"\f\r\n", false, "ZEPHRAX - run of 2026-12-25 09:05"},
   };
-  for (const Case& c : cases) EXPECT_EQ(cups_job_title(c.unit, "2026-12-25 09:05"), c.title);
+  for (const Case& c : cases) EXPECT_EQ(cups_job_title(c.unit, "2026-12-25 09:05", c.exercise), c.title);
 }
 
 }  // namespace
