@@ -24,5 +24,10 @@ for plant in "${plants[@]}"; do
   [ $? -ne 0 ] || fail "$file including $header passes the layer check"
   grep -qF "$file includes $header: $expected" <<<"$said" || fail "$file including $header: $said"
 done
+# A folder that no CMakeLists.txt builds is in no library, whatever it includes.
+rm -rf "$scratch/src" && cp -r "$src" "$scratch/src"
+mkdir "$scratch/src/unbuilt" && printf '#pragma once\n' >"$scratch/src/unbuilt/unbuilt.h"
+said=$("$(dirname "$0")/layers.py" "$scratch/src" "$build" "$@")
+grep -qF "unbuilt/unbuilt.h: in no library" <<<"$said" || fail "a folder no library builds passes: $said"
 [ "$failures" -eq 0 ] && echo "every planted include fails the layer check"
 exit $((failures > 0))
