@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layer check catches what it is for: each include planted in a copy of src/ (a calculation
 # reaching the dialogue above it, a program including another, a program reaching the platform
-# past its ports, zqprint reaching the record it does not link) fails it, naming the file.
+# past its ports, zqprint reaching the record it does not link) fails it, naming the file, as does
+# a folder that no library builds.
 # Usage: layers_mutations.sh SRC_DIR BUILD_DIR CHECK_ARGS...
 set -u
 src=$1 build=$2
