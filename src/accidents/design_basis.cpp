@@ -7,6 +7,12 @@ const DesignBasisAccident* accident_for_menu_key(char key) {
   return found == design_basis_accidents.end() ? nullptr : found;
 }
 
+const DesignBasisAccident* accident_for_id(std::string_view accident_id) {
+  const auto* found =
+      std::ranges::find(design_basis_accidents, accident_id, &DesignBasisAccident::accident_id);
+  return found == design_basis_accidents.end() ? nullptr : found;
+}
+
 const Chemical& chemical_of(const DesignBasisAccident& accident) {
   return *chemical_with_abbrev(accident.chemical);
 }

@@ -59,19 +59,22 @@ inline constexpr std::array design_basis_accidents{
 const DesignBasisAccident* accident_for_menu_key(char key);
 
 // The accident a record's accident_id names; nullptr for "0" (none chosen) or any other text.
-constexpr const DesignBasisAccident* accident_for_id(std::string_view accident_id) {
-  const auto* found =
-      std::ranges::find(design_basis_accidents, accident_id, &DesignBasisAccident::accident_id);
-  return found == design_basis_accidents.end() ? nullptr : found;
-}
+const DesignBasisAccident* accident_for_id(std::string_view accident_id);
 
+// Each accident's chemical is built in, and each built-in chemical's tank rupture is an accident. (Looked
+// up as places in the tables: a sanitized build cannot compare a pointer with null in a constant.)
 static_assert(std::ranges::all_of(design_basis_accidents,
                                   [](const DesignBasisAccident& a) {
-                                    return chemical_with_abbrev(a.chemical);
+                                    return std::ranges::find(builtin_chemicals, a.chemical,
+                                                             &Chemical::abbrev) != builtin_chemicals.end();
                                   }),
               "a design-basis accident's chemical must be a built-in chemical's abbreviation");
 static_assert(std::ranges::all_of(builtin_chemicals,
-                                  [](const Chemical& c) { return accident_for_id(c.tank_rupture_accident); }),
+                                  [](const Chemical& c) {
+                                    return std::ranges::find(design_basis_accidents, c.tank_rupture_accident,
+                                                             &DesignBasisAccident::accident_id) !=
+                                           design_basis_accidents.end();
+                                  }),
               "a built-in chemical's tank rupture must name a design-basis accident");
 
 // The built-in chemical of an accident.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,25 @@ TEST(SourceScreens, TheMenuNamesEachAccidentByItsName) {
     const bool listed = std::ranges::any_of(design_basis_menu_texts,
                                             [&](const PlacedText& t) { return t.text.starts_with(item); });
     EXPECT_TRUE(listed) << accident.name;
+  }
+}
+
+// A default-value screen and its accident's row describe the same release: the screen's pounds per
+// second, minutes and abbreviation are what the row stores.
+TEST(SourceScreens, EachDefaultScreenShowsWhatItsAccidentStores) {
+  for (const DesignBasisAccident& accident : design_basis_accidents) {
+    SCOPED_TRACE(accident.name);
+    std::optional<float> lbs_per_second, minutes;
+    std::string_view abbrev;
+    for (const PlacedText& t : default_screen_texts(accident)) {
+      if (t.text.starts_with("RELEASE RATE:  ")) lbs_per_second = std::stof(std::string(t.text.substr(15)));
+      if (t.text.starts_with("RELEASE DURATION:  ")) minutes = std::stof(std::string(t.text.substr(19)));
+      if (t.text.starts_with("CHEMICAL ABBREVIATION:  ")) abbrev = t.text.substr(24);
+    }
+    ASSERT_TRUE(lbs_per_second && minutes);
+    EXPECT_NEAR(accident.release_rate_gps, *lbs_per_second * 454.54f, 0.01f);
+    EXPECT_NEAR(accident.release_duration_h, std::round(*minutes / 60 * 1000) / 1000, 1e-6f);
+    EXPECT_EQ(abbrev, accident.chemical);
   }
 }
 

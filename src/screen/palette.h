@@ -1,8 +1,8 @@
 #pragma once
 // The colours of the screens by role: a screen names what a text is (a title,
 // a prompt, a value), and the palette chosen below gives each role its colour,
-// once for every program. The plain style of a monochrome monitor sets none of
-// the colour roles: it writes everything in its own two colours.
+// once for every program. The plain style of a monochrome monitor writes in its
+// own two colours and sets no other role but the demonstration's explosion.
 
 #include "screen/colours.h"
 

@@ -69,6 +69,7 @@ CommandArguments parse_command_arguments(int argc, const char* const* argv,
   std::vector<std::string> names;  // getopt_long wants them terminated
   names.reserve(options.size());
   std::vector<option> table;
+  table.reserve(options.size() + 1);
   for (std::size_t n = 0; n < options.size(); ++n) {
     names.emplace_back(options[n].name);
     table.push_back({names.back().c_str(), options[n].value.empty() ? no_argument : required_argument,
@@ -77,6 +78,7 @@ CommandArguments parse_command_arguments(int argc, const char* const* argv,
   table.push_back({nullptr, 0, nullptr, 0});
   // getopt_long moves the operands behind the options: a copy of the array is given it.
   std::vector<char*> arguments;
+  arguments.reserve(static_cast<std::size_t>(argc) + 1);
   for (int n = 0; n < argc; ++n) arguments.push_back(const_cast<char*>(argv[n]));
   arguments.push_back(nullptr);
   CommandArguments parsed;

@@ -144,9 +144,9 @@ std::variant<Options, int> options_of(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::variant<Options, int> chosen = options_of(argc, argv);
+  const std::variant<Options, int> chosen = options_of(argc, argv);
   if (const int* status = std::get_if<int>(&chosen)) return *status;
-  const Options& options = std::get<Options>(chosen);
+  const Options& options = *std::get_if<Options>(&chosen);
 
   zq::Settings settings;
   try {

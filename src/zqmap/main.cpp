@@ -32,30 +32,34 @@ constexpr int refused = 2;  // a wrong command line, no site, no assessment to m
                             // an output cannot take
 
 constexpr std::string_view usage_line =
-    "Usage: zqmap [--log FILE] [--run ID] [--index N] [--geojson OUT] [--kml OUT] [--cap OUT] [--png OUT]\n"
-    "             [--pdf OUT] [--plot OUT.png|OUT.pdf] [--a4] | --help | --version";
+    "Usage: zqmap [--log FILE] [--run ID] [--index N] [--geojson OUT] [--kml OUT]\n"
+    "             [--cap OUT] [--png OUT] [--pdf OUT] [--plot OUT.png|OUT.pdf] [--a4]\n"
+    "       zqmap --help | --version";
 
 constexpr std::string_view description =
-    "Maps an assessment of the assessment log (assessments.jsonl in the state directory):\n"
-    "the affected sector's bands between the five distances, coloured by protective action,\n"
-    "around the plant's site. At least one output is needed; all are written, or none.\n";
+    "Maps an assessment of the assessment log (assessments.jsonl in the state\n"
+    "directory): the affected sector's bands between the five distances, coloured by\n"
+    "protective action, around the plant's site. At least one output is needed; all\n"
+    "are written, or none.\n";
 
 constexpr CommandOption command_options[] = {
     {.name = "geojson", .value = "OUT", .help = "the threat zones as a GeoJSON FeatureCollection (RFC 7946)"},
     {.name = "kml", .value = "OUT", .help = "the same as KML 2.2 for an earth browser, styled by action"},
     {.name = "cap",
      .value = "OUT",
-     .help = "a CAP 1.2 alert of the protective actions for the public-warning\n"
-             "authority (an Update of the run's assessment before it)"},
+     .help = "a CAP 1.2 alert of the protective actions for the public-\n"
+             "warning authority (an Update of the run's assessment before\n"
+             "it)"},
     {.name = "png", .value = "OUT", .help = "the north-up map picture as PNG"},
     {.name = "pdf", .value = "OUT", .help = "the same as a one-page PDF"},
     {.name = "plot",
      .value = "OUT",
-     .help = "concentration against distance, log-log, with IDLH, STEL and TLV-TWA;\n"
-             "PNG or PDF by the name's ending (.png, .pdf)"},
+     .help = "concentration against distance, log-log, with IDLH, STEL and\n"
+             "TLV-TWA; PNG or PDF by the name's ending (.png, .pdf)"},
     {.name = "a4",
      .value = "",
-     .help = "the PDF pages (--pdf, a .pdf --plot) on A4 sheets; without it Letter"},
+     .help = "the PDF pages (--pdf, a .pdf --plot) on A4 sheets; without it\n"
+             "Letter"},
     {.name = "run", .value = "ID", .help = "an assessment of this run (its id, or a beginning of it)"},
     {.name = "index",
      .value = "N",
@@ -68,8 +72,9 @@ constexpr std::string_view exit_statuses =
     "Exit status:\n"
     "  0  every output was written\n"
     "  1  an output could not be written\n"
-    "  2  a wrong command line, no site or one out of range, no such assessment in the log,\n"
-    "     a text an output cannot carry, or a link, FIFO or another user's file in its place\n";
+    "  2  a wrong command line, no site or one out of range, no such assessment in\n"
+    "     the log, a text an output cannot carry, or a link, FIFO or another user's\n"
+    "     file in its place\n";
 
 struct Options {
   std::optional<std::filesystem::path> log;
