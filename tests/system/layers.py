@@ -23,6 +23,7 @@ FLOORS = [
     ["log"],
     ["start", "meteo", "projection", "field", "crosswind", "track", "guide"],
     ["launcher", "zqlog", "zqmap"],
+    ["zqboard"],  # the board serves what zqmap and zqprint make of the log
     ["main.cpp"],
     ["testing"],
 ]

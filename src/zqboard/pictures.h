@@ -1,0 +1,18 @@
+#pragma once
+// What zqmap makes of an assessment, for the board: the threat zones as GeoJSON for the map, and
+// the plot of concentration against distance as PNG.
+
+#include <filesystem>
+#include <string>
+
+#include "zqmap/site.h"
+
+namespace zq::zqboard {
+
+// Both throw std::runtime_error (zqmap's AssessmentError, PictureError) when the line cannot be
+// mapped or the picture cannot be drawn.
+std::string zones_geojson(const zqmap::Site& site, const std::string& line);
+// The plot is drawn into `scratch`, the board's own directory, and read back.
+std::string plot_png(const zqmap::Site& site, const std::string& line, const std::filesystem::path& scratch);
+
+}  // namespace zq::zqboard
