@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/settings/settings.h"
+#include "text/shown_safely.h"
 
 namespace zq {
 
@@ -183,10 +184,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     const Option* option = std::string_view(argv[i - 1]) == "--" ? nullptr : option_named(argument);
     if (!option) {
       line.action = CommandAction::usage_error;
-      // The argument is shown as typed, but for control characters, which must not reach the terminal.
-      std::string shown(argument);
-      for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+      const std::string shown = shown_safely(argument);
       const bool an_option = argument.starts_with("-") && std::string_view(argv[i - 1]) != "--";
       line.problem = (an_option ? "unknown option '" : "unexpected argument '") + shown + "'";
       return line;

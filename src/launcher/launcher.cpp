@@ -276,8 +276,9 @@ int launch(int argc, const char* const* argv, const std::filesystem::path& syste
     if (options.keys) {
       // No terminal, and no saved run: a scenario is run again from its file, and the run an
       // operator may yet resume is left as it is.
-      HeadlessBackend headless;
+      HeadlessBackend headless(ScreenHistory::last);
       for (Key key : *options.keys) headless.press(key);
+      options.keys.reset();
       if (options.screens) headless.on_key_wait([&](const Screen& screen) { options.screens->add(screen); });
       run_on(headless, [&](Context& context) {
         status = run_scenario(command, line.keys_file, context, run.program);

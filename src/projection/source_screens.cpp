@@ -6,9 +6,9 @@
 #include "accidents/chemicals.h"
 #include "dialogue/box.h"
 #include "projection/release_rates.h"
+#include "record/device_fault.h"
 #include "record/flags.h"
 #include "screen/console.h"
-#include "screen/device_fault.h"
 #include "screen/keys.h"
 #include "text/cp437.h"
 

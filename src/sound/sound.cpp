@@ -1,11 +1,15 @@
 #include "sound/sound.h"
 
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 
 namespace zq {
 
@@ -21,19 +25,19 @@ sigset_t kept_off_the_player() {
   return set;
 }
 
-// How long the idle player goes without looking for a signal sent to it alone.
-constexpr auto signal_look = std::chrono::milliseconds(100);
+// A signal sent to the player's thread alone is sent again to the program's thread, where the run's
+// waits act on it. Sent to that thread alone, it waits there while that thread holds signals back,
+// and never comes back to the player.
+void pass_on_signals(int kept_off_signals, pid_t program_thread) {
+  signalfd_siginfo taken{};
+  while (::read(kept_off_signals, &taken, sizeof taken) == static_cast<ssize_t>(sizeof taken))
+    ::tgkill(::getpid(), program_thread, static_cast<int>(taken.ssi_signo));
+}
 
-// A signal sent to the player's thread alone is sent again to the process, where only the program's
-// thread takes it. All are taken before any is sent again, so that one the program's thread holds
-// back for a moment is not taken and sent round again and again.
-void pass_on_signals(const sigset_t& kept_off) {
-  std::array<int, NSIG> taken{};
-  std::size_t count = 0;
-  const timespec no_wait{};
-  for (int s; count < taken.size() && (s = sigtimedwait(&kept_off, nullptr, &no_wait)) > 0;)
-    taken[count++] = s;
-  for (std::size_t i = 0; i < count; ++i) kill(getpid(), taken[i]);
+// Empties the doorbell's count: its rings have been heard.
+void hear_rings(int doorbell) {
+  std::uint64_t rings = 0;
+  [[maybe_unused]] const ssize_t heard = ::read(doorbell, &rings, sizeof rings);
 }
 
 }  // namespace
@@ -42,25 +46,34 @@ Sound::Sound(std::unique_ptr<ToneOutput> output, double time_scale)
     : output_(std::move(output)), time_scale_(time_scale) {}
 
 // The player starts with the first tone: a run that plays none (most runs: only the help program
-// has tunes) starts sooner and has no thread waking while the operator reads.
-void Sound::start_player() {
+// has tunes) starts sooner and has no thread at all. A player that cannot start (no descriptor left)
+// leaves the run without sound.
+bool Sound::start_player() {
   // The player starts with the signals kept off: none can reach it before it looks for them.
   const sigset_t kept_off = kept_off_the_player();
+  if (doorbell_ < 0) doorbell_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (kept_off_signals_ < 0) kept_off_signals_ = ::signalfd(-1, &kept_off, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (doorbell_ < 0 || kept_off_signals_ < 0) return false;
+  program_thread_ = ::gettid();
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &kept_off, &before);
   player_ = std::thread([this] { play_queue(); });
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return true;
 }
 
 Sound::~Sound() {
-  if (!player_.joinable()) return;
-  {
-    std::lock_guard lock(mutex_);
-    quitting_ = true;
-    queue_.clear();
+  if (player_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      quitting_ = true;
+      queue_.clear();
+      ring_player();
+    }
+    player_.join();
   }
-  changed_.notify_all();
-  player_.join();
+  for (int fd : {doorbell_, kept_off_signals_})
+    if (fd >= 0) ::close(fd);
 }
 
 void Sound::play(std::string_view music) {
@@ -82,12 +95,12 @@ void Sound::tone(float frequency_hz, float duration_ticks) {
 }
 
 void Sound::enqueue(const std::vector<Tone>& tones, bool background) {
-  if (!tones.empty() && !player_.joinable()) start_player();
+  if (!tones.empty() && !player_.joinable() && !start_player()) return;
   std::unique_lock lock(mutex_);
   for (const Tone& tone : tones) {
     changed_.wait(lock, [&] { return queue_.size() < queue_capacity; });
     queue_.push_back(tone);
-    changed_.notify_all();
+    ring_player();
   }
   // An output that takes no time, with no waiting asked for, has played the tones once they are given:
   // what the program does next (a key check, a cut) never races the player.
@@ -115,19 +128,46 @@ void Sound::silence() {
   queue_.clear();
   if (playing_) {
     cutting_ = true;
-    changed_.notify_all();
+    ring_player();
     changed_.wait(lock, [&] { return !playing_; });
   } else {
     output_->cut();  // the player is idle: nothing else touches the output now
   }
 }
 
+void Sound::ring_player() {
+  if (!player_sleeping_) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t rung = ::write(doorbell_, &one, sizeof one);  // a full count still wakes
+}
+
+template <class Woken>
+void Sound::player_sleep(std::unique_lock<std::mutex>& lock,
+                         std::optional<std::chrono::steady_clock::time_point> deadline, Woken woken) {
+  while (!woken()) {
+    timespec left{};
+    if (deadline) {
+      const auto rest = *deadline - std::chrono::steady_clock::now();
+      if (rest <= rest.zero()) return;
+      const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(rest).count();
+      left = {static_cast<time_t>(nanoseconds / 1'000'000'000),
+              static_cast<long>(nanoseconds % 1'000'000'000)};
+    }
+    player_sleeping_ = true;
+    lock.unlock();
+    std::array<pollfd, 2> wakers{{{doorbell_, POLLIN, 0}, {kept_off_signals_, POLLIN, 0}}};
+    ::ppoll(wakers.data(), wakers.size(), deadline ? &left : nullptr, nullptr);
+    if (wakers[0].revents & POLLIN) hear_rings(doorbell_);
+    if (wakers[1].revents & POLLIN) pass_on_signals(kept_off_signals_, program_thread_);
+    lock.lock();
+    player_sleeping_ = false;
+  }
+}
+
 void Sound::play_queue() {
-  const sigset_t kept_off = kept_off_the_player();
   std::unique_lock lock(mutex_);
   for (;;) {
-    pass_on_signals(kept_off);
-    if (!changed_.wait_for(lock, signal_look, [&] { return quitting_ || !queue_.empty(); })) continue;
+    player_sleep(lock, std::nullopt, [&] { return quitting_ || !queue_.empty(); });
     if (quitting_) return;
     const Tone tone = queue_.front();
     queue_.pop_front();
@@ -138,7 +178,10 @@ void Sound::play_queue() {
     lock.lock();
     if (!output_->plays_in_real_time() && time_scale_ > 0) {
       const auto length = std::chrono::duration<double>(tone.length_s() * time_scale_);
-      changed_.wait_for(lock, length, [&] { return cutting_ || quitting_; });
+      player_sleep(lock,
+                   std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(length),
+                   [&] { return cutting_ || quitting_; });
     }
     if (cutting_) {
       output_->cut();

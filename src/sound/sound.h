@@ -6,13 +6,17 @@
 //
 // The player thread takes no signal but the faults it may cause itself: every
 // other one goes to the program's thread, whose waits act on it, and one sent
-// to the player alone is passed on to the process.
+// to the player alone is passed on to the program's thread. Idle, the player
+// sleeps until a tone is queued, the run ends or such a signal comes.
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -69,21 +73,33 @@ class Sound {
   ToneOutput& output() { return *output_; }
 
  private:
-  void start_player();
+  bool start_player();
   void enqueue(const std::vector<Tone>& tones, bool background);
   void play_queue();
+  // The player's sleep, until `woken` holds or the deadline passes: a condition variable cannot be
+  // woken by a signal pending on the player's thread alone, so the player sleeps on two descriptors,
+  // its doorbell and the signals kept off it.
+  template <class Woken>
+  void player_sleep(std::unique_lock<std::mutex>& lock,
+                    std::optional<std::chrono::steady_clock::time_point> deadline, Woken woken);
+  // Wakes the player, when it sleeps, to look again at what it waits for (called under the lock).
+  void ring_player();
 
   std::unique_ptr<ToneOutput> output_;
   const double time_scale_;
   MusicSettings settings_;  // used by the program's thread only
 
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable changed_;  // the program's thread waits on it for room and for quiet
   std::deque<Tone> queue_;
   bool playing_ = false;  // the player has a tone out of the queue
   bool cutting_ = false;  // stop() wants the tone in play cut short
   bool quitting_ = false;
-  std::thread player_;  // started, and only ever started, by the program's thread
+  bool player_sleeping_ = false;
+  int doorbell_ = -1;          // an eventfd the program's thread rings
+  int kept_off_signals_ = -1;  // a signalfd of the signals the player does not take
+  pid_t program_thread_ = 0;   // where a signal sent to the player alone is passed on
+  std::thread player_;         // started, and only ever started, by the program's thread
 };
 
 }  // namespace zq

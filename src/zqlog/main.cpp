@@ -15,6 +15,7 @@
 #include "platform/files/files.h"
 #include "platform/settings/settings.h"
 #include "text/help_and_version.h"
+#include "text/shown_safely.h"
 
 namespace {
 
@@ -51,12 +52,8 @@ int usage_error(std::string_view problem) {
   return 2;
 }
 
-std::string printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return out;
-}
+// A damaged line's reason ends with the parser's message, which quotes the bytes it read.
+constexpr std::size_t damage_characters = 200;
 
 }  // namespace
 
@@ -86,9 +83,9 @@ int main(int argc, char** argv) {
         return usage_error("--show needs the number of a line");
       options.show = line;
     } else if (argument.starts_with("-")) {
-      return usage_error("unknown option '" + printable(argument) + "'");
+      return usage_error("unknown option '" + zq::shown_safely(argument) + "'");
     } else if (options.file) {
-      return usage_error("unexpected argument '" + printable(argument) + "'");
+      return usage_error("unexpected argument '" + zq::shown_safely(argument) + "'");
     } else {
       options.file = argument;
     }
@@ -114,7 +111,7 @@ int main(int argc, char** argv) {
   }
   const zq::LogReading reading = zq::read_assessment_log(in);
   for (const std::string& damage : reading.damaged)
-    std::cerr << "zqlog: " << name << ": " << damage << ": skipped\n";
+    std::cerr << "zqlog: " << name << ": " << zq::shown_safely(damage, damage_characters) << ": skipped\n";
 
   bool shown_any = false;
   if (!options.json && !options.show) std::cout << zq::list_heading() << "\n";

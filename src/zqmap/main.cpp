@@ -1,11 +1,8 @@
-// zqmap: the threat zones of an assessment in the log as GIS files (GeoJSON, KML) and as
-// pictures for the Emergency Director (a north-up map and a plot of concentration against
-// distance), placed at the plant's site.
-#include <cerrno>
+// zqmap: the threat zones of an assessment in the log as GIS files (GeoJSON, KML), as a CAP alert
+// for the public-warning authority and as pictures for the Emergency Director (a north-up map and
+// a plot of concentration against distance), placed at the plant's site.
 #include <charconv>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,12 +14,11 @@
 #include "platform/files/files.h"
 #include "platform/settings/settings.h"
 #include "text/help_and_version.h"
+#include "text/shown_safely.h"
 #include "zqmap/assessment.h"
-#include "zqmap/geojson_writer.h"
-#include "zqmap/kml_writer.h"
-#include "zqmap/picture.h"
+#include "zqmap/outputs.h"
+#include "zqmap/previous_assessment.h"
 #include "zqmap/site.h"
-#include "zqmap/zones.h"
 
 namespace zq::zqmap {
 
@@ -30,23 +26,26 @@ namespace {
 
 constexpr int succeeded = 0;
 constexpr int failed = 1;   // a file that cannot be written
-constexpr int refused = 2;  // a wrong command line, no site, or no assessment to map
+constexpr int refused = 2;  // a wrong command line, no site, no assessment to map, a text or a place
+                            // an output cannot take
 
 constexpr std::size_t largest_log = std::size_t(1) << 30;
 
 constexpr std::string_view usage_line =
-    "Usage: zqmap [--log FILE] [--run ID] [--index N] [--geojson OUT] [--kml OUT] [--png OUT] [--pdf OUT]\n"
-    "             [--plot OUT.png|OUT.pdf] | --help | --version";
+    "Usage: zqmap [--log FILE] [--run ID] [--index N] [--geojson OUT] [--kml OUT] [--cap OUT] [--png OUT]\n"
+    "             [--pdf OUT] [--plot OUT.png|OUT.pdf] | --help | --version";
 
 constexpr std::string_view help =
     "\n"
     "Maps an assessment of the assessment log (assessments.jsonl in the state directory):\n"
     "the affected sector's bands between the five distances, coloured by protective action,\n"
-    "around the plant's site. At least one output is needed.\n"
+    "around the plant's site. At least one output is needed; all are written, or none.\n"
     "\n"
     "Options:\n"
     "  --geojson OUT   the threat zones as a GeoJSON FeatureCollection (RFC 7946)\n"
     "  --kml OUT       the same as KML 2.2 for an earth browser, styled by action\n"
+    "  --cap OUT       a CAP 1.2 alert of the protective actions for the public-warning\n"
+    "                  authority (an Update of the run's assessment before it)\n"
     "  --png OUT       the north-up map picture as PNG\n"
     "  --pdf OUT       the same as a one-page PDF\n"
     "  --plot OUT      concentration against distance, log-log, with IDLH, STEL and TLV-TWA;\n"
@@ -62,20 +61,25 @@ constexpr std::string_view help =
     "  ZEPHRAX_SITE_LATITUDE   the plant's latitude, WGS84 degrees, north positive (-90 to 90)\n"
     "  ZEPHRAX_SITE_LONGITUDE  the plant's longitude, WGS84 degrees, east positive (-180 to 180)\n"
     "  ZEPHRAX_SITE_NAME       the plant's name, on the pictures and in the files\n"
+    "  ZEPHRAX_BOARD_SENDER    the CAP alert's sender (an address or a domain name)\n"
     "  ZEPHRAX_STATE_DIR       the directory of assessments.jsonl\n"
     "\n"
     "Exit status:\n"
     "  0  every output was written\n"
     "  1  an output could not be written\n"
-    "  2  a wrong command line, no site or one out of range, or no such assessment in the log\n";
+    "  2  a wrong command line, no site or one out of range, no such assessment in the log,\n"
+    "     a text an output cannot carry, or a link, FIFO or another user's file in its place\n";
 
 struct Options {
   std::optional<std::filesystem::path> log;
   Selection selection;
-  std::optional<std::filesystem::path> geojson, kml, png, pdf, plot;
+  OutputFiles outputs;
 };
 
-void complain(std::string_view message) { std::cerr << "zqmap: " << message << '\n'; }
+// Every message goes out here, shown safely: it may quote the command line, the log or a setting.
+void complain(std::string_view message) {
+  std::cerr << "zqmap: " << shown_safely(message, path_characters) << '\n';
+}
 
 std::optional<long> whole_number(std::string_view text) {
   long value = 0;
@@ -88,11 +92,13 @@ std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
   for (int n = 1; n < argc; ++n) {
     const std::string_view arg = argv[n];
-    std::optional<std::filesystem::path>* file = arg == "--geojson" ? &options.geojson
-                                                 : arg == "--kml"   ? &options.kml
-                                                 : arg == "--png"   ? &options.png
-                                                 : arg == "--pdf"   ? &options.pdf
-                                                 : arg == "--plot"  ? &options.plot
+    OutputFiles& out = options.outputs;
+    std::optional<std::filesystem::path>* file = arg == "--geojson" ? &out.geojson
+                                                 : arg == "--kml"   ? &out.kml
+                                                 : arg == "--cap"   ? &out.cap
+                                                 : arg == "--png"   ? &out.png
+                                                 : arg == "--pdf"   ? &out.pdf
+                                                 : arg == "--plot"  ? &out.plot
                                                  : arg == "--log"   ? &options.log
                                                                     : nullptr;
     const bool takes_value = file || arg == "--run" || arg == "--index";
@@ -114,18 +120,25 @@ std::optional<Options> parse_options(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  if (!options.geojson && !options.kml && !options.png && !options.pdf && !options.plot) {
-    complain("nothing to write: give --geojson, --kml, --png, --pdf or --plot");
+  const OutputFiles& out = options.outputs;
+  if (!out.geojson && !out.kml && !out.cap && !out.png && !out.pdf && !out.plot) {
+    complain("nothing to write: give --geojson, --kml, --cap, --png, --pdf or --plot");
     return std::nullopt;
   }
-  if (options.plot && options.plot->extension() != ".png" && options.plot->extension() != ".pdf") {
-    complain("--plot writes a .png or a .pdf file, not " + printable_path(*options.plot));
+  if (out.plot && out.plot->extension() != ".png" && out.plot->extension() != ".pdf") {
+    complain("--plot writes a .png or a .pdf file, not " + printable_path(*out.plot));
     return std::nullopt;
   }
   return options;
 }
 
-std::optional<Assessment> chosen_assessment(const Options& options) {
+// The assessment chosen, with the log it was chosen from.
+struct Chosen {
+  Assessment assessment;
+  std::string log, log_name;
+};
+
+std::optional<Chosen> chosen_assessment(const Options& options) {
   std::filesystem::path log;
   try {
     log = options.log ? *options.log : chosen_state_directory() / assessment_log_name;
@@ -133,45 +146,37 @@ std::optional<Assessment> chosen_assessment(const Options& options) {
     complain(e.what());
     return std::nullopt;
   }
-  const auto content = read_regular_file(log, largest_log);
+  auto content = read_regular_file(log, largest_log);
   if (const auto* problem = std::get_if<FileProblem>(&content)) {
     complain("cannot read the assessment log " + printable_path(log) + ": " + problem->reason);
     return std::nullopt;
   }
   try {
-    return select_assessment(std::get<std::string>(content), options.selection, printable_path(log));
+    Chosen chosen{{}, std::move(std::get<std::string>(content)), printable_path(log)};
+    chosen.assessment = select_assessment(chosen.log, options.selection, chosen.log_name);
+    return chosen;
   } catch (const AssessmentError& e) {
     complain(e.what());
     return std::nullopt;
   }
 }
 
-bool write_text(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) complain("cannot write " + printable_path(file) + ": " + std::strerror(errno));
-  return bool(out);
-}
-
-PictureFormat format_of(const std::filesystem::path& file) {
-  return file.extension() == ".pdf" ? PictureFormat::pdf : PictureFormat::png;
-}
-
-int write_outputs(const Options& options, const Site& site, const Assessment& assessment) {
-  const ThreatZones zones = threat_zones(site, assessment);
-  bool written = true;
-  if (options.geojson) written &= write_text(*options.geojson, geojson(site, assessment, zones));
-  if (options.kml) written &= write_text(*options.kml, kml(site, assessment, zones));
-  try {
-    if (options.png) write_map(site, assessment, zones, *options.png, PictureFormat::png);
-    if (options.pdf) write_map(site, assessment, zones, *options.pdf, PictureFormat::pdf);
-    if (options.plot) write_plot(site, assessment, *options.plot, format_of(*options.plot));
-  } catch (const PictureError& e) {
-    complain(e.what());
-    written = false;
+int write_outputs(const Options& options, const Site& site, const Chosen& chosen) {
+  AlertSource alert;
+  if (options.outputs.cap) {
+    alert.sender = environment_setting("board.sender").value_or("");
+    alert.previous = previous_of_run(chosen.log, chosen.assessment);
   }
-  return written ? succeeded : failed;
+  try {
+    write_outputs(options.outputs, site, chosen.assessment, alert, chosen.log_name);
+    return succeeded;
+  } catch (const OutputRefused& e) {
+    complain(e.what());
+    return refused;
+  } catch (const std::exception& e) {
+    complain(e.what());
+    return failed;
+  }
 }
 
 }  // namespace
@@ -195,9 +200,9 @@ int run(int argc, char** argv) {
     complain(e.what());
     return refused;
   }
-  const std::optional<Assessment> assessment = chosen_assessment(*options);
-  if (!assessment) return refused;
-  return write_outputs(*options, site, *assessment);
+  const std::optional<Chosen> chosen = chosen_assessment(*options);
+  if (!chosen) return refused;
+  return write_outputs(*options, site, *chosen);
 }
 
 }  // namespace zq::zqmap

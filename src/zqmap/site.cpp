@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/shown_safely.h"
+
 namespace zq::zqmap {
 
 namespace {
@@ -17,27 +19,29 @@ std::string variable_name(std::string_view setting) {
   return name;
 }
 
-std::string described(std::string_view setting) {
-  return std::string(setting) + " (" + variable_name(setting) + ")";
-}
-
 double degrees(const Settings& settings, std::string_view setting, double limit) {
   const std::optional<std::string> text = settings(setting);
   if (!text || text->empty())
-    throw SiteError("no site: " + described(setting) + " is not set (the plant's place in WGS84 degrees)");
+    throw SiteError("no site: " + setting_described(setting) +
+                    " is not set (the plant's place in WGS84 degrees)");
   double value = 0;
   const char* end = text->data() + text->size();
   auto [stop, error] = std::from_chars(text->data(), end, value);
   if (error != std::errc{} || stop != end || !std::isfinite(value))
-    throw SiteError(described(setting) + " is not a number of degrees: \"" + *text + "\"");
+    throw SiteError(setting_described(setting) + " is not a number of degrees: \"" + shown_safely(*text) + "\"");
   if (std::abs(value) > limit) {
     const std::string bound = std::to_string(static_cast<int>(limit));
-    throw SiteError(described(setting) + " is out of range: " + *text + " (-" + bound + " to " + bound + ")");
+    throw SiteError(setting_described(setting) + " is out of range: " + shown_safely(*text) + " (-" + bound + " to " +
+                    bound + ")");
   }
   return value;
 }
 
 }  // namespace
+
+std::string setting_described(std::string_view setting) {
+  return std::string(setting) + " (" + variable_name(setting) + ")";
+}
 
 std::optional<std::string> environment_setting(std::string_view name) {
   const char* value = std::getenv(variable_name(name).c_str());

@@ -22,6 +22,9 @@ using Settings = std::function<std::optional<std::string>(std::string_view name)
 // place the site's settings are read from, so that settings files can feed it as well.
 std::optional<std::string> environment_setting(std::string_view name);
 
+// A setting as a message names it: "site.name (ZEPHRAX_SITE_NAME)".
+std::string setting_described(std::string_view setting);
+
 struct SiteError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "text/help_and_version.h"
+#include "text/shown_safely.h"
 #include "zqprint/pdf_writer.h"
 #include "zqprint/stream_reader.h"
 #include "zqprint/text_writer.h"
@@ -60,7 +61,10 @@ struct Options {
   bool follow = false;
 };
 
-void complain(std::string_view message) { std::cerr << "zqprint: " << message << '\n'; }
+// Every message goes out here, shown safely: it may quote a file's name.
+void complain(std::string_view message) {
+  std::cerr << "zqprint: " << shown_safely(message, path_characters) << '\n';
+}
 
 // The options, or nothing after one line on standard error.
 std::optional<Options> parse_options(int argc, char** argv) {

@@ -143,8 +143,7 @@ class PrivateScheduler {
     if (pid_ < 0) throw std::runtime_error("cannot fork for cupsd");
     if (pid_ == 0) {
       const std::string out = (root_ / "log" / "cupsd.out").string();
-      std::freopen(out.c_str(), "w", stdout);
-      std::freopen(out.c_str(), "a", stderr);
+      if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(out.c_str(), "a", stderr)) ::_exit(127);
       const std::string conf = (root_ / "conf" / "cupsd.conf").string();
       const std::string files = (root_ / "conf" / "cups-files.conf").string();
       ::execl(cupsd_program, "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);

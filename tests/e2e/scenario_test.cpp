@@ -179,10 +179,11 @@ struct Ran {
   int status;
   std::string out, err;
 };
-// zqstart with the arguments, in the directory, its printer and state there too.
-Ran run_keys(const fs::path& directory, const std::string& arguments) {
+// zqstart with the arguments, in the directory, its printer and state there too; `limits` are
+// the shell's commands that set them (ulimit).
+Ran run_keys(const fs::path& directory, const std::string& arguments, const std::string& limits = "") {
   const std::string command =
-      "cd '" + directory.string() + "' && ZEPHRAX_TIME_SCALE=0 ZEPHRAX_PRINTER=printer.out " +
+      "cd '" + directory.string() + "' && " + limits + " ZEPHRAX_TIME_SCALE=0 ZEPHRAX_PRINTER=printer.out " +
       "ZEPHRAX_STATE_DIR=state " + zqstart + " " + arguments + " >out 2>err </dev/null";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_text(directory / "out"),
@@ -229,6 +230,25 @@ TEST(ScenarioE2e, AKeysFileGivesTheScreensAndPaperOfTheSameKeysTyped) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err,
             "zqstart: bad.keys, line 3: 'ENTRE': no key has this name (text goes in double quotes)\n");
+}
+
+// A drill of thousands of assessments runs in the memory of one: under 64 MiB of address space,
+// a tenth of what keeping each of its screens took, it comes to its last key, every result logged.
+TEST(ScenarioE2e, ALongKeysFileRunsInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than any limit here";
+#endif
+  constexpr int assessments = 3000;
+  StateDirectory directory;
+  std::ofstream keys(directory.path() / "long.keys");
+  keys << "SPACE y SPACE 2 n SPACE SPACE SPACE y SPACE 1 1 SPACE SPACE n n\n";
+  for (int i = 1; i < assessments; ++i) keys << "r 3 2 SPACE SPACE n n  # the next accident's result\n";
+  keys.close();
+  const Ran ran = run_keys(directory.path(), "--keys long.keys", "ulimit -v 65536;");
+  EXPECT_EQ(ran.status, 3) << ran.err;
+  EXPECT_NE(ran.out.find("Press `R' to recalculate, `S' to stop."), std::string::npos) << ran.out;
+  const std::string log = file_text(directory.path() / "state" / "assessments.jsonl");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), assessments);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -95,6 +96,33 @@ TEST(TerminalE2e, OtherTerminalTypesShowTheSameFirstScreens) {
   }
 }
 
+// Where the terminal has no alternate screen, the run's last screen (the cleared one, with its
+// function-key labels) would stay under the lines that say where the run went: the whole screen
+// holds those three lines alone, one under another.
+TEST(TerminalE2e, OnTerminalsWithoutAnAlternateScreenOnlyTheEndOfRunLinesStand) {
+  for (const char* term : {"linux", "vt100", "vt220", "xterm-256color"}) {
+    PtySession session = zqstart_with(std::string("TERM=") + term + " LANG=C LC_ALL=C");
+    std::vector<Step> steps = first_assessment_steps();
+    steps.push_back({"' to recalculate, `", "s"});
+    ASSERT_TRUE(walk(session, steps)) << term;
+    ASSERT_EQ(session.wait_for_exit(), 0) << term << "\n" << session.screen_dump();
+    const std::string expected =
+        "Printed output: nothing\nAssessment log: " +
+        (session.state_directory() / "assessments.jsonl").string() +
+        " (1 new line)\nSaved run: " + (session.state_directory() / "run.state").string() + "\n";
+    // Every row, blank ones too: where the three lines stand is the terminal's own matter.
+    std::string shown;
+    for (int row = 1; row <= session.size().rows; ++row) {
+      std::string text = session.row_text(row);
+      text.erase(text.find_last_not_of(' ') + 1);
+      shown += text + "\n";
+    }
+    shown.erase(0, shown.find_first_not_of('\n'));
+    shown.erase(shown.find_last_not_of('\n') + 2);
+    EXPECT_EQ(shown, expected) << term;
+  }
+}
+
 TEST(TerminalE2e, EightColourTerminalShowsTheSameColours) {
   PtySession session = zqstart_with("TERM=xterm");
   ASSERT_TRUE(go_to_title(session));
@@ -128,6 +156,35 @@ TEST(TerminalE2e, WaitingForAKeyTakesNoProcessorTime) {
   long before = processor_ticks(session.pid());
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_LE(processor_ticks(session.pid()) - before, sysconf(_SC_CLK_TCK) / 20);  // at most 5%
+}
+
+// The times the threads of the process have gone to sleep, each sleep ended by a wake-up.
+long voluntary_switches(pid_t pid) {
+  long switches = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("voluntary_ctxt_switches:")) switches += std::stol(line.substr(24));
+  }
+  return switches;
+}
+
+// Once the help menu's tune has played, the sound's player sleeps with the rest of the run: no
+// thread wakes while the operator reads.
+TEST(TerminalE2e, AfterATuneNoThreadWakesAtAPrompt) {
+  PtySession session(zqstart);
+  std::vector<Step> to_help = start_up_steps();
+  to_help.push_back({"Press any key to continue.", " ", true});
+  to_help.push_back({"THIS NEXT SECTION IS FOR METEOROLOGICAL DATA INPUT.", " ", true});
+  to_help.push_back({"** DEFAULT VALUES **", "\x1bOP"});  // F1: help, with its tune
+  ASSERT_TRUE(walk(session, to_help));
+  ASSERT_TRUE(session.wait_for_text("H E L P   M E N U")) << session.screen_dump();
+  session.settle();
+  const std::filesystem::directory_iterator tasks("/proc/" + std::to_string(session.pid()) + "/task");
+  ASSERT_EQ(std::distance(begin(tasks), end(tasks)), 2) << "the program's thread and the player's";
+  const long before = voluntary_switches(session.pid());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(voluntary_switches(session.pid()) - before, 0);
 }
 
 // A resize signal that leaves the size as it was sends nothing; a real resize repaints once.

@@ -4,6 +4,13 @@
 
 namespace zq {
 
+namespace {
+
+// Not a key: the script's next action runs here.
+constexpr Key action_step = -1;
+
+}  // namespace
+
 HeadlessBackend& HeadlessBackend::type(std::string_view utf8) {
   for (char c : utf8_to_cp437(utf8)) script_.push_back(static_cast<uint8_t>(c));
   return *this;
@@ -15,12 +22,17 @@ HeadlessBackend& HeadlessBackend::press(Key key) {
 }
 
 HeadlessBackend& HeadlessBackend::then(std::function<void()> action) {
-  script_.push_back(std::move(action));
+  script_.push_back(action_step);
+  actions_.push_back(std::move(action));
   return *this;
 }
 
 void HeadlessBackend::present(const Screen& screen) {
-  if (screens_.empty() || !(screens_.back() == screen)) screens_.push_back(screen);
+  if (!screens_.empty() && screens_.back() == screen) return;
+  if (history_ == ScreenHistory::last && !screens_.empty())
+    screens_.back() = screen;
+  else
+    screens_.push_back(screen);
 }
 
 void HeadlessBackend::advance_to(SteadyTime t) {
@@ -31,13 +43,14 @@ std::optional<Key> HeadlessBackend::wait_key(std::optional<SteadyTime> deadline)
   if (on_key_wait_ && !screens_.empty()) on_key_wait_(screens_.back());
   for (;;) {
     if (script_.empty()) throw ScriptExhausted();
-    auto step = std::move(script_.front());
+    const Key key = script_.front();
     script_.pop_front();
-    if (auto* action = std::get_if<std::function<void()>>(&step)) {
-      (*action)();
+    if (key == action_step) {
+      const std::function<void()> action = std::move(actions_.front());
+      actions_.pop_front();
+      action();
       continue;
     }
-    const Key key = std::get<Key>(step);
     if (key != key_tick) return key;
     if (deadline) {
       advance_to(*deadline);

@@ -1,13 +1,13 @@
 #pragma once
-// The backend of the program tests: keys come from a script, time is the
-// script's own (a pause or a timer tick takes none of the test's time), and
-// every screen the program shows is kept for the test to look at.
+// The backend of the program tests and of unattended runs: keys come from a
+// script, time is the script's own (a pause or a timer tick takes none of the
+// test's time), and every screen the program shows is kept for the test to look
+// at (an unattended run, whose keys have no bound, keeps the last alone).
 
 #include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "screen/backend.h"
@@ -19,9 +19,12 @@ struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("the key script ran out") {}
 };
 
+// The screens a headless run keeps.
+enum class ScreenHistory { every, last };
+
 class HeadlessBackend : public Backend {
  public:
-  HeadlessBackend() = default;
+  explicit HeadlessBackend(ScreenHistory history = ScreenHistory::every) : history_(history) {}
 
   // Script: printable UTF-8 text is typed as its code page 437 keys.
   HeadlessBackend& type(std::string_view utf8);
@@ -44,7 +47,7 @@ class HeadlessBackend : public Backend {
   SteadyTime now() override { return now_; }
 
   int beeps() const { return beeps_; }
-  // Every distinct screen presented so far, oldest first.
+  // Every distinct screen presented so far, oldest first (the last alone, with ScreenHistory::last).
   const std::vector<Screen>& screens() const { return screens_; }
   bool ever_showed(const std::function<bool(const Screen&)>& seen) const;
   // True when some presented screen had the text at the row and column.
@@ -53,7 +56,10 @@ class HeadlessBackend : public Backend {
  private:
   void advance_to(SteadyTime t);
 
-  std::deque<std::variant<Key, std::function<void()>>> script_;
+  // Keys, 4 bytes each however long the script; an action's place in it is marked by action_step.
+  std::deque<Key> script_;
+  std::deque<std::function<void()>> actions_;
+  ScreenHistory history_;
   std::vector<Screen> screens_;
   std::function<void(const Screen&)> on_key_wait_;
   SteadyTime now_{};

@@ -16,6 +16,7 @@
 #include <map>
 
 #include "platform/files/files.h"
+#include "text/shown_safely.h"
 
 namespace zq {
 
@@ -101,6 +102,9 @@ constexpr Setting settings[] = {
      "the token zqboard asks of every viewer off loopback: 32\n"
      "or more hex digits, or 22 or more base64 characters",
      board_token, "32 or more hex digits, or 22 or more base64 characters"},
+    {"board.sender", "ZEPHRAX_BOARD_SENDER",
+     "the CAP alert's sender (zqmap --cap): an address or a\ndomain name", any_text,
+     "an address or a domain name"},
 };
 
 // Longer lines are no settings file's; they keep a foreign file from being read whole.
@@ -142,12 +146,7 @@ std::optional<std::string> read_file(const fs::path& file, std::map<std::string_
     const std::string_view key = trimmed(line.substr(0, equals));
     const std::string_view value = trimmed(line.substr(equals + 1));
     const Setting* setting = setting_for_key(key);
-    if (!setting) {
-      std::string shown(key);
-      for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-      return where(file, number) + ": unknown setting '" + shown + "'";
-    }
+    if (!setting) return where(file, number) + ": unknown setting '" + shown_safely(key) + "'";
     if (!setting->accepts(value))
       return where(file, number) + ": " + std::string(key) + " must be " + std::string(setting->expected);
     values[setting->variable] = std::string(value);

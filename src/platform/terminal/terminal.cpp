@@ -313,6 +313,9 @@ void TerminalBackend::restore() {
   mvcur(-1, -1, LINES - 1, 0);  // the library knows nothing of where the painter left the cursor
   endwin();
   std::fflush(stdout);
+  // A terminal without an alternate screen would keep the run's last screen under what is
+  // written after the run: it is cleared instead, as leaving the alternate screen would hide it.
+  if (description_string("rmcup").empty()) send_out(capability("clear"));
 }
 
 void TerminalBackend::set_window_title(std::string_view title) {

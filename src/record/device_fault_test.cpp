@@ -1,4 +1,4 @@
-#include "screen/device_fault.h"
+#include "record/device_fault.h"
 
 #include <gtest/gtest.h>
 

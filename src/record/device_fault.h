@@ -1,6 +1,7 @@
 #pragma once
-// What a device raises when it fails: the run-time error number that the device-error screens of
-// the dialogue know. Devices sit below the dialogue that shows their faults, so the fault is here.
+// What a device or a calculation raises when it fails: the run-time error number that the
+// device-error screens of the dialogue know. It sits below the calculations and the devices that
+// raise it, and the dialogue that shows it.
 
 #include <cmath>
 #include <cstdint>
