@@ -50,6 +50,16 @@ std::string_view text_or_empty(const char* text) {
   return text ? std::string_view(text) : std::string_view();
 }
 
+// A value of the request whole, with its length: a %00 inside it is part of it, not its end.
+std::string_view request_value(MHD_Connection* connection, MHD_ValueKind kind, std::string_view key) {
+  const char* value = nullptr;
+  std::size_t size = 0;
+  if (MHD_lookup_connection_value_n(connection, kind, key.data(), key.size(), &value, &size) != MHD_YES ||
+      !value)
+    return {};
+  return {value, size};
+}
+
 MHD_Result queue(MHD_Connection* connection, unsigned status, MHD_Response* response) {
   const MHD_Result queued = MHD_queue_response(connection, status, response);
   MHD_destroy_response(response);
@@ -286,21 +296,17 @@ bool BoardServer::allowed(MHD_Connection* connection, std::string_view url, MHD_
   };
   if (config_.listen.loopback && config_.token.empty()) {
     // A page elsewhere that renames its own host to this machine's loopback is not answered.
-    const std::string_view host =
-        text_or_empty(MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Host"));
+    const std::string_view host = request_value(connection, MHD_HEADER_KIND, "Host");
     if (host.empty() || hosts_.find(" " + std::string(host) + " ") == std::string::npos)
       return refuse(MHD_HTTP_MISDIRECTED_REQUEST, "this board answers to its own address only\n");
     return true;
   }
   if (config_.token.empty()) return true;
-  const std::string_view authorization =
-      text_or_empty(MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Authorization"));
+  const std::string_view authorization = request_value(connection, MHD_HEADER_KIND, "Authorization");
   const std::optional<std::string_view> bearer = bearer_token(authorization);
-  const std::string_view cookie = text_or_empty(
-      MHD_lookup_connection_value(connection, MHD_COOKIE_KIND, std::string(token_cookie).c_str()));
+  const std::string_view cookie = request_value(connection, MHD_COOKIE_KIND, token_cookie);
   if ((bearer && token_matches(*bearer, config_.token)) || token_matches(cookie, config_.token)) return true;
-  const std::string_view given =
-      text_or_empty(MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "token"));
+  const std::string_view given = request_value(connection, MHD_GET_ARGUMENT_KIND, "token");
   if (url == "/" && token_matches(given, config_.token)) {
     MHD_Response* to_page = response("", plain_text);
     const std::string cookie_header = std::string(token_cookie) + "=" + config_.token +
@@ -362,10 +368,9 @@ MHD_Result BoardServer::route(MHD_Connection* connection, std::string_view url) 
   // The rest are of one assessment or report of the run on the board: its id and an index, both checked.
   const Board::Snapshot snapshot = board_.snapshot();
   const std::optional<std::string> run =
-      run_id_value(text_or_empty(MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "run")));
+      run_id_value(request_value(connection, MHD_GET_ARGUMENT_KIND, "run"));
   const std::optional<int> index =
-      index_value(text_or_empty(MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "index")),
-                  std::numeric_limits<int>::max());
+      index_value(request_value(connection, MHD_GET_ARGUMENT_KIND, "index"), std::numeric_limits<int>::max());
   if (!run || !index) return plain(MHD_HTTP_BAD_REQUEST, "run= needs a run id and index= a number from 1\n");
   if (*run != snapshot.run.run_id) return plain(MHD_HTTP_NOT_FOUND, "no such run on the board\n");
   try {

@@ -32,7 +32,7 @@ inline constexpr unsigned connection_limit = 96;
 inline constexpr unsigned connections_per_address = 24;
 inline constexpr unsigned idle_timeout_s = 15;
 inline constexpr std::size_t connection_memory = 32 * 1024;  // the request's headers must fit
-inline constexpr std::chrono::seconds request_deadline{10};  // to send a whole request's headers
+inline constexpr std::chrono::seconds request_deadline{5};   // to send a whole request's headers
 inline constexpr std::chrono::seconds beat_interval{2};      // an event stream's sign of life
 
 class BoardServer {
