@@ -107,6 +107,7 @@ BoardConfig board_config(const CommandLine& command_line) {
   }
 
   config.tiles = setting("board.tiles");
+  config.sender = setting("board.sender");
 
   try {
     config.log = command_line.log ? *command_line.log : chosen_state_directory() / assessment_log_name;

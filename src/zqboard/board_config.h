@@ -32,6 +32,7 @@ struct BoardConfig {
   std::string certificate_pem, key_pem;  // both empty: plain HTTP
   std::string token;                     // empty: none asked for
   std::string tiles;                     // the tile server's URL template, or empty
+  std::string sender;                    // the CAP alerts' sender (board.sender), or empty
   std::filesystem::path log;
   std::optional<std::filesystem::path> printer_directory;  // where the runs' stream files are
   std::optional<zqmap::Site> site;

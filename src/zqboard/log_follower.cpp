@@ -43,6 +43,21 @@ std::size_t read_at(int fd, char* into, std::size_t size, off_t at) {
 
 }  // namespace
 
+int line_number_at(const std::filesystem::path& log, off_t offset) {
+  const OpenFile file(log);
+  if (file.fd() < 0) return 0;
+  std::array<char, chunk_size> chunk{};
+  int newlines = 0;
+  for (off_t at = 0; at < offset;) {
+    const std::size_t got = read_at(file.fd(), chunk.data(),
+                                    static_cast<std::size_t>(std::min<off_t>(offset - at, chunk_size)), at);
+    if (got == 0) return 0;
+    newlines += static_cast<int>(std::count(chunk.data(), chunk.data() + got, '\n'));
+    at += static_cast<off_t>(got);
+  }
+  return newlines + 1;
+}
+
 LogFollower::LogFollower(std::filesystem::path log, std::size_t most) : log_(std::move(log)), most_(most) {}
 
 bool LogFollower::update() {
@@ -64,7 +79,7 @@ bool LogFollower::update() {
          (!run_.assessments.empty() && run_.assessments.back().text != before.assessments.back().text);
 }
 
-LogFollower::Taken LogFollower::take_line(std::string_view line, bool appended) {
+LogFollower::Taken LogFollower::take_line(std::string_view line, off_t offset, bool appended) {
   nlohmann::ordered_json value = nlohmann::ordered_json::parse(line, nullptr, false);
   if (value.is_discarded() || !value.is_object()) return Taken::skipped;
   const auto id = value.find("run_id");
@@ -77,7 +92,7 @@ LogFollower::Taken LogFollower::take_line(std::string_view line, bool appended) 
     run_ = {run_id, {}};  // a new run began: the board follows it
   }
   const int index = run_.assessments.empty() ? 1 : run_.assessments.back().index + 1;
-  run_.assessments.push_back({index, std::string(line), std::move(value)});
+  run_.assessments.push_back({index, offset, std::string(line), std::move(value)});
   return Taken::kept;
 }
 
@@ -89,11 +104,11 @@ void LogFollower::read_from_end(int fd, off_t size) {
   read_to_ = 0;
   std::string reversed;
   bool overlong = false, past_last_newline = false, done = false;
-  const auto finish_line = [&] {
+  const auto finish_line = [&](off_t offset) {
     std::string line(reversed.rbegin(), reversed.rend());
     reversed.clear();
     if (std::exchange(overlong, false) || line.find_first_not_of(" \t\r") == std::string::npos) return;
-    done = take_line(line, false) == Taken::another_run || run_.assessments.size() >= most_;
+    done = take_line(line, offset, false) == Taken::another_run || run_.assessments.size() >= most_;
   };
   std::array<char, chunk_size> chunk{};
   for (off_t end = size; end > 0 && !done;) {
@@ -104,7 +119,7 @@ void LogFollower::read_from_end(int fd, off_t size) {
       const char c = chunk[n];
       if (c == '\n') {
         if (past_last_newline)
-          finish_line();
+          finish_line(start + static_cast<off_t>(n) + 1);
         else
           read_to_ = start + static_cast<off_t>(n) + 1;
         past_last_newline = true;
@@ -118,7 +133,7 @@ void LogFollower::read_from_end(int fd, off_t size) {
     }
     end = start;
   }
-  if (!done && past_last_newline) finish_line();  // the file's first line
+  if (!done && past_last_newline) finish_line(0);  // the file's first line
   std::ranges::reverse(run_.assessments);
   for (std::size_t n = 0; n < run_.assessments.size(); ++n)
     run_.assessments[n].index = static_cast<int>(n) + 1;
@@ -130,10 +145,11 @@ void LogFollower::read_appended(int fd, off_t size) {
   std::string_view rest = added;
   for (std::size_t newline; (newline = rest.find('\n')) != std::string_view::npos;) {
     const std::string_view line = rest.substr(0, newline);
+    const off_t offset = read_to_;
     read_to_ += static_cast<off_t>(newline) + 1;
     rest.remove_prefix(newline + 1);
     if (line.size() <= longest_line && line.find_first_not_of(" \t\r") != std::string_view::npos)
-      take_line(line, true);
+      take_line(line, offset, true);
   }
   if (run_.assessments.size() > most_)
     run_.assessments.erase(run_.assessments.begin(),

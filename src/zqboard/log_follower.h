@@ -14,7 +14,8 @@
 namespace zq::zqboard {
 
 struct RunAssessment {
-  int index;  // in the run, from 1
+  int index;     // in the run, from 1
+  off_t offset;  // where its line begins in the log
   std::string text;
   nlohmann::ordered_json value;
 };
@@ -24,6 +25,10 @@ struct RunLines {
   std::string run_id;
   std::vector<RunAssessment> assessments;
 };
+
+// The number of the log's line (from 1) that begins at `offset`, counted through the file a chunk
+// at a time; 0 when the log cannot be read that far.
+int line_number_at(const std::filesystem::path& log, off_t offset);
 
 class LogFollower {
  public:
@@ -43,7 +48,7 @@ class LogFollower {
   void read_appended(int fd, off_t size);
   // A whole line, newest first from the end or oldest first when appended.
   enum class Taken { kept, skipped, another_run };
-  Taken take_line(std::string_view line, bool appended);
+  Taken take_line(std::string_view line, off_t offset, bool appended);
 
   std::filesystem::path log_;
   std::size_t most_;

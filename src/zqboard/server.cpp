@@ -334,6 +334,7 @@ std::string BoardServer::board_json() const {
                                : json(nullptr);
   board["site_problem"] = config_.site_problem;
   board["tiles"] = config_.tiles;
+  board["cap"] = !config_.sender.empty();
   board["paper"] = bool(config_.printer_directory);
   json reports = json::array();
   if (config_.printer_directory && !snapshot.run.run_id.empty())
@@ -362,8 +363,9 @@ MHD_Result BoardServer::route(MHD_Connection* connection, std::string_view url) 
   if (url == "/leaflet/leaflet.css") return send(MHD_HTTP_OK, files_.leaflet_css, "text/css; charset=utf-8");
   if (url == "/api/board") return send(MHD_HTTP_OK, board_json(), "application/json");
   if (url == "/api/events") return event_stream(connection);
-  const bool zones = url == "/api/zones", plot = url == "/api/plot.png", report = url == "/api/report.pdf";
-  if (!zones && !plot && !report) return plain(MHD_HTTP_NOT_FOUND, "no such page\n");
+  const bool zones = url == "/api/zones", plot = url == "/api/plot.png", report = url == "/api/report.pdf",
+             cap = url == "/api/cap.xml";
+  if (!zones && !plot && !report && !cap) return plain(MHD_HTTP_NOT_FOUND, "no such page\n");
 
   // The rest are of one assessment or report of the run on the board: its id and an index, both checked.
   const Board::Snapshot snapshot = board_.snapshot();
@@ -390,11 +392,32 @@ MHD_Result BoardServer::route(MHD_Connection* connection, std::string_view url) 
     if (!chosen) return plain(MHD_HTTP_NOT_FOUND, "no such assessment\n");
     if (!config_.site) return plain(MHD_HTTP_NOT_FOUND, config_.site_problem + "\n");
     if (zones) return send(MHD_HTTP_OK, zones_geojson(*config_.site, chosen->text), "application/geo+json");
+    if (cap) return cap_alert(connection, snapshot.run, *chosen);
     const std::lock_guard lock(plot_mutex_);
     return send(MHD_HTTP_OK, plot_png(*config_.site, chosen->text, scratch_), "image/png");
   } catch (const std::exception& e) {
     return plain(MHD_HTTP_UNPROCESSABLE_CONTENT, std::string(e.what()) + "\n");
   }
+}
+
+// The alert names the assessment by its line in the log, counted only now, for the one asked for.
+MHD_Result BoardServer::cap_alert(MHD_Connection* connection, const RunLines& run,
+                                  const RunAssessment& chosen) {
+  if (config_.sender.empty())
+    return queue(connection, MHD_HTTP_NOT_FOUND,
+                 response("no CAP alerts: board.sender is not set\n", plain_text));
+  const NumberedLine line{chosen.text, line_number_at(config_.log, chosen.offset)};
+  const RunAssessment* before =
+      chosen.index > 1 && &chosen != &run.assessments.front() ? &chosen - 1 : nullptr;
+  const std::optional<NumberedLine> previous =
+      before ? std::optional<NumberedLine>({before->text, line_number_at(config_.log, before->offset)})
+             : std::nullopt;
+  const std::string alert = cap_xml(*config_.site, line, previous ? &*previous : nullptr, config_.sender);
+  MHD_Response* answer = response(alert, "application/xml; charset=utf-8");
+  const std::string disposition =
+      "attachment; filename=\"zephrax-" + run.run_id + "-" + std::to_string(line.line_number) + ".cap.xml\"";
+  MHD_add_response_header(answer, "Content-Disposition", disposition.c_str());
+  return queue(connection, MHD_HTTP_OK, answer);
 }
 
 MHD_Result BoardServer::event_stream(MHD_Connection* connection) {

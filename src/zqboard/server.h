@@ -66,6 +66,7 @@ class BoardServer {
   std::string board_json() const;
   MHD_Result route(MHD_Connection* connection, std::string_view url);
   MHD_Result event_stream(MHD_Connection* connection);
+  MHD_Result cap_alert(MHD_Connection* connection, const RunLines& run, const RunAssessment& chosen);
 
   const BoardConfig& config_;
   Board& board_;

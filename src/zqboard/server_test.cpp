@@ -205,6 +205,7 @@ TEST(ZqboardServer, AnswersItsRoutesAndRefusesTheRest) {
       {"'api/zones?" + run + "&index=2'", "404"},
       {"'api/zones?index=1'", "400"},
       {"'api/report.pdf?" + run + "&index=1'", "404"},  // no paper: the printer names no directory
+      {"'api/cap.xml?" + run + "&index=1'", "404"},     // no board.sender
       {"-X POST -d x ", "405"},
       {"-X PUT ", "405"},
       {"-X DELETE api/board", "405"},

@@ -26,6 +26,7 @@ const env = {
   ZEPHRAX_SITE_LATITUDE: '39.74',
   ZEPHRAX_SITE_LONGITUDE: '-75.53',
   ZEPHRAX_SITE_NAME: 'Riverside Works',
+  ZEPHRAX_BOARD_SENDER: 'zephrax@plant.example',
   XDG_CONFIG_HOME: path.join(work, 'config'),
 };
 const HOSTILE = '<img src=x onerror=alert(1)>';
@@ -144,12 +145,18 @@ try {
   assert.equal(await page.textContent('.north'), 'N ↑');
   // The plot, and the paper: the run's printed report as a PDF.
   await page.waitForFunction(() => document.querySelector('#plot').naturalWidth > 0);
-  const report = page.locator('#reports a').first();
-  const pdf = await page.request.get(new URL(await report.getAttribute('href'), board.url).href);
+  const fetched = async (selector) => page.request.get(new URL(await page.getAttribute(selector, 'href'), board.url).href);
+  const pdf = await fetched('#reports a[href^="/api/report.pdf"]');
   assert.equal(pdf.status(), 200);
   assert.equal(pdf.headers()['content-type'], 'application/pdf');
   assert.equal((await pdf.body()).subarray(0, 5).toString(), '%PDF-');
-  step('latest assessment, map, plot and paper shown');
+  // The CAP alert of the later assessment updates the first one's.
+  const cap = await (await fetched('#reports a[href^="/api/cap.xml"]')).text();
+  assert.match(cap, /<status>Actual<\/status>/);
+  assert.match(cap, /<msgType>Update<\/msgType>/);
+  assert.match(cap, new RegExp(`<identifier>ZEPHRAX-${first.run_id}-2</identifier>`));
+  assert.match(cap, new RegExp(`<references>zephrax@plant.example,ZEPHRAX-${first.run_id}-1,`));
+  step('latest assessment, map, plot, paper and CAP alert shown');
   await checkWhole(page, 'latest');
   if (process.env.BOARD_SCREENSHOT) fs.copyFileSync(path.join(work, 'board-latest-1920x1080.png'), process.env.BOARD_SCREENSHOT);
 
@@ -175,6 +182,9 @@ try {
   assert.equal(await page.innerText('#exercise'), 'EXERCISE EXERCISE EXERCISE');
   assert.equal(await page.$eval('#exercise-border', (b) => getComputedStyle(b).borderTopColor), 'rgb(192, 0, 192)');
   assert.deepEqual(await actions(page), Array(5).fill('Shelter'));
+  const drill = await (await fetched('#reports a[href^="/api/cap.xml"]')).text();
+  assert.match(drill, /<status>Exercise<\/status>/);
+  assert.match(drill, /<msgType>Alert<\/msgType>/);
 
   // The server stopped: NOT LIVE at the top within seconds, the marks still on.
   await stopBoard(board);

@@ -180,10 +180,20 @@ function renderTimeline(current) {
   }
 }
 
-function renderReports() {
+function renderReports(assessment) {
   const list = $('reports');
   list.replaceChildren();
   const board = state.board;
+  const cap = make('li', 'cap');
+  if (board.cap) {
+    const link = make('a', null, 'CAP alert of assessment ' + assessment.index + ' for the public-warning authority (XML)');
+    link.href = '/api/cap.xml?run=' + encodeURIComponent(board.run_id) + '&index=' + assessment.index;
+    link.download = '';
+    cap.append(link);
+  } else {
+    cap.textContent = 'No CAP alert: board.sender is not set.';
+  }
+  list.append(cap);
   if (!board.paper) {
     list.append(make('li', null, 'No paper: the printer setting names no directory of a stream file per run.'));
     return;
@@ -288,7 +298,7 @@ function render() {
   renderAge();
   renderChanges(assessment);
   renderTimeline(assessment);
-  renderReports();
+  renderReports(assessment);
   renderMap(assessment).catch(() => { state.mapped = null; });
 }
 
