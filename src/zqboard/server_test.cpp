@@ -237,7 +237,6 @@ TEST(ZqboardServer, ASlowOrGreedyClientCannotHoldIt) {
   const Home home;
   Zqboard board(home.directory, {"--listen", "127.0.0.1:0"});
   const int port = port_of(board.url());
-  const int slow = connect_to(port);
   std::vector<int> greedy;
   for (unsigned n = 0; n < connection_limit + 20; ++n) greedy.push_back(connect_to(port, "127.0.0.2"));
   int refused = 0;
@@ -245,6 +244,7 @@ TEST(ZqboardServer, ASlowOrGreedyClientCannotHoldIt) {
   EXPECT_GE(refused, static_cast<int>(connection_limit + 20 - connections_per_address));
   EXPECT_LE(threads_of(board.pid()), static_cast<int>(connections_per_address) + 10);
   const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  const int slow = connect_to(port);
   const auto began = std::chrono::steady_clock::now();
   bool cut = false;
   for (std::size_t n = 0; n < request.size() && !cut; ++n) {
