@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -107,7 +108,7 @@ ssize_t read_events(void* cls, uint64_t, char* buffer, size_t most) {
     }
   }
   const std::size_t length = std::min(most, stream.pending.size() - stream.sent);
-  std::memcpy(buffer, stream.pending.data() + stream.sent, length);
+  std::copy_n(stream.pending.data() + stream.sent, length, buffer);
   stream.sent += length;
   return static_cast<ssize_t>(length);
 }
