@@ -270,8 +270,13 @@ async function renderMap(assessment) {
     pointToLayer: (feature, at) => L.circleMarker(at, { radius: 7, color: '#000', weight: 2, fillColor: '#fff', fillOpacity: 1, className: 'release-point' }),
   });
   for (const result of assessment.line.results || []) {
-    L.circle(site, { radius: result.distance_miles * METRES_PER_MILE, color: '#444', weight: 1, dashArray: '3 5', fill: false, interactive: false, className: 'range-ring' })
+    const radius = result.distance_miles * METRES_PER_MILE;
+    L.circle(site, { radius, color: '#444', weight: 1, dashArray: '3 5', fill: false, interactive: false, className: 'range-ring' })
       .addTo(mapLayers);
+    // Named on the ring's east side (a degree of longitude there is shorter by the latitude's cosine).
+    const east = [site[0], site[1] + radius / (111320 * Math.cos(site[0] * Math.PI / 180))];
+    L.tooltip({ permanent: true, direction: 'right', className: 'ring-label', interactive: false })
+      .setLatLng(east).setContent(make('span', null, number(result.distance_miles) + ' mi')).addTo(mapLayers);
   }
   zones.addTo(mapLayers);
   map.fitBounds(zones.getBounds(), { padding: [20, 20] });
