@@ -238,7 +238,9 @@ void BoardServer::request_done(MHD_Connection* connection) {
 }
 
 // A connection that has not sent a whole request within the deadline is cut, however slowly it
-// keeps sending: the idle timeout alone would let one byte a second hold it.
+// keeps sending: the idle timeout alone would let one byte a second hold it. The library tells a
+// connection closed before it closes the socket, and that waits for this lock, so a descriptor
+// shut down here is still the connection's.
 void BoardServer::reap_slow_connections() {
   std::unique_lock lock(tracked_mutex_);
   while (!reaper_stopping_) {
