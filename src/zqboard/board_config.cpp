@@ -11,6 +11,7 @@
 #include "log/assessment_log.h"
 #include "platform/files/files.h"
 #include "platform/settings/settings.h"
+#include "text/shown_safely.h"
 
 namespace zq::zqboard {
 
@@ -25,8 +26,8 @@ std::string setting(std::string_view key) {
     const char* value = std::getenv(std::string(setting.variable).c_str());
     if (!value || !*value) return "";
     if (!setting.accepts(value))
-      throw ConfigError(std::string(key) + " must be " + std::string(setting.expected) + ", not \"" + value +
-                        "\"");
+      throw ConfigError(std::string(key) + " must be " + std::string(setting.expected) + ", not \"" +
+                        shown_safely(value) + "\"");
     return value;
   }
   throw std::logic_error("no setting " + std::string(key));
@@ -79,7 +80,7 @@ BoardConfig board_config(const CommandLine& command_line) {
   const std::optional<ListenAddress> listen = listen_address(listen_text);
   if (!listen)
     throw ConfigError("--listen must be ADDRESS:PORT, a numeric address and a port up to 65535, not \"" +
-                      listen_text + "\"");
+                      shown_safely(listen_text) + "\"");
   config.listen = *listen;
 
   const std::string certificate = setting("board.certificate"), key = setting("board.key");

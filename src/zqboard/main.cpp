@@ -13,6 +13,7 @@
 
 #include "platform/settings/settings.h"
 #include "text/help_and_version.h"
+#include "text/shown_safely.h"
 #include "zqboard/board.h"
 #include "zqboard/board_config.h"
 #include "zqboard/server.h"
@@ -64,7 +65,7 @@ std::optional<CommandLine> parse_options(int argc, char** argv) {
   for (int n = 1; n < argc; ++n) {
     const std::string_view arg = argv[n];
     if (arg != "--log" && arg != "--listen") {
-      std::cerr << usage_line << '\n';
+      complain("unknown option '" + shown_safely(arg) + "' (try 'zqboard --help')");
       return std::nullopt;
     }
     if (n + 1 >= argc || std::string_view(argv[n + 1]).empty()) {

@@ -289,7 +289,7 @@ TEST(ZqboardServer, RefusesAStartThatWouldBreakTheRule) {
       {{"--listen", "127.0.0.1"}, {}, "zqboard: --listen must be ADDRESS:PORT"},
       {{}, {{"ZEPHRAX_BOARD_KEY", key}}, "zqboard: board.certificate is needed with board.key"},
       {{"--listen", taken}, {}, "zqboard: " + taken + " is in use"},
-      {{"--listen", "127.0.0.1:0", "--port"}, {}, "Usage: zqboard"},
+      {{"--listen", "127.0.0.1:0", "--port"}, {}, "zqboard: unknown option '--port'"},
   };
   for (const Case& c : cases) {
     Zqboard board(home.directory, c.arguments, c.settings);
