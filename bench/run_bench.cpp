@@ -11,14 +11,14 @@
 //      write and one wait 60 times a second and against `dialog --pause`; its bytes against the
 //      least for the frames a 60 Hz display shows; the pauses' lengths against their nominal ones;
 //   4  the whole scripted run at time scale 0: terminal bytes against the least from the stream
-//      (read back with libvterm, cut where the program's writes ended), processor time, peak
-//      resident memory against one `dialog --msgbox`.
+//      (read back with libvterm, cut where the program's writes ended), of the whole run and of
+//      each screen, processor time, peak resident memory against one `dialog --msgbox`.
 //
 //   bench_run            every figure, one line each
 //   bench_run --animations  the figures of the animations alone
-//   bench_run --check    the byte ratios alone (nearly deterministic): the whole run's and those of
-//                        the animations but the demonstration; fails (exit 1) when one misses
-//                        its budget
+//   bench_run --check    the byte ratios alone (nearly deterministic): the whole run's, each of its
+//                        screens' and those of the animations but the demonstration; fails (exit 1)
+//                        when one misses its budget
 
 #include <poll.h>
 #include <sys/resource.h>
@@ -482,14 +482,39 @@ long dialog_peak_kib() {
   return peak;
 }
 
+// Whether every screen's bytes are within the budget; names the ones that are not.
+bool every_screen_within(const StreamBytes& bytes, double budget) {
+  std::size_t missed = 0, worst = 0;
+  double worst_ratio = 0;
+  for (std::size_t n = 0; n < bytes.each.size(); ++n) {
+    const ScreenBytes& screen = bytes.each[n];
+    const double ratio =
+        static_cast<double>(screen.sent) / static_cast<double>(std::max<std::size_t>(screen.least, 1));
+    if (ratio > worst_ratio) {
+      worst_ratio = ratio;
+      worst = n;
+    }
+    if (ratio <= budget) continue;
+    if (++missed <= 10)
+      std::printf("  screen %zu of the run: %zu bytes, least %zu\n", n + 1, screen.sent, screen.least);
+  }
+  report("4 scripted run: the screen furthest above its least, bytes / least", worst_ratio, budget,
+         bytes.each.empty() ? "no screen"
+                            : format("screen %.0f: %.0f bytes, least %.0f", static_cast<double>(worst + 1),
+                                     static_cast<double>(bytes.each[worst].sent),
+                                     static_cast<double>(bytes.each[worst].least)));
+  return missed == 0;
+}
+
 bool whole_run(bool check) {
   const RunFigures marked = whole_scripted_run(true);
   const double ratio = static_cast<double>(marked.bytes.sent) / static_cast<double>(marked.bytes.least);
-  constexpr double budget = 1.05;
+  constexpr double budget = 1.01;
   report("4 scripted run: terminal bytes / least from the stream", ratio, budget,
          format("%.0f bytes, least %.0f over %.0f screens", static_cast<double>(marked.bytes.sent),
                 static_cast<double>(marked.bytes.least), static_cast<double>(marked.bytes.screens)));
-  if (check) return ratio <= budget;
+  const bool screens_kept = every_screen_within(marked.bytes, budget);
+  if (check) return ratio <= budget && screens_kept;
   std::vector<double> cpu, memory, theirs;
   for (int round = 0; round < 3; ++round) {
     const RunFigures run = whole_scripted_run(false);
@@ -541,7 +566,7 @@ int main(int argc, char** argv) {
     const bool bytes_kept = whole_run(check);
     if (check) {
       const bool animations_kept = animations_bytes_kept();
-      if (!bytes_kept) std::printf("FAILED: the whole run's bytes miss their budget\n");
+      if (!bytes_kept) std::printf("FAILED: the whole run's bytes, or a screen's, miss their budget\n");
       if (!animations_kept) std::printf("FAILED: an animation's bytes miss their budget\n");
       return bytes_kept && animations_kept ? 0 : 1;
     }

@@ -103,18 +103,30 @@ Grid Replay::grid() const {
 StreamBytes least_of_every_write(const TerminalOffer& offer, std::string_view stream,
                                  const std::vector<Write>& writes, int rows, int columns) {
   Replay replay(rows, columns);
-  StreamBytes figures{stream.size(), 0, 0};
+  StreamBytes figures;
+  figures.sent = stream.size();
   Grid shown = replay.grid();
-  std::size_t offset = 0;
+  std::size_t offset = 0, sent = 0;
   for (const Write& write : writes) {
+    const bool was_alternate = replay.alternate_screen();
     replay.feed(stream.substr(offset, write.bytes));
     offset += write.bytes;
     // Entering and leaving the alternate screen is the terminal's set-up, not a screen.
-    if (!replay.alternate_screen()) continue;
+    if (!was_alternate || !replay.alternate_screen()) {
+      shown = replay.grid();
+      continue;
+    }
+    sent += write.bytes;
     Grid now = replay.grid();
-    if (now == shown) continue;
-    figures.least += least_bytes(offer, shown, now);
+    if (now == shown) {
+      if (figures.each.empty()) sent = 0;  // the terminal library's set-up, before any screen
+      continue;
+    }
+    const std::size_t least = least_bytes(offer, shown, now);
+    figures.least += least;
     ++figures.screens;
+    figures.each.push_back({sent, least});
+    sent = 0;
     shown = std::move(now);
   }
   return figures;

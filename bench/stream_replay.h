@@ -46,13 +46,23 @@ class Replay {
   friend struct ReplayCallbacks;
 };
 
+// One screen: the bytes of the writes that made it (those that changed nothing seen since the
+// screen before included) and the least for it.
+struct ScreenBytes {
+  std::size_t sent = 0;
+  std::size_t least = 0;
+  bool operator==(const ScreenBytes&) const = default;
+};
+
 struct StreamBytes {
   std::size_t sent = 0;   // bytes of the stream
   std::size_t least = 0;  // the least for the screens it showed
   std::size_t screens = 0;
+  std::vector<ScreenBytes> each;  // screen by screen, where counted
 };
 
-// Every screen shown on the alternate screen, write by write.
+// Every screen shown on the alternate screen, write by write. The writes that enter or leave it
+// are the terminal's set-up: in the stream's bytes, but no screen's.
 StreamBytes least_of_every_write(const TerminalOffer& offer, std::string_view stream,
                                  const std::vector<Write>& writes, int rows, int columns);
 

@@ -14,8 +14,9 @@ packages+=(python3)
 packages+=(libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils clang-14 libclang-rt-14-dev)
 # The style and static checks of CI (scripts/format-check.sh, scripts/tidy.sh).
 packages+=(clang-format-14 clang-tidy-14)
-# zqmap: GeographicLib for the geodesy; libxml2 for its tests, which read the KML back.
-packages+=(libgeographiclib-dev libxml2-dev)
+# zqmap: GeographicLib for the geodesy, libxml2 for the KML and the CAP alert; its tests read the
+# files back as a GIS user would, with GDAL's ogrinfo and with xmllint.
+packages+=(libgeographiclib-dev libxml2-dev gdal-bin libxml2-utils)
 # Printing through CUPS (libcups) and its test's private scheduler: cupsd, the administration
 # commands, and the PDF printer's filter and description of cups-filters (pulled in by cups).
 packages+=(libcups2-dev cups-daemon cups-client cups)

@@ -66,6 +66,9 @@ class Printer {
   // for the end of the run. Throws DeviceError as print_line does.
   void finish_page();
 
+ protected:
+  bool marks_exercise() const { return exercise_; }
+
  private:
   // The bytes that print the line's bytes on exercise pages; `lines` is the number of lines
   // ended on the page in the printer, updated.

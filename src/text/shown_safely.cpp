@@ -41,6 +41,15 @@ bool steers_the_terminal(char32_t code) {
 
 }  // namespace
 
+bool shows_as_is(std::string_view text) {
+  while (!text.empty()) {
+    const std::optional<Decoded> character = decoded(text);
+    if (!character || steers_the_terminal(character->code)) return false;
+    text.remove_prefix(character->length);
+  }
+  return true;
+}
+
 std::string shown_safely(std::string_view text, std::size_t most) {
   std::string out;
   std::size_t characters = 0;

@@ -19,4 +19,7 @@ inline constexpr std::size_t path_characters = 4096;
 // not part of valid UTF-8 shown as "?"; past `most` characters it is cut and ends in "...".
 std::string shown_safely(std::string_view text, std::size_t most = quoted_characters);
 
+// Whether shown_safely would show the whole text as it is (its length aside).
+bool shows_as_is(std::string_view text);
+
 }  // namespace zq

@@ -9,32 +9,34 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
-#include "launcher/state_file.h"
+#include "log/assessment_log.h"
 #include "log/log_reader.h"
 #include "platform/files/files.h"
 #include "platform/settings/settings.h"
+#include "text/command_options.h"
 #include "text/help_and_version.h"
 #include "text/shown_safely.h"
 
 namespace {
 
-constexpr std::string_view help =
-    "Usage: zqlog [--run ID] [--show LINE] [--json] [FILE]\n"
+constexpr std::string_view usage_line = "Usage: zqlog [--run ID] [--show LINE] [--json] [--log FILE | FILE]";
+
+constexpr std::string_view description =
     "Lists the assessments of ZEPHRAX's assessment log, one line each: the line\n"
     "number, the machine time, the run, the accident or the chemical and the five\n"
-    "protective actions (0.3, 1, 2, 5 and 10 miles).\n"
-    "\n"
-    "Options:\n"
-    "  --run ID      only the assessments of the run whose id begins with ID\n"
-    "  --show LINE   the assessment on that line of the log in full, as a table\n"
-    "  --json        the chosen lines as they are in the log, one JSON object each\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and exit\n"
-    "\n"
-    "FILE is the log to read; without it, assessments.jsonl in the state directory\n"
-    "(ZEPHRAX_STATE_DIR, or state_directory in zephrax.conf, else\n"
-    "$XDG_STATE_HOME/zephrax, else ~/.local/state/zephrax).\n"
+    "protective actions (0.3, 1, 2, 5 and 10 miles).\n";
+
+constexpr zq::CommandOption command_options[] = {
+    {.name = "run", .value = "ID", .help = "only the assessments of the run whose id begins with ID"},
+    {.name = "show", .value = "LINE", .help = "the assessment on that line of the log in full, as a table"},
+    {.name = "json", .value = "", .help = "the chosen lines as they are in the log, one JSON object each"},
+    {.name = "log", .value = "FILE", .help = "the log to read (- for standard input; also FILE alone); without\n"
+                                             "it, assessments.jsonl in the state directory"},
+};
+
+constexpr std::string_view notes =
     "A damaged line is named on standard error and skipped.\n"
     "\n"
     "Exit status: 0 when the log was read, 1 when it cannot be or the line asked\n"
@@ -48,63 +50,70 @@ struct Options {
 };
 
 int usage_error(std::string_view problem) {
-  std::cerr << "zqlog: " << problem << "\nTry 'zqlog --help'.\n";
+  std::cerr << zq::usage_error_text("zqlog", problem);
   return 2;
 }
 
 // A damaged line's reason ends with the parser's message, which quotes the bytes it read.
 constexpr std::size_t damage_characters = 200;
 
+// The options, or the exit status of a command line that asks for no listing: --help, --version,
+// or a wrong one.
+std::variant<Options, int> options_of(int argc, char** argv) {
+  zq::CommandArguments given;
+  try {
+    given = zq::parse_command_arguments(argc, argv, command_options);
+  } catch (const zq::UsageError& e) {
+    return usage_error(e.what());
+  }
+  if (given.help)
+    return zq::write_answer("zqlog", std::string(usage_line) + "\n" + std::string(description) + "\n" +
+                                         zq::options_help(command_options, 16) + "\n" +
+                                         zq::settings_help({"state_directory"}) + "\n" + std::string(notes));
+  if (given.version) return zq::write_answer("zqlog", zq::version_text("zqlog"));
+  Options options;
+  options.json = given.has("json");
+  options.run = given.value_of("run");
+  if (const std::optional<std::string> text = given.value_of("show")) {
+    int line = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), line);
+    if (error != std::errc{} || end != text->data() + text->size() || line < 1)
+      return usage_error("--show needs the number of a line, not '" + zq::shown_safely(*text) + "'");
+    options.show = line;
+  }
+  // The log is named once: by --log, or (as it always could be) alone.
+  options.file = given.value_of("log");
+  if (given.operands.size() > (options.file ? 0 : 1))
+    return usage_error("unexpected argument '" + zq::shown_safely(given.operands.back()) + "'");
+  if (!given.operands.empty()) options.file = given.operands[0];
+  return options;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    auto value = [&](std::string_view name) -> std::optional<std::string> {
-      if (argument.starts_with(std::string(name) + "=")) return std::string(argument.substr(name.size() + 1));
-      if (argument == name && i + 1 < argc) return std::string(argv[++i]);
-      return std::nullopt;
-    };
-    if (const std::optional<int> answered = zq::answer_help_or_version("zqlog", argument, help))
-      return *answered;
-    if (argument == "--json") {
-      options.json = true;
-    } else if (argument.starts_with("--run")) {
-      options.run = value("--run");
-      if (!options.run || options.run->empty()) return usage_error("--run needs a run id");
-    } else if (argument.starts_with("--show")) {
-      const std::optional<std::string> text = value("--show");
-      int line = 0;
-      if (!text ||
-          std::from_chars(text->data(), text->data() + text->size(), line).ptr !=
-              text->data() + text->size() ||
-          line < 1)
-        return usage_error("--show needs the number of a line");
-      options.show = line;
-    } else if (argument.starts_with("-")) {
-      return usage_error("unknown option '" + zq::shown_safely(argument) + "'");
-    } else if (options.file) {
-      return usage_error("unexpected argument '" + zq::shown_safely(argument) + "'");
-    } else {
-      options.file = argument;
-    }
-  }
+  std::variant<Options, int> chosen = options_of(argc, argv);
+  if (const int* status = std::get_if<int>(&chosen)) return *status;
+  const Options& options = std::get<Options>(chosen);
 
-  if (std::optional<std::string> problem = zq::apply_settings_files(zq::settings_files())) {
-    std::cerr << "zqlog: " << *problem << "\n";
+  zq::Settings settings;
+  try {
+    settings = zq::read_settings(zq::settings_files());
+  } catch (const zq::SettingsError& e) {
+    std::cerr << "zqlog: " << e.what() << "\n";
     return 2;
   }
-  std::filesystem::path file;
-  try {
-    file = options.file ? std::filesystem::path(*options.file)
-                        : zq::chosen_state_directory() / "assessments.jsonl";
-  } catch (const std::exception& e) {
-    std::cerr << "zqlog: " << e.what() << "\n";
+  if (!options.file && settings.state_directory.empty()) {
+    std::cerr << "zqlog: no home directory, so no assessment log: give --log FILE\n";
     return 1;
   }
-  const std::string name = zq::printable_path(file);
-  std::ifstream in(file);
+  const std::filesystem::path file = options.file ? std::filesystem::path(*options.file)
+                                                  : settings.state_directory / zq::assessment_log_name;
+  const bool standard_input = file == "-";
+  const std::string name = standard_input ? "standard input" : zq::printable_path(file);
+  std::ifstream from_file;
+  if (!standard_input) from_file.open(file);
+  std::istream& in = standard_input ? std::cin : from_file;
   if (!in) {
     std::cerr << "zqlog: cannot read " << name << ": " << std::strerror(errno) << "\n";
     return 1;

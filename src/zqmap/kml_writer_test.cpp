@@ -3,9 +3,6 @@
 #include "zqmap/kml_writer.h"
 
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/xpath.h>
-#include <libxml/xpathInternals.h>
 
 #include <iterator>
 #include <map>
@@ -15,45 +12,16 @@
 #include <vector>
 
 #include "testing/assessment_lines.h"
+#include "testing/xml_reader.h"
 #include "zqmap/writable_text.h"
 
 namespace zq::zqmap {
 namespace {
 
-class Kml {
+// The KML as libxml2 reads it, its elements under the prefix k.
+class Kml : public testing::XmlReader {
  public:
-  explicit Kml(const std::string& text)
-      : document_(
-            xmlReadMemory(text.data(), static_cast<int>(text.size()), "zones.kml", nullptr, XML_PARSE_NONET)),
-        context_(document_ ? xmlXPathNewContext(document_) : nullptr) {
-    if (context_) xmlXPathRegisterNs(context_, BAD_CAST "k", BAD_CAST "http://www.opengis.net/kml/2.2");
-  }
-  ~Kml() {
-    if (context_) xmlXPathFreeContext(context_);
-    if (document_) xmlFreeDoc(document_);
-  }
-  bool parsed() const { return context_ != nullptr; }
-  std::string text(const char* path) const {
-    const std::vector<std::string> found = texts(path);
-    return found.size() == 1 ? found[0] : "(" + std::to_string(found.size()) + " found)";
-  }
-
-  std::vector<std::string> texts(const char* path) const {
-    std::vector<std::string> found;
-    xmlXPathObjectPtr result = xmlXPathEvalExpression(BAD_CAST path, context_);
-    if (result && result->nodesetval)
-      for (int n = 0; n < result->nodesetval->nodeNr; ++n) {
-        xmlChar* content = xmlNodeGetContent(result->nodesetval->nodeTab[n]);
-        found.emplace_back(reinterpret_cast<const char*>(content));
-        xmlFree(content);
-      }
-    xmlXPathFreeObject(result);
-    return found;
-  }
-
- private:
-  xmlDocPtr document_;
-  xmlXPathContextPtr context_;
+  explicit Kml(const std::string& text) : XmlReader(text, "k", "http://www.opengis.net/kml/2.2") {}
 };
 
 TEST(KmlDocument, BandsStyledByTheirAction) {
@@ -120,7 +88,7 @@ TEST(KmlDocument, EveryPlacemarkCarriesTheAssessment) {
                                                         {"log_line", "3"}};
   for (const auto& [name, value] : fields) {
     const std::string path = "//k:Placemark/k:ExtendedData/k:Data[@name='" + std::string(name) + "']/k:value";
-    EXPECT_EQ(kml.texts(path.c_str()), std::vector<std::string>(placemarks, value)) << name;
+    EXPECT_EQ(kml.texts(path), std::vector<std::string>(placemarks, value)) << name;
   }
   EXPECT_EQ(kml.texts("//k:Placemark/k:TimeStamp/k:when"),
             std::vector<std::string>(placemarks, "2026-12-25T19:58:36+00:00"));
@@ -211,8 +179,8 @@ TEST(KmlDocument, ZonesAcrossTheAntimeridianCutAlongIt) {
     const std::string placemark =
         "//k:Placemark[k:ExtendedData/k:Data[@name='feature']/k:value='threat zone'][" +
         std::to_string(band + 1) + "]";
-    const std::vector<std::string> rings = kml.texts((placemark + "//k:Polygon//k:coordinates").c_str());
-    EXPECT_EQ(kml.texts((placemark + "/k:MultiGeometry").c_str()).size(), sides[band].size() > 1 ? 1u : 0u);
+    const std::vector<std::string> rings = kml.texts(placemark + "//k:Polygon//k:coordinates");
+    EXPECT_EQ(kml.texts(placemark + "/k:MultiGeometry").size(), sides[band].size() > 1 ? 1u : 0u);
     ASSERT_EQ(rings.size(), sides[band].size());
     for (std::size_t part = 0; part < rings.size(); ++part) {
       std::istringstream tuples(rings[part]);

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <variant>
 
-#include "launcher/state_file.h"
 #include "log/assessment_log.h"
 #include "platform/files/files.h"
 #include "platform/settings/settings.h"
+#include "text/command_options.h"
 #include "text/help_and_version.h"
 #include "text/shown_safely.h"
 #include "zqmap/assessment.h"
@@ -35,35 +35,33 @@ constexpr std::string_view usage_line =
     "Usage: zqmap [--log FILE] [--run ID] [--index N] [--geojson OUT] [--kml OUT] [--cap OUT] [--png OUT]\n"
     "             [--pdf OUT] [--plot OUT.png|OUT.pdf] | --help | --version";
 
-constexpr std::string_view help =
-    "\n"
+constexpr std::string_view description =
     "Maps an assessment of the assessment log (assessments.jsonl in the state directory):\n"
     "the affected sector's bands between the five distances, coloured by protective action,\n"
-    "around the plant's site. At least one output is needed; all are written, or none.\n"
-    "\n"
-    "Options:\n"
-    "  --geojson OUT   the threat zones as a GeoJSON FeatureCollection (RFC 7946)\n"
-    "  --kml OUT       the same as KML 2.2 for an earth browser, styled by action\n"
-    "  --cap OUT       a CAP 1.2 alert of the protective actions for the public-warning\n"
-    "                  authority (an Update of the run's assessment before it)\n"
-    "  --png OUT       the north-up map picture as PNG\n"
-    "  --pdf OUT       the same as a one-page PDF\n"
-    "  --plot OUT      concentration against distance, log-log, with IDLH, STEL and TLV-TWA;\n"
-    "                  PNG or PDF by the name's ending (.png, .pdf)\n"
-    "  --run ID        an assessment of this run (its id, or a beginning of it)\n"
-    "  --index N       the Nth assessment of the log (of the run with --run), from 1;\n"
-    "                  without it the last\n"
-    "  --log FILE      another assessment log\n"
-    "  --help          show this help and exit\n"
-    "  --version       show the version and exit\n"
-    "\n"
-    "Settings:\n"
-    "  ZEPHRAX_SITE_LATITUDE   the plant's latitude, WGS84 degrees, north positive (-90 to 90)\n"
-    "  ZEPHRAX_SITE_LONGITUDE  the plant's longitude, WGS84 degrees, east positive (-180 to 180)\n"
-    "  ZEPHRAX_SITE_NAME       the plant's name, on the pictures and in the files\n"
-    "  ZEPHRAX_BOARD_SENDER    the CAP alert's sender (an address or a domain name)\n"
-    "  ZEPHRAX_STATE_DIR       the directory of assessments.jsonl\n"
-    "\n"
+    "around the plant's site. At least one output is needed; all are written, or none.\n";
+
+constexpr CommandOption command_options[] = {
+    {.name = "geojson", .value = "OUT", .help = "the threat zones as a GeoJSON FeatureCollection (RFC 7946)"},
+    {.name = "kml", .value = "OUT", .help = "the same as KML 2.2 for an earth browser, styled by action"},
+    {.name = "cap",
+     .value = "OUT",
+     .help = "a CAP 1.2 alert of the protective actions for the public-warning\n"
+             "authority (an Update of the run's assessment before it)"},
+    {.name = "png", .value = "OUT", .help = "the north-up map picture as PNG"},
+    {.name = "pdf", .value = "OUT", .help = "the same as a one-page PDF"},
+    {.name = "plot",
+     .value = "OUT",
+     .help = "concentration against distance, log-log, with IDLH, STEL and TLV-TWA;\n"
+             "PNG or PDF by the name's ending (.png, .pdf)"},
+    {.name = "run", .value = "ID", .help = "an assessment of this run (its id, or a beginning of it)"},
+    {.name = "index",
+     .value = "N",
+     .help = "the Nth assessment of the log (of the run with --run), from 1;\n"
+             "without it the last"},
+    {.name = "log", .value = "FILE", .help = "another assessment log"},
+};
+
+constexpr std::string_view exit_statuses =
     "Exit status:\n"
     "  0  every output was written\n"
     "  1  an output could not be written\n"
@@ -88,39 +86,24 @@ std::optional<long> whole_number(std::string_view text) {
   return value;
 }
 
-std::optional<Options> parse_options(int argc, char** argv) {
+std::optional<Options> parse_options(const CommandArguments& given) {
+  if (!given.operands.empty()) {
+    std::cerr << usage_error_text("zqmap", "unexpected argument '" + shown_safely(given.operands[0]) + "'");
+    return std::nullopt;
+  }
   Options options;
-  for (int n = 1; n < argc; ++n) {
-    const std::string_view arg = argv[n];
-    OutputFiles& out = options.outputs;
-    std::optional<std::filesystem::path>* file = arg == "--geojson" ? &out.geojson
-                                                 : arg == "--kml"   ? &out.kml
-                                                 : arg == "--cap"   ? &out.cap
-                                                 : arg == "--png"   ? &out.png
-                                                 : arg == "--pdf"   ? &out.pdf
-                                                 : arg == "--plot"  ? &out.plot
-                                                 : arg == "--log"   ? &options.log
-                                                                    : nullptr;
-    const bool takes_value = file || arg == "--run" || arg == "--index";
-    if (!takes_value) {
-      std::cerr << usage_line << '\n';
-      return std::nullopt;
-    }
-    if (n + 1 >= argc || std::string_view(argv[n + 1]).empty()) {
-      complain(std::string(arg) + " needs a value");
-      return std::nullopt;
-    }
-    const std::string_view value = argv[++n];
-    if (file) {
-      *file = std::filesystem::path(value);
-    } else if (arg == "--run") {
-      options.selection.run = std::string(value);
-    } else if (!(options.selection.index = whole_number(value))) {
-      complain("--index needs a whole number, not \"" + std::string(value) + "\"");
+  OutputFiles& out = options.outputs;
+  for (auto [name, file] : {std::pair{"geojson", &out.geojson}, {"kml", &out.kml}, {"cap", &out.cap},
+                            {"png", &out.png}, {"pdf", &out.pdf}, {"plot", &out.plot}, {"log", &options.log}})
+    if (std::optional<std::string> value = given.value_of(name)) *file = std::filesystem::path(*value);
+  options.selection.run = given.value_of("run");
+  if (const std::optional<std::string> index = given.value_of("index")) {
+    options.selection.index = whole_number(*index);
+    if (!options.selection.index) {
+      complain("--index needs a whole number, not \"" + *index + "\"");
       return std::nullopt;
     }
   }
-  const OutputFiles& out = options.outputs;
   if (!out.geojson && !out.kml && !out.cap && !out.png && !out.pdf && !out.plot) {
     complain("nothing to write: give --geojson, --kml, --cap, --png, --pdf or --plot");
     return std::nullopt;
@@ -138,14 +121,12 @@ struct Chosen {
   std::string log, log_name;
 };
 
-std::optional<Chosen> chosen_assessment(const Options& options) {
-  std::filesystem::path log;
-  try {
-    log = options.log ? *options.log : chosen_state_directory() / assessment_log_name;
-  } catch (const std::exception& e) {
-    complain(e.what());
+std::optional<Chosen> chosen_assessment(const Options& options, const Settings& settings) {
+  if (!options.log && settings.state_directory.empty()) {
+    complain("no home directory, so no assessment log: give --log FILE");
     return std::nullopt;
   }
+  const std::filesystem::path log = options.log ? *options.log : settings.state_directory / assessment_log_name;
   auto content = read_regular_file(log, largest_log);
   if (const auto* problem = std::get_if<FileProblem>(&content)) {
     complain("cannot read the assessment log " + printable_path(log) + ": " + problem->reason);
@@ -161,10 +142,10 @@ std::optional<Chosen> chosen_assessment(const Options& options) {
   }
 }
 
-int write_outputs(const Options& options, const Site& site, const Chosen& chosen) {
+int write_outputs(const Options& options, const Settings& settings, const Site& site, const Chosen& chosen) {
   AlertSource alert;
   if (options.outputs.cap) {
-    alert.sender = environment_setting("board.sender").value_or("");
+    alert.sender = settings.board.sender;
     alert.previous = previous_of_run(chosen.log, chosen.assessment);
   }
   try {
@@ -182,27 +163,34 @@ int write_outputs(const Options& options, const Site& site, const Chosen& chosen
 }  // namespace
 
 int run(int argc, char** argv) {
-  const std::string help_text = std::string(usage_line) + '\n' + std::string(help);
-  for (int n = 1; n < argc; ++n)
-    if (const std::optional<int> answered = answer_help_or_version("zqmap", argv[n], help_text))
-      return *answered;
-  const std::optional<Options> options = parse_options(argc, argv);
-  if (!options) return refused;
-  // The site may stand in the settings files; the environment wins over them.
-  if (std::optional<std::string> problem = apply_settings_files(settings_files())) {
-    complain(*problem);
+  CommandArguments given;
+  try {
+    given = parse_command_arguments(argc, argv, command_options);
+  } catch (const UsageError& e) {
+    std::cerr << usage_error_text("zqmap", e.what());
     return refused;
   }
+  if (given.help)
+    return write_answer("zqmap", std::string(usage_line) + "\n\n" + std::string(description) + "\n" +
+                                     options_help(command_options, 18) + "\n" +
+                                     settings_help({"site.latitude", "site.longitude", "site.name", "board.sender",
+                                                    "state_directory"}) +
+                                     "\n" + std::string(exit_statuses));
+  if (given.version) return write_answer("zqmap", version_text("zqmap"));
+  const std::optional<Options> options = parse_options(given);
+  if (!options) return refused;
   Site site;
+  Settings settings;
   try {
-    site = read_site();
-  } catch (const SiteError& e) {
+    settings = read_settings(settings_files());
+    site = site_of(settings.site);
+  } catch (const std::runtime_error& e) {  // a bad setting, or no site
     complain(e.what());
     return refused;
   }
-  const std::optional<Chosen> chosen = chosen_assessment(*options);
+  const std::optional<Chosen> chosen = chosen_assessment(*options, settings);
   if (!chosen) return refused;
-  return write_outputs(*options, site, *chosen);
+  return write_outputs(*options, settings, site, *chosen);
 }
 
 }  // namespace zq::zqmap

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/settings/settings.h"
 #include "zqmap/cap_writer.h"
 #include "zqmap/geojson_writer.h"
 #include "zqmap/kml_writer.h"
@@ -44,7 +45,7 @@ PictureFormat format_of(const fs::path& file) {
 }
 
 std::string where_from(const UnwritableText& e, std::string_view log_name) {
-  if (e.origin.log_line == 0) return setting_described(e.origin.name) + " " + e.reason;
+  if (e.origin.log_line == 0) return described(setting_with_key(e.origin.name)) + " " + e.reason;
   return std::string(log_name) + " line " + std::to_string(e.origin.log_line) + ": " + e.origin.name + " " +
          e.reason;
 }

@@ -3,8 +3,7 @@
 # dependencies, lintian finds no error and no warning in it, its programs are hardened as
 # Debian's are (BIND_NOW, RELRO, fortified calls: readelf), its Installed-Size is
 # what its files take, unpacked into a scratch root (dpkg -x) it holds a whole tree
-# whose programs run from it, and installed on this machine its programs run from an
-# empty directory until it is removed again. Installing needs root (CI runs as root).
+# whose programs run from it. Installing it on the machine is package_install.sh's.
 # Usage: package.sh BUILD_DIR VERSION
 set -u
 build=$1 version=$2
@@ -12,11 +11,7 @@ source "$(dirname "$0")/lib.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log" >&2; fail "cpack failed"; exit 1; }
-packages=("$scratch"/out/zephrax_*.deb)
-[ -f "${packages[0]}" ] || { fail "no zephrax_*.deb built"; exit 1; }
-deb=${packages[0]}
+deb=$(build_package "$build" "$scratch") || exit 1
 
 [ "$(dpkg-deb -f "$deb" Package)" = zephrax ] || fail "package name is not zephrax"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "package version is not $version-1"
@@ -63,26 +58,4 @@ for program in "$scratch"/root/usr/bin/*; do
 done
 check_installed_run "$scratch/root/usr" "$version" "$scratch"
 
-# Installed on this machine, run from an empty directory, removed. One package test at a time on a
-# machine; a zephrax already installed is somebody's, and is left alone.
-if [ "$(id -u)" -ne 0 ]; then
-  fail "installing the package needs root"
-elif dpkg-query -W -f='${Status}' zephrax 2>/dev/null | grep -q "install ok installed"; then
-  fail "a zephrax package is installed on this machine already: not installing over it"
-else
-  exec 9>/tmp/zephrax-package-test.lock
-  flock 9
-  apt_options=(-y -qq -o DPkg::Lock::Timeout=300)
-  remove_package() { DEBIAN_FRONTEND=noninteractive apt-get purge "${apt_options[@]}" zephrax >/dev/null 2>&1; }
-  trap 'remove_package; rm -rf "$scratch"' EXIT
-  if DEBIAN_FRONTEND=noninteractive apt-get install "${apt_options[@]}" "$deb" >"$scratch/apt.log" 2>&1; then
-    check_installed_tree /usr
-    check_installed_run /usr "$version" "$scratch/installed"
-    remove_package || fail "apt-get purge zephrax failed"
-    [ ! -e /usr/bin/zephrax ] && [ ! -e /usr/share/man/man1/zephrax.1.gz ] ||
-      fail "files of the package are left after its removal"
-  else
-    fail "apt-get install of the package failed: $(cat "$scratch/apt.log")"
-  fi
-fi
 [ "$failures" -eq 0 ]

@@ -146,8 +146,8 @@ Painter::Painter(TerminalCodes codes, terminal_tables::Palette palette)
     normal_in_main_set_.erase(normal_in_main_set_.size() - main_set.size());
 }
 
-std::string Painter::start_afresh(int lines, int columns) {
-  std::string bytes = codes_.normal + codes_.clear;
+void Painter::start_afresh(int lines, int columns) {
+  out_ = codes_.normal;
   Shown shown;
   shown.lines = lines;
   shown.columns = columns;
@@ -157,7 +157,6 @@ std::string Painter::start_afresh(int lines, int columns) {
   shown_ = std::move(shown);
   pen_ = Pen{};
   at_.reset();
-  return bytes;
 }
 
 std::string Painter::paint(const Screen& screen, int lines, int columns) {
@@ -165,7 +164,8 @@ std::string Painter::paint(const Screen& screen, int lines, int columns) {
   const bool fresh =
       !shown_ || !shown_->showing_screen || shown_->lines != lines || shown_->columns != columns;
   if (fresh) {
-    out_ = start_afresh(lines, columns);
+    start_afresh(lines, columns);
+    clear_for(screen);
     paint_changes(screen, true);
     return std::move(out_);
   }
@@ -173,9 +173,9 @@ std::string Painter::paint(const Screen& screen, int lines, int columns) {
   int rows_changed = 0;
   for (int row = 0; row < screen_rows; ++row)
     rows_changed += !same_cells(shown_->painted[row], screen.cells[row]);
+  // Only where the screen fills the terminal: a clear would take the border around it too.
   const bool may_clear = !codes_.clear.empty() && rows_changed >= screen_rows / 3 &&
-                         shown_->lines == screen_rows && shown_->columns == screen_columns &&
-                         shown_->border == screen.border;
+                         shown_->lines == screen_rows && shown_->columns == screen_columns;
   if (!may_clear) {
     paint_changes(screen, false);
     return std::move(out_);
@@ -211,12 +211,15 @@ void Painter::paint_changes(const Screen& screen, bool all) {
   s.showing_screen = true;
 }
 
-// The screen cleared, in the background of its first cell where the terminal clears in the
-// pen's background; the cursor then is at the top left.
-void Painter::clear_for(const Screen& screen) {
+// The screen cleared for the screen to be painted, in the background of its first cell.
+void Painter::clear_for(const Screen& screen) { clear_in(shown_cell(screen.cells[0][0]).rendition); }
+
+// The screen cleared, in the look's background where the terminal clears in the pen's background;
+// the cursor then is at the top left.
+void Painter::clear_in(const Rendition& look) {
   Rendition cleared;
   if (codes_.clear_uses_background) {
-    pen_for(ShownCell{' ', shown_cell(screen.cells[0][0]).rendition});
+    pen_for(ShownCell{' ', look});
     cleared = pen_->rendition;
   }
   out_ += codes_.clear;
@@ -227,7 +230,8 @@ void Painter::clear_for(const Screen& screen) {
 std::string Painter::paint_message(std::string_view message, int lines, int columns) {
   out_.clear();
   if (shown_ && !shown_->showing_screen && shown_->lines == lines && shown_->columns == columns) return {};
-  out_ = start_afresh(lines, columns);
+  start_afresh(lines, columns);
+  clear_in(Rendition{});
   // Word-wrapped to the width there is.
   const auto width = static_cast<std::size_t>(std::max(columns, 1));
   for (int row = 0; row < lines && !message.empty(); ++row) {

@@ -76,9 +76,10 @@ class Painter {
 
   struct Shown;
   struct State;
-  std::string start_afresh(int lines, int columns);
+  void start_afresh(int lines, int columns);
   void paint_changes(const Screen& screen, bool all);
   void clear_for(const Screen& screen);
+  void clear_in(const terminal_tables::Rendition& look);
   void pen_for(const ShownCell& cell);
   void paint_surround(const Screen& screen);
   void paint_row(const Screen& screen, int row, bool all);

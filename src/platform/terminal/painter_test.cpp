@@ -16,8 +16,8 @@ struct Fixture {
 TEST(Painter, SendsOnlyWhatChangedAndNothingForTheSameScreen) {
   Fixture f;
   f.screen.at(1, 1) = Cell{'A', 3, 0, false};
-  const std::string first = f.paint();
-  EXPECT_TRUE(first.starts_with("\x1b(B\x1b[m\x1b[H\x1b[2J\x1b[H\x1b[36;40mA")) << first;
+  // Cleared in the screen's background: the blanks the clear leaves as they should look are not sent.
+  EXPECT_EQ(f.paint(), "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[2J\x1b[36mA\x1b[?25l");
   EXPECT_EQ(f.paint(), "");
   // One cell: the shortest move and the character; the blanks before needed no foreground.
   f.screen.at(12, 40) = Cell{'x', 7, 0, false};
@@ -97,6 +97,17 @@ TEST(Painter, AScreenLeftAlmostBlankIsClearedFirst) {
   EXPECT_EQ(f.paint(), "\b\x1b[33m#");
 }
 
+// A screen of another background (and border) everywhere is cleared in it: its blanks are not sent.
+TEST(Painter, ANewBackgroundEverywhereIsClearedInIt) {
+  Fixture f;
+  for (auto& row : f.screen.cells) row.fill(Cell{'-', 7, 0, false});
+  f.paint();
+  for (auto& row : f.screen.cells) row.fill(Cell{' ', 6, 1, false});
+  f.screen.border = 1;
+  f.screen.at(2, 3) = Cell{'*', 6, 1, false};
+  EXPECT_EQ(f.paint(), "\x1b[44m\x1b[H\x1b[2J\n\x1b[3G\x1b[33m*");
+}
+
 TEST(Painter, TheCursorIsShownAndPlacedOnlyWhileALineIsTyped) {
   Fixture f;
   EXPECT_NE(f.paint().find("\x1b[?25l"), std::string::npos);
@@ -118,7 +129,7 @@ TEST(Painter, ALargerTerminalShowsTheScreenCentredInTheBorderColour) {
   f.screen.border = 2;
   f.screen.at(1, 1) = Cell{'Z', 7, 0, false};
   const std::string bigger = f.paint(27, 82);
-  EXPECT_NE(bigger.find("\x1b[H\x1b[42m"), std::string::npos) << bigger;
+  EXPECT_NE(bigger.find("\x1b[2J\x1b[42m" + std::string(82, ' ')), std::string::npos) << bigger;
   EXPECT_NE(bigger.find("\x1b[2;2H\x1b[37;40mZ"), std::string::npos) << bigger;
   EXPECT_EQ(f.paint(27, 82), "");
   f.screen.border = 1;  // the surround changes alone
@@ -133,7 +144,7 @@ TEST(Painter, AMessageInPlaceOfTheScreenThenTheScreenAgain) {
   Fixture f;
   f.paint();
   const std::string message = f.painter.paint_message("ZEPHRAX needs a bigger terminal", 10, 12);
-  EXPECT_NE(message.find("\x1b[HZEPHRAX\x1b[2;1Hneeds a\x1b[3;1Hbigger\x1b[4;1Hterminal"), std::string::npos)
+  EXPECT_NE(message.find("\x1b[2JZEPHRAX\x1b[2;1Hneeds a\x1b[3;1Hbigger\x1b[4;1Hterminal"), std::string::npos)
       << message;
   EXPECT_EQ(f.painter.paint_message("ZEPHRAX needs a bigger terminal", 10, 12), "");
   EXPECT_NE(f.paint().find("\x1b[2J"), std::string::npos);

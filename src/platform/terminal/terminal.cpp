@@ -295,7 +295,10 @@ TerminalBackend::TerminalBackend(TerminalRecording* recording) : recording_(reco
   utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   painter_.emplace(codes_of_this_terminal(utf8_locale), palette_of_this_terminal());
   if (recording_) recording_->start(COLS, LINES, termname());
-  // The library's one drawing: the terminal set up for full-screen use and cleared.
+  // The library's one drawing: the terminal set up for full-screen use. The painter's first screen
+  // clears it, in that screen's colours: the library's clear before it would be sent for nothing.
+  clearok(stdscr, FALSE);
+  clearok(newscr, FALSE);
   wnoutrefresh(stdscr);
   wnoutrefresh(input_);
   doupdate();
@@ -309,13 +312,14 @@ void TerminalBackend::restore() {
   signals::disarm_terminal_restore();
   signals::watch_terminal_input({});
   if (current_terminal == this) current_terminal = nullptr;
-  send_out(capability("sgr0") + capability("cnorm") + title_restore_);
   mvcur(-1, -1, LINES - 1, 0);  // the library knows nothing of where the painter left the cursor
   endwin();
   std::fflush(stdout);
+  // Once the library has left the alternate screen: the pen and the cursor as the shell had them.
   // A terminal without an alternate screen would keep the run's last screen under what is
   // written after the run: it is cleared instead, as leaving the alternate screen would hide it.
-  if (description_string("rmcup").empty()) send_out(capability("clear"));
+  send_out(capability("sgr0") + capability("cnorm") + title_restore_ +
+           (description_string("rmcup").empty() ? capability("clear") : ""));
 }
 
 void TerminalBackend::set_window_title(std::string_view title) {
