@@ -4,13 +4,9 @@
 #include <netinet/in.h>
 
 #include <charconv>
-#include <cstdlib>
-#include <stdexcept>
 
-#include "launcher/state_file.h"
 #include "log/assessment_log.h"
 #include "platform/files/files.h"
-#include "platform/settings/settings.h"
 #include "text/shown_safely.h"
 
 namespace zq::zqboard {
@@ -19,21 +15,7 @@ namespace {
 
 constexpr std::size_t largest_pem = 1 << 20;
 
-// The setting's value (empty when unset), refused as the settings files refuse it.
-std::string setting(std::string_view key) {
-  for (const Setting& setting : all_settings()) {
-    if (setting.key != key) continue;
-    const char* value = std::getenv(std::string(setting.variable).c_str());
-    if (!value || !*value) return "";
-    if (!setting.accepts(value))
-      throw ConfigError(std::string(key) + " must be " + std::string(setting.expected) + ", not \"" +
-                        shown_safely(value) + "\"");
-    return value;
-  }
-  throw std::logic_error("no setting " + std::string(key));
-}
-
-std::string pem_file(const std::string& file, std::string_view name) {
+std::string pem_file(const std::filesystem::path& file, std::string_view name) {
   const auto content = read_regular_file(file, largest_pem);
   if (const auto* problem = std::get_if<FileProblem>(&content))
     throw ConfigError(std::string(name) + ": cannot read " + printable_path(file) + ": " + problem->reason);
@@ -72,55 +54,47 @@ std::optional<ListenAddress> listen_address(std::string_view text) {
   return listen;
 }
 
-BoardConfig board_config(const CommandLine& command_line) {
+BoardConfig board_config(const CommandLine& command_line, const Settings& settings) {
   BoardConfig config;
-  std::string listen_text = setting("board.listen");
-  if (command_line.listen) listen_text = *command_line.listen;
-  if (listen_text.empty()) listen_text = default_listen;
+  const BoardSettings& board = settings.board;
+  const std::string listen_text = command_line.listen ? *command_line.listen : board.listen;
   const std::optional<ListenAddress> listen = listen_address(listen_text);
   if (!listen)
     throw ConfigError("--listen must be ADDRESS:PORT, a numeric address and a port up to 65535, not \"" +
                       shown_safely(listen_text) + "\"");
   config.listen = *listen;
-
-  const std::string certificate = setting("board.certificate"), key = setting("board.key");
-  config.token = setting("board.token");
+  config.token = board.token;
   if (!config.listen.loopback) {
-    if (certificate.empty())
+    if (board.certificate.empty())
       throw ConfigError("board.certificate is needed to serve " + listen_text +
-                        ": any address but loopback "
-                        "is served over TLS only");
-    if (key.empty())
+                        ": any address but loopback is served over TLS only");
+    if (board.key.empty())
       throw ConfigError("board.key is needed to serve " + listen_text +
-                        ": any address but loopback is served "
-                        "over TLS only");
+                        ": any address but loopback is served over TLS only");
     if (config.token.empty())
       throw ConfigError("board.token is needed to serve " + listen_text +
-                        ": any address but loopback is "
-                        "served to viewers with the token only");
+                        ": any address but loopback is served to viewers with the token only");
   }
-  if (certificate.empty() != key.empty())
-    throw ConfigError(certificate.empty() ? "board.certificate is needed with board.key"
-                                          : "board.key is needed with board.certificate");
-  if (!certificate.empty()) {
-    config.certificate_pem = pem_file(certificate, "board.certificate");
-    config.key_pem = pem_file(key, "board.key");
+  if (board.certificate.empty() != board.key.empty())
+    throw ConfigError(board.certificate.empty() ? "board.certificate is needed with board.key"
+                                                : "board.key is needed with board.certificate");
+  if (!board.certificate.empty()) {
+    config.certificate_pem = pem_file(board.certificate, "board.certificate");
+    config.key_pem = pem_file(board.key, "board.key");
   }
+  config.tiles = board.tiles;
+  config.sender = board.sender;
 
-  config.tiles = setting("board.tiles");
-  config.sender = setting("board.sender");
-
-  try {
-    config.log = command_line.log ? *command_line.log : chosen_state_directory() / assessment_log_name;
-  } catch (const std::exception& e) {
-    throw ConfigError(e.what());
-  }
-  if (const std::string printer = setting("printer"); !printer.empty()) {
+  if (!command_line.log && settings.state_directory.empty())
+    throw ConfigError("no home directory, so no assessment log: give --log FILE");
+  config.log = command_line.log ? *command_line.log : settings.state_directory / assessment_log_name;
+  if (!settings.printer.cups_queue) {
     std::error_code error;
-    if (std::filesystem::is_directory(printer, error)) config.printer_directory = printer;
+    if (std::filesystem::is_directory(settings.printer.file, error))
+      config.printer_directory = settings.printer.file;
   }
   try {
-    config.site = zqmap::read_site();
+    config.site = zqmap::site_of(settings.site);
   } catch (const zqmap::SiteError& e) {
     config.site_problem = e.what();
   }

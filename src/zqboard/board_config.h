@@ -10,11 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/settings/settings.h"
 #include "zqmap/site.h"
 
 namespace zq::zqboard {
-
-inline constexpr std::string_view default_listen = "127.0.0.1:8470";
 
 struct ListenAddress {
   sockaddr_storage address{};
@@ -50,7 +49,7 @@ struct CommandLine {
   std::optional<std::string> listen;
 };
 
-// From the command line and the environment (the settings files already applied to it).
-BoardConfig board_config(const CommandLine& command_line);
+// From the command line and the settings (read and checked already).
+BoardConfig board_config(const CommandLine& command_line, const Settings& settings);
 
 }  // namespace zq::zqboard

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/settings/settings.h"
+#include "text/command_options.h"
 #include "text/help_and_version.h"
 #include "text/shown_safely.h"
 #include "zqboard/board.h"
@@ -27,57 +28,28 @@ constexpr int refused = 2;  // a wrong command line or setting, an address in us
 constexpr std::string_view usage_line =
     "Usage: zqboard [--log FILE] [--listen ADDRESS:PORT] | --help | --version";
 
-constexpr std::string_view help =
-    "\n"
+constexpr std::string_view description =
     "Serves the situation board: a web page of the last run of the assessment log\n"
     "(assessments.jsonl in the state directory), its latest assessment, map, plot,\n"
-    "timeline and printed reports, kept live as the log grows, until SIGINT or SIGTERM.\n"
-    "The first line of standard output is the address it serves.\n"
-    "\n"
-    "Options:\n"
-    "  --log FILE              another assessment log\n"
-    "  --listen ADDRESS:PORT   where to serve (port 0: a free one); default 127.0.0.1:8470\n"
-    "  --help                  show this help and exit\n"
-    "  --version               show the version and exit\n"
-    "\n"
-    "Settings:\n"
-    "  ZEPHRAX_BOARD_LISTEN       the address to serve, as --listen\n"
-    "  ZEPHRAX_BOARD_CERTIFICATE  the TLS certificate (PEM); any address but loopback needs it\n"
-    "  ZEPHRAX_BOARD_KEY          its private key (PEM)\n"
-    "  ZEPHRAX_BOARD_TOKEN        the token every viewer must give (needed off loopback)\n"
-    "  ZEPHRAX_BOARD_TILES        the plant's own map tiles, a URL with {z}, {x} and {y}\n"
-    "  ZEPHRAX_BOARD_SENDER       the sender of the CAP alerts (none without it)\n"
-    "  ZEPHRAX_SITE_LATITUDE      the plant's latitude, for the map, the plot and the alerts\n"
-    "  ZEPHRAX_SITE_LONGITUDE     the plant's longitude\n"
-    "  ZEPHRAX_SITE_NAME          the plant's name\n"
-    "  ZEPHRAX_PRINTER            a directory of a stream file per run: the reports shown\n"
-    "  ZEPHRAX_STATE_DIR          the directory of assessments.jsonl\n"
-    "\n"
+    "timeline, printed reports and CAP alert, kept live as the log grows, until SIGINT\n"
+    "or SIGTERM. The first line of standard output is the address it serves.\n";
+
+constexpr CommandOption command_options[] = {
+    {.name = "log", .value = "FILE", .help = "another assessment log"},
+    {.name = "listen",
+     .value = "ADDRESS:PORT",
+     .help = "where to serve (port 0: a free one), as board.listen;\n"
+             "any address but loopback needs TLS and the token"},
+};
+
+constexpr std::string_view exit_statuses =
     "Exit status:\n"
     "  0  stopped by SIGINT or SIGTERM\n"
     "  1  the address could not be written out\n"
     "  2  a wrong command line or setting, an address in use, or the page not installed\n";
 
-void complain(std::string_view message) { std::cerr << "zqboard: " << message << '\n'; }
-
-std::optional<CommandLine> parse_options(int argc, char** argv) {
-  CommandLine command_line;
-  for (int n = 1; n < argc; ++n) {
-    const std::string_view arg = argv[n];
-    if (arg != "--log" && arg != "--listen") {
-      complain("unknown option '" + shown_safely(arg) + "' (try 'zqboard --help')");
-      return std::nullopt;
-    }
-    if (n + 1 >= argc || std::string_view(argv[n + 1]).empty()) {
-      complain(std::string(arg) + " needs a value");
-      return std::nullopt;
-    }
-    if (arg == "--log")
-      command_line.log = argv[++n];
-    else
-      command_line.listen = argv[++n];
-  }
-  return command_line;
+void complain(std::string_view message) {
+  std::cerr << "zqboard: " << shown_safely(message, path_characters) << '\n';
 }
 
 // The board's own directory for the pictures it draws, removed at the end.
@@ -124,22 +96,33 @@ int serve(const BoardConfig& config, PageFiles files, const sigset_t& stops) {
 }  // namespace
 
 int run(int argc, char** argv) {
-  const std::string help_text = std::string(usage_line) + '\n' + std::string(help);
-  for (int n = 1; n < argc; ++n)
-    if (const std::optional<int> answered = answer_help_or_version("zqboard", argv[n], help_text))
-      return *answered;
-  const std::optional<CommandLine> command_line = parse_options(argc, argv);
-  if (!command_line) return refused;
-  if (std::optional<std::string> problem = apply_settings_files(settings_files())) {
-    complain(*problem);
+  CommandArguments given;
+  try {
+    given = parse_command_arguments(argc, argv, command_options);
+  } catch (const UsageError& e) {
+    std::cerr << usage_error_text("zqboard", e.what());
+    return refused;
+  }
+  if (given.help)
+    return write_answer("zqboard",
+                        std::string(usage_line) + "\n\n" + std::string(description) + "\n" +
+                            options_help(command_options, 24) + "\n" +
+                            settings_help({"board.listen", "board.certificate", "board.key", "board.token",
+                                           "board.tiles", "board.sender", "site.latitude", "site.longitude",
+                                           "site.name", "printer", "state_directory"}) +
+                            "\n" + std::string(exit_statuses));
+  if (given.version) return write_answer("zqboard", version_text("zqboard"));
+  if (!given.operands.empty()) {
+    std::cerr << usage_error_text("zqboard", "unexpected argument '" + shown_safely(given.operands[0]) + "'");
     return refused;
   }
   BoardConfig config;
   PageFiles files;
   try {
-    config = board_config(*command_line);
+    const Settings settings = read_settings(settings_files());
+    config = board_config({given.value_of("log"), given.value_of("listen")}, settings);
     files = installed_page_files();
-  } catch (const ConfigError& e) {
+  } catch (const std::runtime_error& e) {  // a bad setting or command line, the page not installed
     complain(e.what());
     return refused;
   }

@@ -1,8 +1,8 @@
 #include "zqboard/reports.h"
 
+#include "platform/printer/cups/job_title.h"
 #include "zqprint/pdf_writer.h"
 #include "zqprint/stream_reader.h"
-#include "zqprint/text_writer.h"
 
 namespace zq::zqboard {
 
@@ -35,16 +35,29 @@ std::vector<std::string_view> printed_units(std::string_view stream) {
   return units;
 }
 
-std::vector<Report> reports_of(std::string_view stream) {
+namespace {
+
+// "2026-12-25 19:56" of "20261225-195608-ID.prn", as the run's CUPS jobs give its time.
+std::string run_start_of(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  if (name.size() < 15 || name[8] != '-') return "";
+  return name.substr(0, 4) + "-" + name.substr(4, 2) + "-" + name.substr(6, 2) + " " + name.substr(9, 2) +
+         ":" + name.substr(11, 2);
+}
+
+}  // namespace
+
+std::vector<Report> reports_of(std::string_view stream, const std::filesystem::path& file, bool exercise) {
+  const std::string run_start = run_start_of(file);
   std::vector<Report> reports;
   for (const std::string_view unit : printed_units(stream))
-    reports.push_back({zqprint::heading(zqprint::read_stream(unit)), unit});
+    reports.push_back({cups_job_title(unit, run_start, exercise), unit});
   return reports;
 }
 
 std::string report_pdf(const Report& report) {
   const zqprint::Paper paper = zqprint::read_stream(report.bytes);
-  return zqprint::pdf_document(paper.printed_pages(), zqprint::SheetSize::letter, report.heading);
+  return zqprint::pdf_document(paper.printed_pages(), zqprint::SheetSize::letter, report.title);
 }
 
 }  // namespace zq::zqboard

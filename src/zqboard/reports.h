@@ -21,10 +21,11 @@ std::optional<std::filesystem::path> run_stream_file(const std::filesystem::path
 std::vector<std::string_view> printed_units(std::string_view stream);
 
 struct Report {
-  std::string heading;  // the unit's heading as the print job's title would have it
+  std::string title;  // as its CUPS print job would be titled: its heading and the run's start
   std::string_view bytes;
 };
-std::vector<Report> reports_of(std::string_view stream);
+// The stream of `file`, whose name says when the run started; `exercise` marks the titles.
+std::vector<Report> reports_of(std::string_view stream, const std::filesystem::path& file, bool exercise);
 
 // The report as a Letter PDF; throws std::runtime_error when it cannot be rendered.
 std::string report_pdf(const Report& report);

@@ -16,11 +16,11 @@ TEST(BoardReports, AStreamIsCutAtItsFormFeeds) {
             (std::vector<std::string_view>{"A\r\n\f\r\n", "B\r\n\f", "C\r\n"}));
   EXPECT_EQ(printed_units("A\f\r\n\r\n  "), std::vector<std::string_view>{"A\f\r\n\r\n"});
   EXPECT_TRUE(printed_units("").empty());
-  const std::vector<Report> reports = reports_of(
-      "\x0e"
-      "HEADING\r\nline\r\n\f");
+  const std::string unit = "\x0eHEADING\r\nline\r\n\f";
+  const std::vector<Report> reports =
+      reports_of(unit, "20261225-195608-" + std::string(32, 'a') + ".prn", true);
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].heading, "HEADING");
+  EXPECT_EQ(reports[0].title, "EXERCISE - HEADING - run of 2026-12-25 19:56");
   EXPECT_TRUE(report_pdf(reports[0]).starts_with("%PDF-"));
 }
 

@@ -157,6 +157,10 @@ int bound_port(int fd) {
                                        : ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
 }
 
+bool exercise_run(const RunLines& run) {
+  return !run.assessments.empty() && run.assessments.back().value.value("exercise", false);
+}
+
 }  // namespace
 
 PageFiles installed_page_files() {
@@ -345,8 +349,8 @@ std::string BoardServer::board_json() const {
       const auto stream = read_regular_file(*file, largest_stream);
       if (const auto* bytes = std::get_if<std::string>(&stream)) {
         int index = 0;
-        for (const Report& report : reports_of(*bytes))
-          reports.push_back({{"index", ++index}, {"heading", report.heading}});
+        for (const Report& report : reports_of(*bytes, *file, exercise_run(snapshot.run)))
+          reports.push_back({{"index", ++index}, {"title", report.title}});
       }
     }
   board["reports"] = std::move(reports);
@@ -385,7 +389,8 @@ MHD_Result BoardServer::route(MHD_Connection* connection, std::string_view url) 
       const auto stream =
           file ? read_regular_file(*file, largest_stream) : std::variant<std::string, FileProblem>();
       const auto* bytes = std::get_if<std::string>(&stream);
-      const std::vector<Report> reports = bytes ? reports_of(*bytes) : std::vector<Report>();
+      const std::vector<Report> reports =
+          bytes ? reports_of(*bytes, *file, exercise_run(snapshot.run)) : std::vector<Report>();
       if (*index > static_cast<int>(reports.size())) return plain(MHD_HTTP_NOT_FOUND, "no such report\n");
       return send(MHD_HTTP_OK, report_pdf(reports[static_cast<std::size_t>(*index - 1)]), "application/pdf");
     }

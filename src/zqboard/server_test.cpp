@@ -284,12 +284,14 @@ TEST(ZqboardServer, RefusesAStartThatWouldBreakTheRule) {
        "zqboard: board.token is needed to serve 10.0.0.1:8470"},
       {{},
        {{"ZEPHRAX_BOARD_TOKEN", "0123456789abcdef"}},
-       "zqboard: board.token must be 32 or more hex digits"},
-      {{}, {{"ZEPHRAX_BOARD_LISTEN", "localhost:80"}}, "zqboard: board.listen must be ADDRESS:PORT"},
+       "zqboard: ZEPHRAX_BOARD_TOKEN must be 32 or more hex digits"},
+      {{}, {{"ZEPHRAX_BOARD_LISTEN", "localhost:80"}}, "zqboard: ZEPHRAX_BOARD_LISTEN must be ADDRESS:PORT"},
       {{"--listen", "127.0.0.1"}, {}, "zqboard: --listen must be ADDRESS:PORT"},
       {{}, {{"ZEPHRAX_BOARD_KEY", key}}, "zqboard: board.certificate is needed with board.key"},
       {{"--listen", taken}, {}, "zqboard: " + taken + " is in use"},
-      {{"--listen", "127.0.0.1:0", "--port"}, {}, "zqboard: unknown option '--port'"},
+      {{"--listen", "127.0.0.1:0", "--port"},
+       {},
+       "zqboard: unknown option '--port'\nTry 'zqboard --help'.\n"},
   };
   for (const Case& c : cases) {
     Zqboard board(home.directory, c.arguments, c.settings);
@@ -297,18 +299,20 @@ TEST(ZqboardServer, RefusesAStartThatWouldBreakTheRule) {
     const Ended ended = board.wait();
     EXPECT_EQ(ended.status, 2) << c.error;
     EXPECT_TRUE(ended.error.starts_with(c.error)) << ended.error;
-    EXPECT_EQ(std::count(ended.error.begin(), ended.error.end(), '\n'), 1) << ended.error;
+    if (!c.error.ends_with('\n')) {  // refused in one line
+      EXPECT_EQ(std::count(ended.error.begin(), ended.error.end(), '\n'), 1) << ended.error;
+    }
   }
   // Every setting of the rule given, an address off loopback is taken (not served here: the test
   // listens on loopback only).
-  ::setenv("ZEPHRAX_BOARD_CERTIFICATE", certificate.c_str(), 1);
-  ::setenv("ZEPHRAX_BOARD_KEY", key.c_str(), 1);
-  ::setenv("ZEPHRAX_BOARD_TOKEN", token.c_str(), 1);
-  const BoardConfig config = board_config({home.directory / "state" / "assessments.jsonl", "0.0.0.0:8470"});
+  Settings settings;
+  settings.board.certificate = certificate;
+  settings.board.key = key;
+  settings.board.token = token;
+  const BoardConfig config =
+      board_config({home.directory / "state" / "assessments.jsonl", "0.0.0.0:8470"}, settings);
   EXPECT_FALSE(config.listen.loopback);
   EXPECT_TRUE(config.tls());
-  for (const char* name : {"ZEPHRAX_BOARD_CERTIFICATE", "ZEPHRAX_BOARD_KEY", "ZEPHRAX_BOARD_TOKEN"})
-    ::unsetenv(name);
 }
 
 // TLS with a certificate made here, and the token: by header, or by the address's ?token= once,

@@ -200,7 +200,7 @@ function renderReports(assessment) {
   }
   if (!board.reports.length) list.append(make('li', null, 'Nothing printed in this run yet.'));
   for (const report of board.reports) {
-    const link = make('a', null, report.index + '. ' + (report.heading || 'Report') + ' (PDF)');
+    const link = make('a', null, report.index + '. ' + (report.title || 'Report') + ' (PDF)');
     link.href = '/api/report.pdf?run=' + encodeURIComponent(board.run_id) + '&index=' + report.index;
     link.target = '_blank';
     link.rel = 'noopener';
