@@ -100,6 +100,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine line;
   if (argc > 0 && argv[0] && *argv[0]) line.command = base_name(argv[0]);
   line.first_program = program_for_command(line.command);
+  line.command = shown_safely(line.command);  // it begins every message: a link may have any name
   CommandArguments given;
   try {
     given = parse_command_arguments(argc, argv, options);
@@ -118,8 +119,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return line;
   }
   // The programs take no operands.
-  std::string problem = given.operands.empty() ? run_options_problem(line)
-                                               : "unexpected argument '" + shown_safely(given.operands[0]) + "'";
+  std::string problem = given.operands.empty()
+                            ? run_options_problem(line)
+                            : "unexpected argument '" + shown_safely(given.operands[0]) + "'";
   if (!problem.empty()) {
     line.action = CommandAction::usage_error;
     line.problem = std::move(problem);

@@ -116,6 +116,9 @@ TEST(CommandLine, TheNameStartedUnderChoosesTheFirstProgram) {
   }
   // No name at all: the executable's own.
   EXPECT_EQ(parse_command_line(0, nullptr).command, "zephrax");
+  // A link of any name: the name begins every message, shown safely.
+  const char* odd[] = {"/tmp/]0;zqzqproj", nullptr};
+  EXPECT_EQ(parse_command_line(1, odd).command, "?]0;zq?zqproj");
 }
 
 TEST(CommandLine, HelpFitsTheTerminalAndNamesEveryOptionAndProgram) {

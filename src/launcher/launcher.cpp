@@ -66,16 +66,16 @@ struct Run {
 };
 
 // The state directory the settings give, made (mode 0700) when missing. Throws std::runtime_error.
-std::filesystem::path made_state_directory(const Settings& settings) {
-  if (settings.state_directory.empty()) throw std::runtime_error("no home directory for the saved run");
-  make_private_directories(settings.state_directory);
-  return settings.state_directory;
+std::filesystem::path made_state_directory(const std::filesystem::path& directory) {
+  if (directory.empty()) throw std::runtime_error("no home directory for the saved run");
+  make_private_directories(directory);
+  return directory;
 }
 
 std::optional<Run> resumed_run(const char* command, const Settings& settings) {
   std::filesystem::path file;
   try {
-    file = made_state_directory(settings) / state_file_name;
+    file = made_state_directory(settings.state_directory) / state_file_name;
   } catch (const std::exception& e) {  // the state directory is a file, or cannot be made
     std::cerr << command << ": cannot resume: " << e.what() << "\n";
     return std::nullopt;
@@ -235,9 +235,12 @@ struct Devices {
         sound(std::move(tone_output.output), timing.scale),
         // Every save and every log line goes through the state directory as first opened: one
         // moved or swapped for a symbolic link during the run is refused, not followed.
-        state(held_from_first_use([&settings] { return made_state_directory(settings); })),
-        assessments(state,
-                    RunIdentity{run.run_id, std::string(software_version()), host_name(), run.exercise}) {
+        state(held_from_first_use(
+            [directory = settings.state_directory] { return made_state_directory(directory); })),
+        assessments(state, RunIdentity{.run_id = run.run_id,
+                                       .software_version = std::string(software_version()),
+                                       .host = host_name(),
+                                       .exercise = run.exercise}) {
     if (run.exercise) printer->mark_exercise();
   }
   std::unique_ptr<Printer> printer;
@@ -267,9 +270,14 @@ std::unique_ptr<Devices> devices_of_run(const char* command, const Run& run, con
 // marked.
 struct Session {
   Session(Backend& backend, Run& run, Devices& devices)
-      : console(backend, devices.timing), context{run.record,         console,       *devices.printer,
-                                                  devices.clock,      devices.sound, program_installed,
-                                                  devices.assessments} {
+      : console(backend, devices.timing),
+        context{.record = run.record,
+                .console = console,
+                .printer = *devices.printer,
+                .clock = devices.clock,
+                .sound = devices.sound,
+                .is_installed = program_installed,
+                .assessments = devices.assessments} {
     if (run.console) console.restore(*run.console);
     if (run.exercise) console.mark_exercise();
   }

@@ -19,21 +19,24 @@ constexpr CommandOption answers[] = {
 std::string candidates(std::span<const CommandOption> options, std::string_view name) {
   std::string out;
   for (const CommandOption& option : options)
-    if (option.name.starts_with(name)) out += (out.empty() ? "'--" : ", '--") + std::string(option.name) + "'";
+    if (option.name.starts_with(name))
+      out += (out.empty() ? "'--" : ", '--") + std::string(option.name) + "'";
   return out;
 }
 
 // Why getopt_long refused a long option, `argument` as typed ("--name=value").
 std::string refusal(std::span<const CommandOption> options, std::string_view argument) {
   const std::string_view name = argument.substr(2, argument.find('=') - 2);
-  const auto named = std::ranges::count_if(options, [&](const CommandOption& o) { return o.name.starts_with(name); });
+  const auto named =
+      std::ranges::count_if(options, [&](const CommandOption& o) { return o.name.starts_with(name); });
   const auto exact = std::ranges::find(options, name, &CommandOption::name);
   if (named == 0) return "unknown option '" + shown_safely(argument) + "'";
   if (named > 1 && exact == options.end())
     return "option '--" + shown_safely(name) + "' is ambiguous: " + candidates(options, name);
-  const CommandOption& option = exact != options.end() ? *exact : *std::ranges::find_if(options, [&](const CommandOption& o) {
-    return o.name.starts_with(name);
-  });
+  const CommandOption& option =
+      exact != options.end()
+          ? *exact
+          : *std::ranges::find_if(options, [&](const CommandOption& o) { return o.name.starts_with(name); });
   return "option '--" + std::string(option.name) + "' takes no value";
 }
 
@@ -59,20 +62,23 @@ std::optional<std::string> CommandArguments::value_of(std::string_view name) con
   return value;
 }
 
-CommandArguments parse_command_arguments(int argc, const char* const* argv, std::span<const CommandOption> own) {
+CommandArguments parse_command_arguments(int argc, const char* const* argv,
+                                         std::span<const CommandOption> own) {
   std::vector<CommandOption> options(own.begin(), own.end());
   options.insert(options.end(), std::begin(answers), std::end(answers));
   std::vector<std::string> names;  // getopt_long wants them terminated
   names.reserve(options.size());
   std::vector<option> table;
+  table.reserve(options.size() + 1);
   for (std::size_t n = 0; n < options.size(); ++n) {
     names.emplace_back(options[n].name);
-    table.push_back({names.back().c_str(), options[n].value.empty() ? no_argument : required_argument, nullptr,
-                     static_cast<int>(256 + n)});
+    table.push_back({names.back().c_str(), options[n].value.empty() ? no_argument : required_argument,
+                     nullptr, static_cast<int>(256 + n)});
   }
   table.push_back({nullptr, 0, nullptr, 0});
   // getopt_long moves the operands behind the options: a copy of the array is given it.
   std::vector<char*> arguments;
+  arguments.reserve(static_cast<std::size_t>(argc) + 1);
   for (int n = 0; n < argc; ++n) arguments.push_back(const_cast<char*>(argv[n]));
   arguments.push_back(nullptr);
   CommandArguments parsed;

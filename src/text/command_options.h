@@ -25,8 +25,8 @@ struct GivenOption {
 };
 
 struct CommandArguments {
-  bool help = false;     // --help: the rest is not read
-  bool version = false;  // --version: the same
+  bool help = false;                 // --help: the rest is not read
+  bool version = false;              // --version: the same
   std::vector<GivenOption> options;  // in their order
   std::vector<std::string> operands;
 
@@ -42,7 +42,8 @@ struct UsageError : std::runtime_error {
 
 // Throws UsageError for an unknown or ambiguous option, a value given to one that takes none, and
 // an option without its argument (an empty one is none).
-CommandArguments parse_command_arguments(int argc, const char* const* argv, std::span<const CommandOption> options);
+CommandArguments parse_command_arguments(int argc, const char* const* argv,
+                                         std::span<const CommandOption> options);
 
 // What standard error gets for a usage error: the problem, then where to find help.
 std::string usage_error_text(std::string_view command, std::string_view problem);

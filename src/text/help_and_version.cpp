@@ -11,14 +11,13 @@ namespace zq {
 std::string_view software_version() { return ZEPHRAX_VERSION; }
 
 std::string version_text(std::string_view command) {
-  return std::string(command) +
-         " (ZEPHRAX) " ZEPHRAX_VERSION
-         "\n"
-         "Copyright (C) " ZEPHRAX_COPYRIGHT
-         "\n"
-         "License MIT <https://opensource.org/license/mit>.\n"
-         "This is free software: you are free to change and redistribute it.\n"
-         "There is NO WARRANTY, to the extent permitted by law.\n";
+  return std::string(command) + " (ZEPHRAX) " ZEPHRAX_VERSION
+                                "\n"
+                                "Copyright (C) " ZEPHRAX_COPYRIGHT
+                                "\n"
+                                "License MIT <https://opensource.org/license/mit>.\n"
+                                "This is free software: you are free to change and redistribute it.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 int write_answer(std::string_view command, std::string_view text) {

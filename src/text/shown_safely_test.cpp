@@ -46,7 +46,9 @@ TEST(ShownSafely, ControlsAndBytesThatAreNotUtf8BecomeQuestionMarks) {
 
 TEST(ShownSafely, LongTextIsCutAtItsCharacters) {
   EXPECT_EQ(shown_safely(std::string(60, 'x')), std::string(60, 'x'));
-  EXPECT_EQ(shown_safely(std::string(10'000'000, 'x')), std::string(60, 'x') + "...");
+  std::string damaged_line;  // as long as a damaged line of a log may be
+  damaged_line.resize(10'000'000, 'x');
+  EXPECT_EQ(shown_safely(damaged_line), std::string(60, 'x') + "...");
   // Characters are counted, not bytes: a cut never splits one.
   std::string degrees;
   for (int n = 0; n < 61; ++n) degrees += "\xC2\xB0";

@@ -32,8 +32,10 @@ constexpr zq::CommandOption command_options[] = {
     {.name = "run", .value = "ID", .help = "only the assessments of the run whose id begins with ID"},
     {.name = "show", .value = "LINE", .help = "the assessment on that line of the log in full, as a table"},
     {.name = "json", .value = "", .help = "the chosen lines as they are in the log, one JSON object each"},
-    {.name = "log", .value = "FILE", .help = "the log to read (- for standard input; also FILE alone); without\n"
-                                             "it, assessments.jsonl in the state directory"},
+    {.name = "log",
+     .value = "FILE",
+     .help = "the log to read (- for standard input; also FILE alone); without\n"
+             "it, assessments.jsonl in the state directory"},
 };
 
 constexpr std::string_view notes =
@@ -92,9 +94,9 @@ std::variant<Options, int> options_of(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::variant<Options, int> chosen = options_of(argc, argv);
+  const std::variant<Options, int> chosen = options_of(argc, argv);
   if (const int* status = std::get_if<int>(&chosen)) return *status;
-  const Options& options = std::get<Options>(chosen);
+  const Options& options = *std::get_if<Options>(&chosen);
 
   zq::Settings settings;
   try {

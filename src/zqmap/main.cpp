@@ -32,27 +32,34 @@ constexpr int refused = 2;  // a wrong command line, no site, no assessment to m
 constexpr std::size_t largest_log = std::size_t(1) << 30;
 
 constexpr std::string_view usage_line =
-    "Usage: zqmap [--log FILE] [--run ID] [--index N] [--geojson OUT] [--kml OUT] [--cap OUT] [--png OUT]\n"
-    "             [--pdf OUT] [--plot OUT.png|OUT.pdf] | --help | --version";
+    "Usage: zqmap [--log FILE] [--run ID] [--index N] [--geojson OUT] [--kml OUT]\n"
+    "             [--cap OUT] [--png OUT] [--pdf OUT] [--plot OUT.png|OUT.pdf] [--a4]\n"
+    "       zqmap --help | --version";
 
 constexpr std::string_view description =
-    "Maps an assessment of the assessment log (assessments.jsonl in the state directory):\n"
-    "the affected sector's bands between the five distances, coloured by protective action,\n"
-    "around the plant's site. At least one output is needed; all are written, or none.\n";
+    "Maps an assessment of the assessment log (assessments.jsonl in the state\n"
+    "directory): the affected sector's bands between the five distances, coloured by\n"
+    "protective action, around the plant's site. At least one output is needed; all\n"
+    "are written, or none.\n";
 
 constexpr CommandOption command_options[] = {
     {.name = "geojson", .value = "OUT", .help = "the threat zones as a GeoJSON FeatureCollection (RFC 7946)"},
     {.name = "kml", .value = "OUT", .help = "the same as KML 2.2 for an earth browser, styled by action"},
     {.name = "cap",
      .value = "OUT",
-     .help = "a CAP 1.2 alert of the protective actions for the public-warning\n"
-             "authority (an Update of the run's assessment before it)"},
+     .help = "a CAP 1.2 alert of the protective actions for the public-\n"
+             "warning authority (an Update of the run's assessment before\n"
+             "it)"},
     {.name = "png", .value = "OUT", .help = "the north-up map picture as PNG"},
     {.name = "pdf", .value = "OUT", .help = "the same as a one-page PDF"},
     {.name = "plot",
      .value = "OUT",
-     .help = "concentration against distance, log-log, with IDLH, STEL and TLV-TWA;\n"
-             "PNG or PDF by the name's ending (.png, .pdf)"},
+     .help = "concentration against distance, log-log, with IDLH, STEL and\n"
+             "TLV-TWA; PNG or PDF by the name's ending (.png, .pdf)"},
+    {.name = "a4",
+     .value = "",
+     .help = "the PDF pages (--pdf, a .pdf --plot) on A4 sheets; without it\n"
+             "Letter"},
     {.name = "run", .value = "ID", .help = "an assessment of this run (its id, or a beginning of it)"},
     {.name = "index",
      .value = "N",
@@ -65,8 +72,9 @@ constexpr std::string_view exit_statuses =
     "Exit status:\n"
     "  0  every output was written\n"
     "  1  an output could not be written\n"
-    "  2  a wrong command line, no site or one out of range, no such assessment in the log,\n"
-    "     a text an output cannot carry, or a link, FIFO or another user's file in its place\n";
+    "  2  a wrong command line, no site or one out of range, no such assessment in\n"
+    "     the log, a text an output cannot carry, or a link, FIFO or another user's\n"
+    "     file in its place\n";
 
 struct Options {
   std::optional<std::filesystem::path> log;
@@ -93,9 +101,15 @@ std::optional<Options> parse_options(const CommandArguments& given) {
   }
   Options options;
   OutputFiles& out = options.outputs;
-  for (auto [name, file] : {std::pair{"geojson", &out.geojson}, {"kml", &out.kml}, {"cap", &out.cap},
-                            {"png", &out.png}, {"pdf", &out.pdf}, {"plot", &out.plot}, {"log", &options.log}})
+  for (auto [name, file] : {std::pair{"geojson", &out.geojson},
+                            {"kml", &out.kml},
+                            {"cap", &out.cap},
+                            {"png", &out.png},
+                            {"pdf", &out.pdf},
+                            {"plot", &out.plot},
+                            {"log", &options.log}})
     if (std::optional<std::string> value = given.value_of(name)) *file = std::filesystem::path(*value);
+  if (given.has("a4")) out.sheet = zqprint::SheetSize::a4;
   options.selection.run = given.value_of("run");
   if (const std::optional<std::string> index = given.value_of("index")) {
     options.selection.index = whole_number(*index);
@@ -126,7 +140,8 @@ std::optional<Chosen> chosen_assessment(const Options& options, const Settings& 
     complain("no home directory, so no assessment log: give --log FILE");
     return std::nullopt;
   }
-  const std::filesystem::path log = options.log ? *options.log : settings.state_directory / assessment_log_name;
+  const std::filesystem::path log =
+      options.log ? *options.log : settings.state_directory / assessment_log_name;
   auto content = read_regular_file(log, largest_log);
   if (const auto* problem = std::get_if<FileProblem>(&content)) {
     complain("cannot read the assessment log " + printable_path(log) + ": " + problem->reason);
@@ -173,8 +188,8 @@ int run(int argc, char** argv) {
   if (given.help)
     return write_answer("zqmap", std::string(usage_line) + "\n\n" + std::string(description) + "\n" +
                                      options_help(command_options, 18) + "\n" +
-                                     settings_help({"site.latitude", "site.longitude", "site.name", "board.sender",
-                                                    "state_directory"}) +
+                                     settings_help({"site.latitude", "site.longitude", "site.name",
+                                                    "board.sender", "state_directory"}) +
                                      "\n" + std::string(exit_statuses));
   if (given.version) return write_answer("zqmap", version_text("zqmap"));
   const std::optional<Options> options = parse_options(given);

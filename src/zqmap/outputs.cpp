@@ -67,16 +67,16 @@ std::vector<Output> outputs(const OutputFiles& files, const Site& site, const As
   }
   if (files.png)
     list.push_back({"--png", *files.png, picture([=](const fs::path& file) {
-                      write_map(site, a, zones, file, PictureFormat::png);
+                      write_map(site, a, zones, file, PictureFormat::png, files.sheet);
                     })});
   if (files.pdf)
     list.push_back({"--pdf", *files.pdf, picture([=](const fs::path& file) {
-                      write_map(site, a, zones, file, PictureFormat::pdf);
+                      write_map(site, a, zones, file, PictureFormat::pdf, files.sheet);
                     })});
   if (files.plot)
     list.push_back(
         {"--plot", *files.plot, picture([=, format = format_of(*files.plot)](const fs::path& file) {
-           write_plot(site, a, file, format);
+           write_plot(site, a, file, format, files.sheet);
          })});
   return list;
 }

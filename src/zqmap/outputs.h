@@ -14,11 +14,13 @@
 
 #include "zqmap/assessment.h"
 #include "zqmap/site.h"
+#include "zqprint/sheet.h"
 
 namespace zq::zqmap {
 
 struct OutputFiles {
   std::optional<std::filesystem::path> geojson, kml, cap, png, pdf, plot;
+  zqprint::SheetSize sheet = zqprint::SheetSize::letter;  // the paper of the PDFs
 };
 
 // What the CAP alert needs besides the assessment.

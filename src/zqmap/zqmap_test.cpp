@@ -110,6 +110,17 @@ TEST_F(ZqmapCommand, WritesEveryOutputOfTheLastAssessment) {
   EXPECT_TRUE(contents(directory_ / "plot.png").starts_with("\x89PNG"));
 }
 
+TEST_F(ZqmapCommand, MapOnLetterOrWithA4OnA4) {
+  log(testing::default_ahf_line());
+  for (const auto& [arguments, size] :
+       {std::pair{"", "792 x 612 pts (letter)"}, std::pair{"--a4", "841.89 x 595.276 pts (A4)"}}) {
+    ASSERT_EQ(zqmap(plant, arguments).status, 0) << arguments;
+    const std::string check =
+        "pdfinfo " + (directory_ / "out.pdf").string() + " | grep -q 'Page size: *" + size + "'";
+    EXPECT_EQ(std::system(check.c_str()), 0) << arguments;
+  }
+}
+
 TEST_F(ZqmapCommand, TakesTheSiteFromTheSettingsFileWhereTheEnvironmentHasNone) {
   log(testing::default_ahf_line());
   std::filesystem::create_directories(directory_ / "config" / "zephrax");
@@ -216,15 +227,16 @@ TEST_F(ZqmapCommand, HostileNamesReadBackByGisTools) {
     EXPECT_EQ(xpath("out.cap", "//*[local-name()='senderName']"), name);
   }
 
+  // A site name no file can carry is refused where it is read, as every setting is, before any
+  // output is made.
   const struct {
     const char* what;
     std::string name, outputs;
-    const char* message;
   } refused[] = {
-      {"a bell in XML", "Works\a", outputs, "site.name (ZEPHRAX_SITE_NAME) holds U+0007"},
-      {"an escape in KML", "Works\x1b[2J", "--kml out.kml", "site.name (ZEPHRAX_SITE_NAME) holds U+001B"},
-      {"Latin-1 in GeoJSON", "Usine \xE9tal", "--geojson out.geojson",
-       "site.name (ZEPHRAX_SITE_NAME) is not UTF-8 text (byte 0xe9 at 7)"},
+      {"a bell in XML", "Works\a", outputs},
+      {"an escape in KML", "Works\x1b[2J", "--kml out.kml"},
+      {"Latin-1 in GeoJSON", "Usine \xE9tal", "--geojson out.geojson"},
+      {"controls in GeoJSON", "W\x01\a", "--geojson out.geojson"},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.what);
@@ -233,17 +245,12 @@ TEST_F(ZqmapCommand, HostileNamesReadBackByGisTools) {
     std::filesystem::remove(directory_ / "out.cap");
     const Outcome run = zqmap(site + " ZEPHRAX_SITE_NAME=" + quoted(r.name), "", r.outputs);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("ZEPHRAX_SITE_NAME must be UTF-8 text without control characters"),
+              std::string::npos)
+        << run.err;
     EXPECT_TRUE(nothing_written());
     EXPECT_FALSE(std::filesystem::exists(directory_ / "out.cap"));
   }
-
-  // JSON escapes a control character: the GeoJSON alone is written, and read back as it was.
-  const Outcome geojson =
-      zqmap(site + " ZEPHRAX_SITE_NAME=" + quoted("W\x01\a"), "", "--geojson out.geojson");
-  ASSERT_EQ(geojson.status, 0) << geojson.err;
-  EXPECT_EQ(nlohmann::json::parse(contents(directory_ / "out.geojson"))["site"]["name"], "W\x01\a");
-  EXPECT_EQ(run("ogrinfo -ro -al -q out.geojson").status, 0);
 }
 
 // A second output that cannot be written leaves the first unwritten as well, and an earlier file

@@ -31,7 +31,8 @@ constexpr int failed = 1;   // a file that cannot be read or written
 constexpr int refused = 2;  // a wrong command line, or a stream that is not a printer stream
 
 constexpr std::string_view usage_line =
-    "Usage: zqprint [--text OUT.txt] [--pdf OUT.pdf [--a4]] [--follow] FILE|- | --help | --version";
+    "Usage: zqprint [--text OUT.txt] [--pdf OUT.pdf [--a4]] [--follow] FILE|-\n"
+    "       zqprint --help | --version";
 
 constexpr std::string_view description =
     "Shows a printer stream of ZEPHRAX (what the programs append to the printer\n"
@@ -39,15 +40,20 @@ constexpr std::string_view description =
     "FILE - is standard input. With no option the text goes to standard output.\n";
 
 constexpr CommandOption options[] = {
-    {.name = "text", .value = "OUT.txt", .help = "the pages as UTF-8 text into OUT.txt (- for standard output)"},
-    {.name = "pdf", .value = "OUT.pdf", .help = "the pages as a PDF document, Letter size; print it with lp OUT.pdf"},
+    {.name = "text",
+     .value = "OUT.txt",
+     .help = "the pages as UTF-8 text into OUT.txt (- for standard output)"},
+    {.name = "pdf",
+     .value = "OUT.pdf",
+     .help = "the pages as a PDF document, Letter size; print it with\nlp OUT.pdf"},
     {.name = "a4", .value = "", .help = "the PDF on A4 sheets"},
     {.name = "follow", .value = "", .help = "keep showing the text on standard output as the file grows"},
 };
 
 constexpr std::string_view exit_statuses =
     "Exit status:\n"
-    "  0  the pages were written (escape sequences skipped are told on standard error)\n"
+    "  0  the pages were written (escape sequences skipped are told on standard\n"
+    "     error)\n"
     "  1  a file could not be read or written, or nothing has been printed for a PDF\n"
     "  2  a wrong command line, or a file that is not a printer stream\n";
 

@@ -73,7 +73,8 @@ class Owners:
             return self.of_source[relative]
         if relative.with_suffix(".cpp") in self.of_source:
             return self.of_source[relative.with_suffix(".cpp")]
-        for folder in [relative.parent, *relative.parent.parents]:
+        # Up to the folder of a layer, not to src/ itself: a folder no library builds is in none.
+        for folder in [relative.parent, *relative.parent.parents][:-1]:
             if folder in self.of_folder:
                 return self.lowest(self.of_folder[folder])
         return None

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layer check catches what it is for: each include planted in a copy of src/ (a calculation
 # reaching the dialogue above it, a program including another, a program reaching the platform
-# past its ports, zqprint reaching the record it does not link) fails it, naming the file.
+# past its ports, zqprint reaching the record it does not link) fails it, naming the file, as does
+# a folder that no library builds.
 # Usage: layers_mutations.sh SRC_DIR BUILD_DIR CHECK_ARGS...
 set -u
 src=$1 build=$2
@@ -24,5 +25,10 @@ for plant in "${plants[@]}"; do
   [ $? -ne 0 ] || fail "$file including $header passes the layer check"
   grep -qF "$file includes $header: $expected" <<<"$said" || fail "$file including $header: $said"
 done
+# A folder that no CMakeLists.txt builds is in no library, whatever it includes.
+rm -rf "$scratch/src" && cp -r "$src" "$scratch/src"
+mkdir "$scratch/src/unbuilt" && printf '#pragma once\n' >"$scratch/src/unbuilt/unbuilt.h"
+said=$("$(dirname "$0")/layers.py" "$scratch/src" "$build" "$@")
+grep -qF "unbuilt/unbuilt.h: in no library" <<<"$said" || fail "a folder no library builds passes: $said"
 [ "$failures" -eq 0 ] && echo "every planted include fails the layer check"
 exit $((failures > 0))

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """zqstart, zqlog, zqmap, zqprint and zqboard read their command lines the one way (getopt_long): the
-same table of command lines gives the same answers from all five. An unknown, ambiguous or misused
-option is named with where to find help (exit status 2), --opt=value and --opt value are one,
+same table of command lines gives the same answers from all five, and each help fits 80 columns.
+An unknown, ambiguous or misused option is named with where to find help (exit status 2),
+--opt=value and --opt value are one,
 a unique beginning of a name will do but a longer word will not, "--" ends the options, and
 --version names the command, its version, the copyright and the licence. zqlog and zqmap name
 their log the same way, --log FILE.
@@ -59,6 +60,9 @@ with tempfile.TemporaryDirectory() as scratch:
         help_status, help_out, help_err = run(scratch, command, ["--help"])
         if help_status != 0 or not help_out.startswith(f"Usage: {command} ") or help_err:
             fail(f"{command} --help: {help_status} {help_err!r}")
+        for line in help_out.splitlines():
+            if len(line) > 80:
+                fail(f"{command} --help: a line wider than 80 columns: {line!r}")
         # (arguments, the status, standard output and standard error expected)
         table = [
             (["--hel"], (0, help_out, "")),

@@ -237,8 +237,9 @@ constexpr Setting settings_table[] = {
      .take = take_board_sender},
 };
 
-// Longer lines are no settings file's; they keep a foreign file from being read whole.
+// Longer lines are no settings file's, nor larger files: they keep a foreign file from being read.
 constexpr std::size_t max_line_length = 4096;
+constexpr std::size_t largest_file = std::size_t{1} << 20;
 
 std::string_view trimmed(std::string_view s) {
   const std::size_t first = s.find_first_not_of(" \t\r");
@@ -278,24 +279,15 @@ void read_file(const fs::path& file, Settings& settings) {
   if (status.type() == fs::file_type::not_found) return;
   if (error) throw SettingsError(printable_path(file) + ": " + error.message());
   if (!fs::is_regular_file(status)) throw SettingsError(printable_path(file) + ": not a regular file");
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw SettingsError(printable_path(file) + ": cannot be read: " + std::strerror(errno));
-  int number = 0;
-  for (std::string text; std::getline(in, text);) {
-    ++number;
-    if (text.size() > max_line_length) refuse(file, number, "line too long");
-    const std::string_view line = trimmed(text);
-    if (line.empty() || line.front() == '#') continue;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) refuse(file, number, "not a \"key = value\" line");
-    const std::string_view key = trimmed(line.substr(0, equals));
-    const Setting* setting = setting_for_key(key);
-    if (!setting) refuse(file, number, "unknown setting '" + shown_safely(key) + "'");
-    if (std::optional<std::string> problem =
-            taken(*setting, unquoted(trimmed(line.substr(equals + 1))), settings))
-      refuse(file, number, std::string(key) + " " + *problem);
-  }
+  std::string text(largest_file + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) throw SettingsError(printable_path(file) + ": cannot be read");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > largest_file)
+    throw SettingsError(printable_path(file) + ": too large for a settings file");
+  read_settings_text(text, file, settings);
 }
 
 // The home directory: $HOME, else the user's entry in the password database; empty for none.
@@ -333,7 +325,8 @@ std::string settings_help(std::initializer_list<std::string_view> keys) {
   std::vector<HelpItem> items;
   for (const Setting& setting : settings_table) {
     if (keys.size() != 0 && std::ranges::find(keys, setting.key) == keys.end()) continue;
-    meanings.push_back(std::string(setting.meaning) + "\n(in zephrax.conf: " + std::string(setting.key) + ")");
+    meanings.push_back(std::string(setting.meaning) + "\n(in zephrax.conf: " + std::string(setting.key) +
+                       ")");
     items.push_back({setting.variable, meanings.back()});
   }
   return help_list("Settings (environment, else zephrax.conf)", items, 22);
@@ -353,6 +346,27 @@ bool board_token(std::string_view value) {
   while (text.ends_with('=')) text.remove_suffix(1);  // base64's padding carries no bits
   if (text.size() == value.size() && std::ranges::all_of(text, is_hex)) return text.size() >= 32;
   return std::ranges::all_of(text, is_base64) && text.size() >= 22;
+}
+
+void read_settings_text(std::string_view text, const fs::path& file, Settings& settings) {
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view whole = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    ++number;
+    if (whole.size() > max_line_length) refuse(file, number, "line too long");
+    const std::string_view line = trimmed(whole);
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) refuse(file, number, "not a \"key = value\" line");
+    const std::string_view key = trimmed(line.substr(0, equals));
+    const Setting* setting = setting_for_key(key);
+    if (!setting) refuse(file, number, "unknown setting '" + shown_safely(key) + "'");
+    if (std::optional<std::string> problem =
+            taken(*setting, unquoted(trimmed(line.substr(equals + 1))), settings))
+      refuse(file, number, std::string(key) + " " + *problem);
+  }
 }
 
 std::vector<fs::path> settings_files(const fs::path& system_file, const Environment& environment) {

@@ -107,6 +107,10 @@ Settings read_settings(const std::vector<std::filesystem::path>& files,
 // more characters of base64 (6 bits each; either alphabet, '=' padding not counted).
 bool board_token(std::string_view value);
 
+// The lines of one settings file's text, `file` being its name, into the settings; throws
+// SettingsError as read_settings does.
+void read_settings_text(std::string_view text, const std::filesystem::path& file, Settings& settings);
+
 // An on-off setting's value: "1", "yes", "true", "on" or "0", "no", "false", "off", in any case;
 // nothing for another.
 std::optional<bool> switch_value(std::string_view text);

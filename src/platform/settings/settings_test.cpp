@@ -116,7 +116,8 @@ TEST(Settings, EverySettingReachesItsField) {
       {"board.key", "/etc/b.key", [](const Settings& s) { return s.board.key == "/etc/b.key"; }},
       {"board.token", std::string(32, 'a'),
        [](const Settings& s) { return s.board.token == std::string(32, 'a'); }},
-      {"board.sender", "plant@example.org", [](const Settings& s) { return s.board.sender == "plant@example.org"; }},
+      {"board.sender", "plant@example.org",
+       [](const Settings& s) { return s.board.sender == "plant@example.org"; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key + " = " + c.value);
@@ -221,6 +222,9 @@ TEST(Settings, ABadValueIsNamedWhereItWasGiven) {
 TEST(Settings, AMissingFileIsNoneButOneThatCannotBeReadIsRefused) {
   SettingsFiles f;
   EXPECT_NO_THROW(read_settings({f.directory / "nowhere" / "zephrax.conf"}, f.variables()));
+  f.write(f.user, std::string(3 << 20, '#'));  // a file no settings file is, read no further
+  EXPECT_EQ(f.refusal(), f.user.string() + ": too large for a settings file");
+  fs::remove(f.user);
   fs::create_directories(f.user);  // a directory where the file should be
   EXPECT_EQ(f.refusal(), f.user.string() + ": not a regular file");
   if (::geteuid() != 0) {  // root reads any file
