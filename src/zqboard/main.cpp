@@ -31,8 +31,8 @@ constexpr std::string_view usage_line =
 constexpr std::string_view description =
     "Serves the situation board: a web page of the last run of the assessment log\n"
     "(assessments.jsonl in the state directory), its latest assessment, map, plot,\n"
-    "timeline, printed reports and CAP alert, kept live as the log grows, until SIGINT\n"
-    "or SIGTERM. The first line of standard output is the address it serves.\n";
+    "timeline, printed reports and CAP alert, kept live as the log grows, until\n"
+    "SIGINT or SIGTERM. The first line of standard output is the address it serves.\n";
 
 constexpr CommandOption command_options[] = {
     {.name = "log", .value = "FILE", .help = "another assessment log"},
@@ -46,7 +46,8 @@ constexpr std::string_view exit_statuses =
     "Exit status:\n"
     "  0  stopped by SIGINT or SIGTERM\n"
     "  1  the address could not be written out\n"
-    "  2  a wrong command line or setting, an address in use, or the page not installed\n";
+    "  2  a wrong command line or setting, an address in use, or the page not\n"
+    "     installed\n";
 
 void complain(std::string_view message) {
   std::cerr << "zqboard: " << shown_safely(message, path_characters) << '\n';

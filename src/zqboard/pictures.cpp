@@ -30,7 +30,7 @@ std::string cap_xml(const zqmap::Site& site, NumberedLine line, const NumberedLi
 std::string plot_png(const zqmap::Site& site, const std::string& line, const std::filesystem::path& scratch) {
   const zqmap::Assessment assessment = zqmap::read_assessment(line, 0);
   const std::filesystem::path file = scratch / "plot.png";
-  zqmap::write_plot(site, assessment, file, zqmap::PictureFormat::png);
+  zqmap::write_plot(site, assessment, file, zqmap::PictureFormat::png, zqmap::SheetSize::letter);
   std::ifstream in(file, std::ios::binary);
   std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(file);
