@@ -230,6 +230,24 @@ TEST(ZqboardServer, AnswersItsRoutesAndRefusesTheRest) {
   EXPECT_EQ(board.stop().status, 0);
 }
 
+// Tiles come from the plant's own tile server only: its origin is the one the page may show
+// images of besides its own.
+TEST(ZqboardServer, TakesTilesFromThePlantsTileServerOnly) {
+  const Home home;
+  Zqboard board(home.directory, {"--listen", "127.0.0.1:0"},
+                {{"ZEPHRAX_BOARD_TILES", "https://tiles.plant.example:8443/osm/{z}/{x}/{y}.png"}});
+  const std::string url = board.url();
+  const std::string headers = run_command("curl -s -D - -o /dev/null " + url);
+  EXPECT_NE(headers.find("img-src 'self' data: https://tiles.plant.example:8443; "), std::string::npos)
+      << headers;
+  EXPECT_NE(run_command("curl -s " + url + "api/board")
+                .find(R"("tiles":"https://tiles.plant.example:8443/osm/{z}/{x}/{y}.png")"),
+            std::string::npos);
+  const std::string plain =
+      run_command("curl -s -D - -o /dev/null " + Zqboard(home.directory, {"--listen", "127.0.0.1:0"}).url());
+  EXPECT_NE(plain.find("img-src 'self' data:; "), std::string::npos) << plain;
+}
+
 // A client that sends a byte a second is cut at the request deadline, and one that opens more
 // connections than its share is refused the rest: others are served all the while, and the
 // server's threads stay within the connection limit.
