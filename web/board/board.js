@@ -320,10 +320,15 @@ function renderLive() {
   $('not-live-since').textContent = clock(new Date(state.lostAt || Date.now()));
 }
 
+let asked = 0, applied = 0; // refreshes asked for and the latest shown: an older answer is dropped
+
 async function refresh() {
+  const mine = ++asked;
   const answer = await fetch('/api/board', { cache: 'no-store' });
   if (!answer.ok) throw new Error('the board answered ' + answer.status);
   const board = await answer.json();
+  if (mine < applied) return;
+  applied = mine;
   state.clockOffset = board.server_time - Date.now();
   if (state.board && state.board.run_id !== board.run_id) state.chosen = null;
   state.board = board;
