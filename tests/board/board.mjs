@@ -208,6 +208,9 @@ try {
   assert.equal(await page.locator('img[src="x"]').count(), 0);
   assert.deepEqual(dialogs, [], 'no script of the log ran');
   assert.deepEqual(errors, [], 'the page ran without errors');
+} catch (error) {
+  console.error(`the page's screenshots are kept in ${work}`);
+  throw error;
 } finally {
   await browser.close();
   if (board && board.exitCode === null) board.kill('SIGTERM');
