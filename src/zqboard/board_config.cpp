@@ -7,6 +7,7 @@
 
 #include "log/assessment_log.h"
 #include "platform/files/files.h"
+#include "platform/files/regular_file.h"
 #include "text/shown_safely.h"
 
 namespace zq::zqboard {
@@ -88,6 +89,15 @@ BoardConfig board_config(const CommandLine& command_line, const Settings& settin
   if (!command_line.log && settings.state_directory.empty())
     throw ConfigError("no home directory, so no assessment log: give --log FILE");
   config.log = command_line.log ? *command_line.log : settings.state_directory / assessment_log_name;
+  // A log not written yet is waited for; a directory, a device or a FIFO in its place is no log.
+  std::error_code error;
+  if (std::filesystem::exists(config.log, error)) {
+    try {
+      const RegularFile log(config.log);
+    } catch (const std::runtime_error& e) {
+      throw ConfigError(e.what());
+    }
+  }
   if (!settings.printer.cups_queue) {
     std::error_code error;
     if (std::filesystem::is_directory(settings.printer.file, error))

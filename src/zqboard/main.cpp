@@ -46,8 +46,8 @@ constexpr std::string_view exit_statuses =
     "Exit status:\n"
     "  0  stopped by SIGINT or SIGTERM\n"
     "  1  the address could not be written out\n"
-    "  2  a wrong command line or setting, an address in use, or the page not\n"
-    "     installed\n";
+    "  2  a wrong command line or setting, an address in use, the page not\n"
+    "     installed, or a log that is there but cannot be read\n";
 
 void complain(std::string_view message) {
   std::cerr << "zqboard: " << shown_safely(message, path_characters) << '\n';
