@@ -33,7 +33,8 @@ constexpr bool address_sanitizer = false;
 constexpr bool address_sanitizer = false;
 #endif
 
-constexpr long short_log = 1'000, long_log = 100'000;
+// Under AddressSanitizer, where no memory limit can hold, a tenth: its reading is what is checked.
+constexpr long short_log = 1'000, long_log = address_sanitizer ? 10'000 : 100'000;
 constexpr long lines_of_a_run = 1'000;
 constexpr const char* memory_limit_kib = "65536";  // 64 MiB of address space, programs and all
 
