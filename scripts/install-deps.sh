@@ -22,6 +22,12 @@ packages+=(libgeographiclib-dev libxml2-dev gdal-bin libxml2-utils)
 packages+=(libcups2-dev cups-daemon cups-client cups)
 # The benchmarks (make bench): Google Benchmark, dialog and jq (for the log commands) as the comparisons.
 packages+=(libbenchmark-dev dialog jq)
+# zqboard: its HTTP server (libmicrohttpd, GnuTLS for TLS) and the map's Leaflet; its tests talk
+# to it with curl, make their certificate with openssl, and drive Debian's chromium from node
+# (playwright-core, from tests/board/package-lock.json; no browser is downloaded).
+packages+=(libmicrohttpd-dev libgnutls28-dev libjs-leaflet curl openssl chromium nodejs)
+# npm comes with some builds of nodejs; Debian's own nodejs has it as a package of its own.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

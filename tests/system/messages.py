@@ -96,6 +96,10 @@ MESSAGES = [
     ("zqmap's index", "zqmap", lambda v: [b"--geojson", b"out.geojson", b"--index", v], None, None),
     ("zqprint's unknown option", "zqprint", lambda v: [b"--" + v], None, None),
     ("zqprint's stream name", "zqprint", lambda v: [short(v)], None, None),
+    ("zqboard's unknown option", "zqboard", lambda v: [b"--" + v], None, None),
+    ("zqboard's listen address", "zqboard", lambda v: [b"--listen", v], None, None),
+    ("zqboard's listen setting", "zqboard", lambda v: [], lambda v: {"ZEPHRAX_BOARD_LISTEN": v}, None),
+    ("zqboard's tiles setting", "zqboard", lambda v: [], lambda v: {"ZEPHRAX_BOARD_TILES": v}, None),
 ]
 
 failures = 0

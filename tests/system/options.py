@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""zqstart, zqlog, zqmap and zqprint read their command lines the one way (getopt_long): the same
-table of command lines gives the same answers from all four, and each help fits 80 columns. An unknown, ambiguous or misused
-option is named with where to find help (exit status 2), --opt=value and --opt value are one,
+"""zqstart, zqlog, zqmap, zqprint and zqboard read their command lines the one way (getopt_long): the
+same table of command lines gives the same answers from all five, and each help fits 80 columns.
+An unknown, ambiguous or misused option is named with where to find help (exit status 2),
+--opt=value and --opt value are one,
 a unique beginning of a name will do but a longer word will not, "--" ends the options, and
 --version names the command, its version, the copyright and the licence. zqlog and zqmap name
 their log the same way, --log FILE.
@@ -24,6 +25,7 @@ COMMANDS = {
     "zqlog": ("log", "json", None),
     "zqmap": ("log", None, ("--p", "'--png', '--pdf', '--plot'")),
     "zqprint": ("text", "follow", None),
+    "zqboard": ("listen", None, ("--l", "'--log', '--listen'")),
 }
 
 failures = 0
