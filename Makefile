@@ -28,9 +28,11 @@ run: deps $(BUILD)/CMakeCache.txt
 	@# Ctrl-C (status 130) is how an operator ends a run: not a failure of make's.
 	cd run && { ../$(BUILD)/bin/zqstart || { status=$$?; [ $$status -eq 130 ] || exit $$status; }; }
 
+# A test skipped says why on its first line ("skipped: ..."), which ctest keeps in its log.
 test: deps
 	@$(MAKE) --no-print-directory all
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && { ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  grep -h "^skipped: " Testing/Temporary/LastTest.log; exit $$status; }
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it),
 # but for the package check and the time budgets, which are about release binaries.
@@ -40,13 +42,14 @@ test-sanitized: deps
 	@# values it cannot see initialised inside the standard library's regular expressions.
 	cmake -S . -B $(SANITIZED) -DZEPHRAX_WERROR=OFF -DZEPHRAX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 	cmake --build $(SANITIZED) -j $(JOBS)
-	cd $(SANITIZED) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^(system\.package|bench\..*)$$'
+	cd $(SANITIZED) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -E '^(system\.package(_install)?|bench\..*)$$'
 
 # Every benchmark, one line per figure (BENCHMARKS.md says what each compares).
 bench: deps
 	@$(MAKE) --no-print-directory all
 	$(BUILD)/bin/bench_run
 	$(BUILD)/bin/bench_micro
+	$(BUILD)/bin/bench_log
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -14,13 +14,20 @@ packages+=(python3)
 packages+=(libcairo2-dev libfontconfig-dev fonts-dejavu-core poppler-utils clang-14 libclang-rt-14-dev)
 # The style and static checks of CI (scripts/format-check.sh, scripts/tidy.sh).
 packages+=(clang-format-14 clang-tidy-14)
-# zqmap: GeographicLib for the geodesy; libxml2 for its tests, which read the KML back.
-packages+=(libgeographiclib-dev libxml2-dev)
+# zqmap: GeographicLib for the geodesy, libxml2 for the KML and the CAP alert; its tests read the
+# files back as a GIS user would, with GDAL's ogrinfo and with xmllint.
+packages+=(libgeographiclib-dev libxml2-dev gdal-bin libxml2-utils)
 # Printing through CUPS (libcups) and its test's private scheduler: cupsd, the administration
 # commands, and the PDF printer's filter and description of cups-filters (pulled in by cups).
 packages+=(libcups2-dev cups-daemon cups-client cups)
-# The benchmarks (make bench): Google Benchmark, and dialog as the comparison.
-packages+=(libbenchmark-dev dialog)
+# The benchmarks (make bench): Google Benchmark, dialog and jq (for the log commands) as the comparisons.
+packages+=(libbenchmark-dev dialog jq)
+# zqboard: its HTTP server (libmicrohttpd, GnuTLS for TLS) and the map's Leaflet; its tests talk
+# to it with curl, make their certificate with openssl, and drive Debian's chromium from node
+# (playwright-core, from tests/board/package-lock.json; no browser is downloaded).
+packages+=(libmicrohttpd-dev libgnutls28-dev libjs-leaflet curl openssl chromium nodejs)
+# npm comes with some builds of nodejs; Debian's own nodejs has it as a package of its own.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

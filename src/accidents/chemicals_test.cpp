@@ -9,33 +9,36 @@ namespace {
 
 TEST(Chemicals, ApplyingABuiltInChemicalStoresItsPropertiesAndFirstAid) {
   struct Case {
-    ChemicalChoice choice;
+    char menu_key;
     const char* abbrev;
+    const char* name;
     float molecular_weight;
     int16_t idlh, stel, tlv_twa;
     const char* first_aid_1;
   };
   const Case cases[] = {
-      {ChemicalChoice::ahf, "AHF", 20, 20, 3, 3, "Immediately flush eyes and skin with   "},
-      {ChemicalChoice::hf_acid, "AHA", 20, 20, 3, 3, "Flush eyes and skin with large amounts "},
-      {ChemicalChoice::ammonia, "NH3", 17, 500, 50, 25, "Quickly wash eyes with lots of water.  "},
+      {'1', "AHF", "Anhydrous Hydrogen Flouride", 20, 20, 3, 3, "Immediately flush eyes and skin with   "},
+      {'2', "AHA", "Anhydrous Hydroflouric Acid", 20, 20, 3, 3, "Flush eyes and skin with large amounts "},
+      {'3', "NH3", "Anhydrous Ammonia", 17, 500, 50, 25, "Quickly wash eyes with lots of water.  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.abbrev);
-    const Chemical* chemical = builtin_chemical(c.choice);
+    const Chemical* chemical = chemical_for_menu_key(c.menu_key);
     ASSERT_NE(chemical, nullptr);
     SharedRecord record;
     record.chemical_full_name = "Chlorine";  // typed on the manual form earlier in the run
     apply_chemical(record, *chemical);
     EXPECT_EQ(record.chemical_abbrev, c.abbrev);
+    EXPECT_EQ(record.chemical_full_name, c.name);
     EXPECT_EQ(record.molecular_weight, c.molecular_weight);
     EXPECT_EQ(record.idlh_ppm, c.idlh);
     EXPECT_EQ(record.stel_ppm, c.stel);
     EXPECT_EQ(record.tlv_twa_ppm, c.tlv_twa);
     EXPECT_EQ(record.first_aid_1, c.first_aid_1);
-    EXPECT_EQ(record.chemical_full_name, chemical->menu_text);
   }
-  EXPECT_EQ(builtin_chemical(ChemicalChoice::manual), nullptr);
+  // The manual-input item follows the built-in chemicals on the menu.
+  EXPECT_EQ(manual_chemical_menu_key, '4');
+  for (char key : {'4', '0', '5', 'a'}) EXPECT_EQ(chemical_for_menu_key(key), nullptr) << key;
 }
 
 TEST(Chemicals, FirstAidIsChosenByTheExactAbbreviation) {
@@ -68,32 +71,34 @@ TEST(Chemicals, FirstAidIsChosenByTheExactAbbreviation) {
 
 TEST(Chemicals, LiquidSpillWhenTheAmbientTemperatureIsTooLowForAPlume) {
   struct Case {
-    ChemicalChoice choice;
+    char menu_key;
     float ambient_f;
-    float boiling_f;  // used by the manual chemical only
     bool spill;
   };
   const Case cases[] = {
-      {ChemicalChoice::ahf, 68, 0, true},
-      {ChemicalChoice::ahf, 68.1f, 0, false},
-      {ChemicalChoice::ahf, -40, 0, true},
-      {ChemicalChoice::hf_acid, 68, 0, true},
-      {ChemicalChoice::hf_acid, 68.1f, 0, false},
-      {ChemicalChoice::ammonia, -28, 0, true},
-      {ChemicalChoice::ammonia, -27.9f, 0, false},
-      {ChemicalChoice::ammonia, 68, 0, false},
-      // A typed boiling point is passed only strictly; equal temperatures go on to the plume.
-      {ChemicalChoice::manual, 50, 50, false},
-      {ChemicalChoice::manual, 49.9f, 50, true},
-      {ChemicalChoice::manual, 50, 49.9f, false},
-      {ChemicalChoice::manual, 10, 68, true},
+      {'1', 68, true},     {'1', 68.1f, false}, {'1', -40, true},     {'2', 68, true},
+      {'2', 68.1f, false}, {'3', -28, true},    {'3', -27.9f, false}, {'3', 68, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.choice) << " at " << c.ambient_f);
+    SCOPED_TRACE(testing::Message() << c.menu_key << " at " << c.ambient_f);
+    EXPECT_EQ(is_liquid_spill(*chemical_for_menu_key(c.menu_key), c.ambient_f), c.spill);
+  }
+}
+
+// A typed boiling point is passed only strictly; equal temperatures go on to the plume.
+TEST(Chemicals, ATypedChemicalIsALiquidSpillStrictlyBelowItsBoilingPoint) {
+  struct Case {
+    float ambient_f;
+    float boiling_f;
+    bool spill;
+  };
+  for (const Case& c :
+       {Case{50, 50, false}, Case{49.9f, 50, true}, Case{50, 49.9f, false}, Case{10, 68, true}}) {
+    SCOPED_TRACE(testing::Message() << c.ambient_f << " and " << c.boiling_f);
     SharedRecord record;
     record.ambient_temp_f = c.ambient_f;
     record.boiling_temp_f = c.boiling_f;
-    EXPECT_EQ(is_liquid_spill(c.choice, record), c.spill);
+    EXPECT_EQ(typed_chemical_is_liquid_spill(record), c.spill);
   }
 }
 

@@ -58,13 +58,12 @@ TEST(DesignBasis, AStoredIdNamesItsAccident) {
 }
 
 TEST(DesignBasis, ATankRuptureTakesTheDefaultsOfItsChemical) {
-  EXPECT_EQ(tank_rupture_for(ChemicalChoice::ahf).accident_id, "4");
-  EXPECT_EQ(tank_rupture_for(ChemicalChoice::hf_acid).accident_id, "4");
-  EXPECT_EQ(tank_rupture_for(ChemicalChoice::ammonia).accident_id, "5");
+  for (const auto& [menu_key, accident_id] : {std::pair{'1', "4"}, {'2', "4"}, {'3', "5"}})
+    EXPECT_EQ(tank_rupture_of(*chemical_for_menu_key(menu_key)).accident_id, accident_id) << menu_key;
 
   // HF acid reported as a tank rupture becomes AHF, with AHF's first aid.
   SharedRecord record;
-  apply_default_values(record, tank_rupture_for(ChemicalChoice::hf_acid));
+  apply_default_values(record, tank_rupture_of(*chemical_for_menu_key('2')));
   EXPECT_EQ(record.chemical_abbrev, "AHF");
   EXPECT_EQ(record.first_aid_1, "Immediately flush eyes and skin with   ");
 }

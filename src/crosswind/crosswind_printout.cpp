@@ -10,10 +10,6 @@ namespace zq::crosswind {
 
 namespace {
 
-using ribbon::black;
-using ribbon::cyan;
-using ribbon::magenta;
-
 // Whole miles are labelled; every other quarter-mile row carries the quarter mark.
 std::string_view offset_label(int quarter_miles) {
   switch (quarter_miles) {
@@ -41,20 +37,20 @@ std::vector<PrintLine> grid_printout(const Grid& grid, std::string_view chemical
   add_empty_lines(lines, 1);
   for (const PrintLine& stamp : printed_date_and_time(date_text, time_text)) lines.push_back(stamp);
   add_empty_lines(lines, 2);
-  lines.push_back(PrintLine().tab(16).wide().colour(cyan).text("       OFF-CENTERLINE"));
+  lines.push_back(PrintLine().tab(16).wide().colour(paper_palette.heading).text("       OFF-CENTERLINE"));
   add_empty_lines(lines, 1);
   lines.push_back(PrintLine().tab(16).wide().text("   ").text(chemical_abbrev).text("  CHEMICAL EXPOSURE"));
-  lines.push_back(PrintLine().tab(16).wide().colour(black).text("---------------------------"));
+  lines.push_back(PrintLine().tab(16).wide().colour(paper_palette.text).text("---------------------------"));
   add_empty_lines(lines, 2);
   lines.push_back(
       PrintLine().text("    0      .5          1           2           5          10      (miles)"));
   lines.push_back(PrintLine().text(grid_edge("    ")));
   for (int q = offset_count - 1; q >= 1; --q)
     lines.push_back(add_values(PrintLine().text(offset_label(q)), grid[q]));
-  lines.push_back(add_values(PrintLine().text(" CL ┤ ").colour(magenta), grid[0]));
+  lines.push_back(add_values(PrintLine().text(" CL ┤ ").colour(paper_palette.centreline), grid[0]));
   for (int q = 1; q < offset_count; ++q) {
     PrintLine line;
-    if (q == 1) line.colour(black);
+    if (q == 1) line.colour(paper_palette.text);
     lines.push_back(add_values(line.text(offset_label(q)), grid[q]));
   }
   lines.push_back(PrintLine().text(grid_edge("    ")));

@@ -12,7 +12,7 @@
 #include "dialogue/placed_text.h"
 #include "dialogue/questions.h"
 #include "dialogue/refusal.h"
-#include "screen/colours.h"
+#include "screen/palette.h"
 
 namespace zq::crosswind {
 
@@ -63,11 +63,11 @@ inline std::string grid_edge(std::string_view indent) {
   return edge + "┤";
 }
 
-// Rows 2 to 4: the title, in yellow and its rule in brown in the colour layout (brown stays for the grid).
-inline constexpr PlacedText grid_title{2, 20, "      OFF-CENTERLINE", pc::yellow};
-inline constexpr PlacedText grid_subtitle{3, 27, "CHEMICAL EXPOSURE", pc::yellow};
+// Rows 2 to 4: the title, and its rule in the normal text colour, which stays for the grid.
+inline constexpr PlacedText grid_title{2, 20, "      OFF-CENTERLINE", palette.title};
+inline constexpr PlacedText grid_subtitle{3, 27, "CHEMICAL EXPOSURE", palette.title};
 inline constexpr int abbrev_column = 23;
-inline constexpr PlacedText grid_title_rule{4, 20, "---------------------------", pc::brown};
+inline constexpr PlacedText grid_title_rule{4, 20, "---------------------------", palette.text};
 
 // What differs between the layouts: the columns of the grid, the note and the continue prompt.
 struct GridLayout {
@@ -86,7 +86,13 @@ inline constexpr std::string_view grid_note =
 inline constexpr std::string_view press_any_key = "***  PRESS ANY KEY TO CONTINUE  ***";
 
 inline constexpr GridLayout plain_grid{
-    .date_and_time = {1, 0, "", 3, 0, "", 60},
+    .date_and_time = {.row = 1,
+                      .date_label_column = 0,
+                      .date_label = "",
+                      .date_column = 3,
+                      .time_label_column = 0,
+                      .time_label = "",
+                      .time_column = 60},
     .scale_column = 1,
     .label_column = 1,
     .value_column = 5,
@@ -96,13 +102,21 @@ inline constexpr GridLayout plain_grid{
     .prompt_blank = 37,
 };
 inline constexpr GridLayout colour_grid{
-    .date_and_time = {1, 3, "Date: ", 10, 65, "Time: ", 72, pc::brown, pc::cyan},
+    .date_and_time = {.row = 1,
+                      .date_label_column = 3,
+                      .date_label = "Date: ",
+                      .date_column = 10,
+                      .time_label_column = 65,
+                      .time_label = "Time: ",
+                      .time_column = 72,
+                      .label_colour = palette.text,
+                      .value_colour = palette.clock},
     .scale_column = 3,
     .label_column = 3,
     .value_column = 7,
     .border_column = 67,
-    .note = {21, 5, grid_note, pc::yellow},
-    .continue_prompt = {23, 20, press_any_key, pc::grey},
+    .note = {21, 5, grid_note, palette.grid_note},
+    .continue_prompt = {23, 20, press_any_key, palette.grid_prompt},
     .prompt_blank = 38,
 };
 

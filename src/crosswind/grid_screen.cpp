@@ -42,7 +42,7 @@ void show_grid(Console& console, Style style, const Grid& grid, std::string_view
   console.write_at(lower_edge_row, layout.scale_column, grid_edge("  "));
   write_text(console, style, layout.note);
   write_text(console, style, layout.continue_prompt);
-  set_colour(console, style, pc::brown);
+  set_colour(console, style, palette.text);
 }
 
 void blank_continue_prompt(Console& console, Style style) {

@@ -1,16 +1,16 @@
 #include "dialogue/closing.h"
 
 #include "dialogue/box.h"
-#include "screen/colours.h"
 #include "screen/console.h"
+#include "screen/palette.h"
 
 namespace zq {
 
 namespace {
 
 constexpr PlacedText closing_texts[] = {
-    {10, 15, "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER.", pc::white},
-    {15, 35, "THANK YOU!", pc::cyan},
+    {10, 15, "PLEASE PUT THIS PROGRAM SAFELY AWAY FOR THE NEXT USER.", palette.emphasis},
+    {15, 35, "THANK YOU!", palette.thanks},
 };
 
 // The twinkling line under the thanks: its four patterns written in turn, once a round.
@@ -25,10 +25,10 @@ bool asks_recalculation(Console& console, Style style, const RecalculateOrStop& 
   // "Press `" stays in the colour in force; the plain style writes the one line in its colour.
   const PlacedText texts[] = {
       {12, 23, style == Style::colour ? "Press `" : screen.plain_opening},
-      {12, 30, "R", pc::white},
-      {12, 31, "' to recalculate, `", pc::brown},
-      {12, 50, "S", pc::white},
-      {12, 51, "' to stop.", pc::brown},
+      {12, 30, "R", palette.emphasis},
+      {12, 31, "' to recalculate, `", palette.text},
+      {12, 50, "S", palette.emphasis},
+      {12, 51, "' to stop.", palette.text},
   };
   write_texts(console, style, texts);
   const Key key = console.read_key();

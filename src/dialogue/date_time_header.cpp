@@ -22,7 +22,7 @@ void write_date_and_time(Console& console, Style style, const RunClock& clock, c
 }
 
 PrintLine printed_date(std::string_view date_text) {
-  return PrintLine().tab(60).text("Date: ").colour(ribbon::magenta).text(date_text);
+  return PrintLine().tab(60).text("Date: ").colour(paper_palette.clock).text(date_text);
 }
 
 std::vector<PrintLine> printed_date_and_time(std::string_view date_text, std::string_view time_text) {
@@ -31,9 +31,9 @@ std::vector<PrintLine> printed_date_and_time(std::string_view date_text, std::st
       PrintLine(),
       PrintLine()
           .tab(60)
-          .colour(ribbon::black)
+          .colour(paper_palette.text)
           .text("Time: ")
-          .colour(ribbon::magenta)
+          .colour(paper_palette.clock)
           .text(time_text.substr(0, 5)),
   };
 }

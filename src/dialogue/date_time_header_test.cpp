@@ -14,7 +14,15 @@ TEST(DateTimeHeader, LabelsAndValuesAtTheirPlacesInTheirStyle) {
   Harness colour;
   colour.console.set_colour(pc::yellow);
   write_date_and_time(colour.console, Style::colour, colour.clock,
-                      {1, 1, " Date: ", 8, 65, "Time: ", 72, pc::brown, pc::cyan});
+                      {.row = 1,
+                       .date_label_column = 1,
+                       .date_label = " Date: ",
+                       .date_column = 8,
+                       .time_label_column = 65,
+                       .time_label = "Time: ",
+                       .time_column = 72,
+                       .label_colour = pc::brown,
+                       .value_colour = pc::cyan});
   EXPECT_EQ(colour.text_at(1, 1, 17), " Date: 06-15-1994");
   EXPECT_EQ(colour.text_at(1, 65, 12), "Time:  14:15");
   EXPECT_EQ(colour.cell(1, 2).foreground, pc::brown);
@@ -27,7 +35,15 @@ TEST(DateTimeHeader, LabelsAndValuesAtTheirPlacesInTheirStyle) {
   Harness plain;
   plain.console.set_colour(pc::yellow);
   write_date_and_time(plain.console, Style::plain, plain.clock,
-                      {1, 1, "", 3, 1, "", 60, pc::brown, pc::cyan});
+                      {.row = 1,
+                       .date_label_column = 1,
+                       .date_label = "",
+                       .date_column = 3,
+                       .time_label_column = 1,
+                       .time_label = "",
+                       .time_column = 60,
+                       .label_colour = pc::brown,
+                       .value_colour = pc::cyan});
   EXPECT_EQ(plain.row(1), "  06-15-1994" + std::string(47, ' ') + "14:15" + std::string(16, ' '));
   EXPECT_EQ(plain.cell(1, 3).foreground, pc::yellow);
   EXPECT_EQ(plain.console.screen().foreground, pc::yellow);

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "screen/device_fault.h"
+#include "record/device_fault.h"
 
 namespace zq {
 

@@ -1,6 +1,7 @@
 #include "dialogue/printer.h"
 
 #include "text/cp437.h"
+#include "text/text.h"
 
 namespace zq {
 
@@ -14,8 +15,8 @@ const std::string superscript_off = {escape, 'T'};
 
 constexpr int page_lines = 66;
 constexpr std::string_view line_end = "\r\n";
-// Centred on the 80 columns.
-constexpr std::string_view exercise_mark = "                           EXERCISE EXERCISE EXERCISE";
+// The exercise mark, centred on the 80 columns.
+void append_exercise_mark(std::string& out) { out.append(27, ' ').append(exercise_mark); }
 
 }  // namespace
 
@@ -65,11 +66,13 @@ std::string Printer::marked(std::string_view bytes, int& lines) const {
   std::string out;
   auto begin_line = [&] {
     if (lines == page_lines - 1) {  // the page is full but for its last line
-      out.append(exercise_mark).append(line_end);
+      append_exercise_mark(out);
+      out.append(line_end);
       lines = 0;
     }
     if (lines == 0) {
-      out.append(exercise_mark).append(line_end);
+      append_exercise_mark(out);
+      out.append(line_end);
       lines = 1;
     }
   };
@@ -92,7 +95,7 @@ std::string Printer::marked(std::string_view bytes, int& lines) const {
         out.append(line_end);
         ++lines;
       }
-      out.append(exercise_mark);
+      append_exercise_mark(out);
     }
     out += form_feed_byte;
     lines = 0;

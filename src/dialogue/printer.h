@@ -17,6 +17,27 @@ inline constexpr int cyan = 2;
 inline constexpr int orange = 5;
 }  // namespace ribbon
 
+// The reports' ribbon colours by role, as screen/palette.h names the screens' colours.
+struct PaperPalette {
+  int text;              // the reports' normal print
+  int heading;           // a report's first heading ("EMERGENCY DIRECTOR", the plume display's release)
+  int clock;             // the date and the time after their labels
+  int ground_release;    // the ground-level release's values
+  int elevated_release;  // the elevated release's values
+  int temperature;       // the ambient temperature
+  int centreline;        // the off-centerline grid's centre line
+};
+
+inline constexpr PaperPalette paper_palette{
+    .text = ribbon::black,
+    .heading = ribbon::cyan,
+    .clock = ribbon::magenta,
+    .ground_release = ribbon::magenta,
+    .elevated_release = ribbon::orange,
+    .temperature = ribbon::magenta,
+    .centreline = ribbon::magenta,
+};
+
 // One printed line. Text is UTF-8 and is sent as code page 437; control bytes
 // take no place on paper, so they do not move the column.
 class PrintLine {
@@ -65,6 +86,9 @@ class Printer {
   // An exercise's page that holds something gets its last line's mark and is ejected;
   // for the end of the run. Throws DeviceError as print_line does.
   void finish_page();
+
+ protected:
+  bool marks_exercise() const { return exercise_; }
 
  private:
   // The bytes that print the line's bytes on exercise pages; `lines` is the number of lines

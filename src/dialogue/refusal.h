@@ -35,7 +35,11 @@ struct Refusal {
 
 // A refusal blanked with as many spaces as its message has characters.
 constexpr Refusal refusal_of_message(int row, int column, std::string_view message, long pause_count) {
-  return {row, column, message, pause_count, static_cast<int>(message.size())};
+  return {.row = row,
+          .column = column,
+          .message = message,
+          .pause_count = pause_count,
+          .blank_length = static_cast<int>(message.size())};
 }
 
 void refuse(Console& console, Style style, const Refusal& refusal);

@@ -2,6 +2,7 @@
 
 #include "record/flags.h"
 #include "screen/console.h"
+#include "screen/palette.h"
 
 namespace zq {
 
@@ -9,6 +10,10 @@ Style style_of(const SharedRecord& record) { return is_colour(record) ? Style::c
 
 void set_colour(Console& console, Style style, int foreground) {
   if (style == Style::colour && foreground != keep_colour) console.set_colour(foreground);
+}
+
+void set_screen_colours(Console& console, Style style) {
+  if (style == Style::colour) console.set_colour(palette.text, palette.background, palette.border);
 }
 
 void write_texts(Console& console, Style style, std::span<const PlacedText> texts) {

@@ -20,6 +20,10 @@ Style style_of(const SharedRecord& record);
 // Sets the foreground in the colour style; the plain style keeps its colour.
 void set_colour(Console& console, Style style, int foreground);
 
+// The colour style's text, background and border (palette.h), set before its first screen and again
+// after the demonstration's own colours; the plain style keeps its colours.
+void set_screen_colours(Console& console, Style style);
+
 // Writes each text at its place, in order; a text's colour is set before it in the colour style only.
 void write_texts(Console& console, Style style, std::span<const PlacedText> texts);
 void write_text(Console& console, Style style, const PlacedText& text);

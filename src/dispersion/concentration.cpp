@@ -4,7 +4,7 @@
 
 #include "dispersion/stability.h"
 #include "dispersion/units.h"
-#include "screen/device_fault.h"
+#include "record/device_fault.h"
 
 namespace zq::dispersion {
 

@@ -1,6 +1,6 @@
 #include "dispersion/stability.h"
 
-#include "screen/device_fault.h"
+#include "record/device_fault.h"
 
 namespace zq::dispersion {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/device_fault.h"
+#include "record/device_fault.h"
 
 namespace zq::dispersion {
 namespace {

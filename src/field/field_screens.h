@@ -86,14 +86,21 @@ inline constexpr NumberQuestion tube_reading{.lines = tube_question,
 
 // ---- duration ----
 inline constexpr DurationQuestion field_duration_question{
-    {10, 23, "Is the duration of the release known?"},
-    {{12, 24, "              Y/N ?"}, yes_no_keys, {19, 26, incorrect_input_text, 19999, 28}},
-    {16, 27, "HOURS:"},
-    {16, 41, "MINUTES:"},
-    16,
-    35,
-    51,
-    {19, 26, range_message, 19999, 38},
+    .question = {10, 23, "Is the duration of the release known?"},
+    .known = {.prompt = {12, 24, "              Y/N ?"},
+              .accepted = yes_no_keys,
+              .refusal = {.row = 19,
+                          .column = 26,
+                          .message = incorrect_input_text,
+                          .pause_count = 19999,
+                          .blank_length = 28}},
+    .hours_label = {16, 27, "HOURS:"},
+    .minutes_label = {16, 41, "MINUTES:"},
+    .row = 16,
+    .hours_column = 35,
+    .minutes_column = 51,
+    .range_refusal =
+        {.row = 19, .column = 26, .message = range_message, .pause_count = 19999, .blank_length = 38},
 };
 
 // ---- result screen ----
@@ -106,25 +113,37 @@ struct ResultLayout {
 };
 
 inline constexpr ResultLayout air_sample_result{
-    {1, 1, "Date: ", 8, 65, "Time: ", 72},
-    {3, 23, "FIELD SAMPLING ANALYSIS DATA"},
-    {4, 21, "--------------------------------"},
-    {{7, 16, "Projected release duration: "},
-     {9, 16, "Distance from plant:  "},
-     {11, 16, "Concentration at distance:    "},
-     {13, 16, "Back-calculated Source Strength: "}},
-    {23, 23, "***  PRESS ANY KEY TO CONTINUE  ***"},
+    .date_and_time = {.row = 1,
+                      .date_label_column = 1,
+                      .date_label = "Date: ",
+                      .date_column = 8,
+                      .time_label_column = 65,
+                      .time_label = "Time: ",
+                      .time_column = 72},
+    .heading = {3, 23, "FIELD SAMPLING ANALYSIS DATA"},
+    .rule = {4, 21, "--------------------------------"},
+    .labels = {{7, 16, "Projected release duration: "},
+               {9, 16, "Distance from plant:  "},
+               {11, 16, "Concentration at distance:    "},
+               {13, 16, "Back-calculated Source Strength: "}},
+    .continue_prompt = {23, 23, "***  PRESS ANY KEY TO CONTINUE  ***"},
 };
 
 inline constexpr ResultLayout tube_result{
-    {2, 2, "Date: ", 9, 65, "Time: ", 72},
-    {4, 25, "FIELD SAMPLING DRAEGER TEST DATA"},
-    {5, 21, "-----------------------------------------"},
-    {{7, 16, "Projected release duration: "},
-     {9, 16, "Distance from plant: "},
-     {11, 16, "Concentration at distance: "},
-     {13, 16, "Back-calculated Source Strength: "}},
-    {23, 20, "  ***   PRESS ANY KEY TO CONTINUE   ***"},
+    .date_and_time = {.row = 2,
+                      .date_label_column = 2,
+                      .date_label = "Date: ",
+                      .date_column = 9,
+                      .time_label_column = 65,
+                      .time_label = "Time: ",
+                      .time_column = 72},
+    .heading = {4, 25, "FIELD SAMPLING DRAEGER TEST DATA"},
+    .rule = {5, 21, "-----------------------------------------"},
+    .labels = {{7, 16, "Projected release duration: "},
+               {9, 16, "Distance from plant: "},
+               {11, 16, "Concentration at distance: "},
+               {13, 16, "Back-calculated Source Strength: "}},
+    .continue_prompt = {23, 20, "  ***   PRESS ANY KEY TO CONTINUE   ***"},
 };
 
 inline constexpr int result_value_column = 50;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dialogue/placed_text.h"
-#include "record/flags.h"
-#include "screen/colours.h"
+#include "dialogue/style.h"
+#include "screen/palette.h"
 #include "text/cp437.h"
 
 namespace zq::guide {
@@ -138,10 +138,10 @@ struct Sweep {
   int from_hz, to_hz, step_hz;
 };
 constexpr float sweep_tone_ticks = 0.182f;  // about 10 ms
-constexpr Sweep siren_rising{800, 1500, 20};
-constexpr Sweep siren_falling{1500, 800, -20};
+constexpr Sweep siren_rising{.from_hz = 800, .to_hz = 1500, .step_hz = 20};
+constexpr Sweep siren_falling{.from_hz = 1500, .to_hz = 800, .step_hz = -20};
 constexpr int siren_times = 4;
-constexpr Sweep hiss{1000, 2000, 20};
+constexpr Sweep hiss{.from_hz = 1000, .to_hz = 2000, .step_hz = 20};
 constexpr int hiss_times = 5;
 constexpr auto sound_wait_step = std::chrono::milliseconds(20);
 
@@ -277,10 +277,10 @@ const std::vector<Step> story = {
     Show{piping_breaks},
     Churn{10, 12, true},
     Show{accident_called},
-    Colours{pc::white + pc::blinking, pc::black},
+    Colours{palette.demonstration_text + pc::blinking, palette.demonstration_background},
     Show{burst},
     Siren{},
-    Colours{pc::white, pc::black},
+    Colours{palette.demonstration_text, palette.demonstration_background},
     Wait{1731},
     Show{release_point},
     Wait{2113},
@@ -383,7 +383,7 @@ class Demonstration {
     return true;
   }
   bool play(const MonitorColours&) {
-    if (is_colour(record_)) console_.set_colour(pc::brown, pc::blue, pc::green);
+    set_screen_colours(console_, style_of(record_));
     return true;
   }
   // The keyboard is looked at once the rising sweep has been heard: a key there ends the siren.

@@ -1,9 +1,8 @@
 #pragma once
-// The command line, as every program name reads it: the name the run was
-// started under chooses its first program; --resume, --exercise, --record,
-// --keys, --screens, --help and --version are the options (a unique abbreviation
-// will do; a value follows its option as the next argument or after "="); anything
-// else is a usage error.
+// The command line, as every program name reads it (text/command_options.h): the name
+// the run was started under chooses its first program; --resume, --exercise, --record,
+// --keys, --screens, --help and --version are the options; anything else is a usage
+// error.
 
 #include <string>
 #include <string_view>
@@ -36,8 +35,6 @@ ProgramId program_for_command(std::string_view command);
 
 // The help's first line.
 std::string usage_line(std::string_view command);
-// What standard error gets for a usage error: the problem, then where to find help.
-std::string usage_error_text(std::string_view command, std::string_view problem);
 std::string help_text(std::string_view command);
 
 }  // namespace zq

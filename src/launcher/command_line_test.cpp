@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "text/command_options.h"
 #include "text/help_and_version.h"
 
 namespace zq {
@@ -32,10 +33,9 @@ TEST(CommandLine, OptionsInTheOrderGiven) {
       {{"--resume", "--version"}, CommandAction::version, true},
       {{"--help", "--bogus"}, CommandAction::help, false},  // help is acted on where it stands
       {{"--bogus", "--help"}, CommandAction::usage_error, false, "unknown option '--bogus'"},
-      {{"--resume=yes"},
-       CommandAction::usage_error,
-       false,
-       "unknown option '--resume=yes'"},  // takes no argument
+      {{"--resume=yes"}, CommandAction::usage_error, false, "option '--resume' takes no value"},
+      {{"--re"}, CommandAction::usage_error, false, "option '--re' is ambiguous: '--resume', '--record'"},
+      {{"--resumed"}, CommandAction::usage_error, false, "unknown option '--resumed'"},
       {{"-h"}, CommandAction::usage_error, false, "unknown option '-h'"},
       {{"--resume", "--"}, CommandAction::run, true},  // the end of the options
       {{"--", "--help"}, CommandAction::usage_error, false, "unexpected argument '--help'"},  // an argument
@@ -116,6 +116,9 @@ TEST(CommandLine, TheNameStartedUnderChoosesTheFirstProgram) {
   }
   // No name at all: the executable's own.
   EXPECT_EQ(parse_command_line(0, nullptr).command, "zephrax");
+  // A link of any name: the name begins every message, shown safely.
+  const char* odd[] = {"/tmp/]0;zqzqproj", nullptr};
+  EXPECT_EQ(parse_command_line(1, odd).command, "?]0;zq?zqproj");
 }
 
 TEST(CommandLine, HelpFitsTheTerminalAndNamesEveryOptionAndProgram) {
@@ -129,7 +132,7 @@ TEST(CommandLine, HelpFitsTheTerminalAndNamesEveryOptionAndProgram) {
         "assessments.jsonl", "Exit status"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
   EXPECT_EQ(usage_line("zqtrack").find('\n'), std::string::npos);
-  EXPECT_EQ(version_text("zqtrack"), "zqtrack (ZEPHRAX) " ZEPHRAX_VERSION "\n");
+  EXPECT_TRUE(version_text("zqtrack").starts_with("zqtrack (ZEPHRAX) " ZEPHRAX_VERSION "\nCopyright (C) "));
 }
 
 }  // namespace

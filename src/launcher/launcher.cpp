@@ -24,6 +24,7 @@
 #include "platform/terminal/recording.h"
 #include "platform/terminal/terminal.h"
 #include "record/drive_file.h"
+#include "text/command_options.h"
 #include "text/help_and_version.h"
 
 namespace zq {
@@ -64,10 +65,17 @@ struct Run {
   bool exercise = false;
 };
 
-std::optional<Run> resumed_run(const char* command) {
+// The state directory the settings give, made (mode 0700) when missing. Throws std::runtime_error.
+std::filesystem::path made_state_directory(const std::filesystem::path& directory) {
+  if (directory.empty()) throw std::runtime_error("no home directory for the saved run");
+  make_private_directories(directory);
+  return directory;
+}
+
+std::optional<Run> resumed_run(const char* command, const Settings& settings) {
   std::filesystem::path file;
   try {
-    file = state_file_path();
+    file = made_state_directory(settings.state_directory) / state_file_name;
   } catch (const std::exception& e) {  // the state directory is a file, or cannot be made
     std::cerr << command << ": cannot resume: " << e.what() << "\n";
     return std::nullopt;
@@ -96,8 +104,12 @@ std::optional<Run> resumed_run(const char* command) {
     std::cerr << command << ": cannot resume: the state file names no program of this system\n";
     return std::nullopt;
   }
-  return Run{std::move(saved.record),    std::move(saved.console), *program,
-             saved.clock_offset_seconds, std::move(saved.run_id),  saved.exercise};
+  return Run{.record = std::move(saved.record),
+             .console = std::move(saved.console),
+             .program = *program,
+             .clock_offset_seconds = saved.clock_offset_seconds,
+             .run_id = std::move(saved.run_id),
+             .exercise = saved.exercise};
 }
 
 std::string host_name() {
@@ -129,12 +141,12 @@ void tell_where_the_run_went(const Printer& printer, const AssessmentLog& assess
 std::function<void(ProgramId)> saving_each_start(Context& context,
                                                  std::function<void(const SavedRun&)> save) {
   return [&context, save = std::move(save), first = true](ProgramId program) mutable {
-    SavedRun run{context.record,
-                 context.console.state(),
-                 std::string(program_name(program)),
-                 context.clock.offset_seconds(),
-                 context.assessments.run().run_id,
-                 context.assessments.run().exercise};
+    SavedRun run{.record = context.record,
+                 .console = context.console.state(),
+                 .program = std::string(program_name(program)),
+                 .clock_offset_seconds = context.clock.offset_seconds(),
+                 .run_id = context.assessments.run().run_id,
+                 .exercise = context.assessments.run().exercise};
     if (first) {
       first = false;
       context.console.after_next_present([save, run] { save(run); });
@@ -179,182 +191,249 @@ bool open_run_options(const CommandLine& line, RunOptions& options) {
   return true;
 }
 
-// The programs on the headless backend with the scenario's keys. Returns the exit status: 0 when
-// the run ended, 3 (with the screen it stopped at on standard output) when the keys ran out.
-int run_scenario(const char* command, const std::string& keys_file, Context& context, ProgramId first) {
+// The command line's answer when it asks for no run: the help, the version or a usage error.
+int answer_without_run(const CommandLine& line) {
+  const char* command = line.command.c_str();
+  if (line.action == CommandAction::help) return write_answer(command, help_text(command));
+  if (line.action == CommandAction::version) return write_answer(command, version_text(command));
+  std::cerr << usage_error_text(command, line.problem);
+  return 2;
+}
+
+// The settings of the environment, the system's file and the user's, or nothing when one is bad.
+std::optional<Settings> settings_of_run(const char* command, const std::filesystem::path& system_settings) {
   try {
-    run_programs(context, first, [](ProgramId) {});
-    return 0;
-  } catch (const ScriptExhausted&) {
-    context.sound.stop();
-    std::cerr << command << ": the keys of " << printable_path(keys_file)
-              << " ran out before the run ended; it stopped at this screen:\n";
-    std::cout << screen_text(context.console.screen()) << std::flush;
-    return 3;
+    return read_settings(settings_files(system_settings));
+  } catch (const SettingsError& e) {
+    std::cerr << command << ": " << e.what() << "\n";
+    return std::nullopt;
   }
+}
+
+// A new run, or the saved one for --resume; nothing when there is none to resume.
+std::optional<Run> run_to_start(const CommandLine& line, const Settings& settings) {
+  const bool exercise = line.exercise || settings.exercise;
+  if (!line.resume)
+    return Run{.record = record_for_first_start(line.first_program),
+               .console = std::nullopt,
+               .program = line.first_program,
+               .run_id = new_run_id(),
+               .exercise = exercise};
+  std::optional<Run> resumed = resumed_run(line.command.c_str(), settings);
+  // A run begun as an exercise stays one; a resume may still mark it.
+  if (resumed) resumed->exercise = resumed->exercise || exercise;
+  return resumed;
+}
+
+// What the programs print, log, play and time with.
+struct Devices {
+  Devices(std::unique_ptr<Printer> chosen_printer, const Run& run, const Settings& settings)
+      : printer(std::move(chosen_printer)),
+        clock(run.clock_offset_seconds),
+        tone_output(tone_output_for(settings.sound)),
+        timing{.scale = settings.time_scale},
+        sound(std::move(tone_output.output), timing.scale),
+        // Every save and every log line goes through the state directory as first opened: one
+        // moved or swapped for a symbolic link during the run is refused, not followed.
+        state(held_from_first_use(
+            [directory = settings.state_directory] { return made_state_directory(directory); })),
+        assessments(state, RunIdentity{.run_id = run.run_id,
+                                       .software_version = std::string(software_version()),
+                                       .host = host_name(),
+                                       .exercise = run.exercise}) {
+    if (run.exercise) printer->mark_exercise();
+  }
+  std::unique_ptr<Printer> printer;
+  RunClock clock;
+  ToneOutputChoice tone_output;  // its problem is told at the end
+  Timing timing;
+  Sound sound;
+  HeldDirectory state;
+  AssessmentLog assessments;
+};
+
+std::unique_ptr<Devices> devices_of_run(const char* command, const Run& run, const Settings& settings) {
+  // The run's own stream file (a printer setting naming a directory) is named by this start and the
+  // run's id.
+  const RunStart run_start{std::time(nullptr), run.run_id};
+  std::unique_ptr<Printer> printer;
+  try {
+    printer = printer_from_setting(settings.printer, run_start);
+  } catch (const std::exception& e) {  // a CUPS printer that is not installed with the run
+    std::cerr << command << ": " << described(setting_with_key("printer")) << ": " << e.what() << "\n";
+    return nullptr;
+  }
+  return std::make_unique<Devices>(std::move(printer), run, settings);
+}
+
+// The programs on one backend: the console as the run left it, when it is resumed; an exercise
+// marked.
+struct Session {
+  Session(Backend& backend, Run& run, Devices& devices)
+      : console(backend, devices.timing),
+        context{.record = run.record,
+                .console = console,
+                .printer = *devices.printer,
+                .clock = devices.clock,
+                .sound = devices.sound,
+                .is_installed = program_installed,
+                .assessments = devices.assessments} {
+    if (run.console) console.restore(*run.console);
+    if (run.exercise) console.mark_exercise();
+  }
+  Console console;
+  Context context;
+};
+
+// How the run went, for its end.
+struct RunEnd {
+  int status = 0;
+  bool on_terminal = false;                       // a terminal the run cannot use refuses it before it begins
+  bool finished = false;                          // what was left to print went out as at a normal end
+  std::optional<std::filesystem::path> saved_to;  // where the last save went, when it did
+  std::string save_failure;                       // why the last save failed
+};
+
+// The run saved at each hand-over into the state directory. A save that fails does not stop the
+// run: an emergency calculation matters more than its saved copy; the next hand-over tries again.
+class Saver {
+ public:
+  Saver(const HeldDirectory& state, RunEnd& end) : state_(state), end_(end) {}
+  void save(const SavedRun& run) {
+    last_ = run;
+    try {
+      const PrivateDirectory& directory = state_();
+      save_run(directory, run);
+      end_.saved_to = directory.path() / state_file_name;
+      end_.save_failure.clear();  // only the last save counts: that is what a resume would find
+    } catch (const std::exception& e) {
+      end_.save_failure = e.what();
+    }
+  }
+  // A run that came to its end is kept, but marked, so that --resume does not reopen it.
+  void save_ended() {
+    if (!last_) return;
+    last_->ended = true;
+    save(*last_);
+  }
+
+ private:
+  const HeldDirectory& state_;
+  RunEnd& end_;
+  std::optional<SavedRun> last_;
+};
+
+// The programs on the headless backend with the scenario's keys: 0 when the run ended, 3 (with the
+// screen it stopped at on standard output) when the keys ran out. No saved run: a scenario is run
+// again from its file, and the run an operator may yet resume is left as it is.
+void run_unattended(const CommandLine& line, RunOptions& options, Run& run, Devices& devices, RunEnd& end) {
+  const char* command = line.command.c_str();
+  HeadlessBackend headless(ScreenHistory::last);
+  for (Key key : *options.keys) headless.press(key);
+  options.keys.reset();
+  if (options.screens) headless.on_key_wait([&](const Screen& screen) { options.screens->add(screen); });
+  Session session(headless, run, devices);
+  try {
+    run_programs(session.context, run.program, [](ProgramId) {});
+  } catch (const ScriptExhausted&) {
+    session.context.sound.stop();
+    std::cerr << command << ": the keys of " << printable_path(line.keys_file)
+              << " ran out before the run ended; it stopped at this screen:\n";
+    std::cout << screen_text(session.console.screen()) << std::flush;
+    end.status = 3;
+    return;
+  }
+  // What is left on the printer goes out; with no operator there, a failure is said at the end.
+  try {
+    devices.printer->finish_page();
+    devices.printer->finish(Printer::RunEnding::normal);
+  } catch (const DeviceError&) {
+    std::cerr << command << ": what was left to print could not be sent\n";
+  }
+  end.finished = true;
+}
+
+// The programs on the terminal, the run saved at each hand-over.
+void run_on_terminal(RunOptions& options, Run& run, Devices& devices, RunEnd& end) {
+  TerminalBackend terminal(options.recording ? &*options.recording : nullptr);
+  end.on_terminal = true;
+  if (run.exercise) terminal.set_window_title("ZEPHRAX - EXERCISE EXERCISE EXERCISE");
+  Session session(terminal, run, devices);
+  Saver saver(devices.state, end);
+  ProgramId last = run.program;
+  auto save = saving_each_start(session.context, [&saver](const SavedRun& saved) { saver.save(saved); });
+  run_programs(session.context, run.program, [&last, &save](ProgramId program) {
+    last = program;
+    save(program);
+  });
+  saver.save_ended();
+  // What is left on the printer (an exercise's last page with its mark, what a spooler still holds)
+  // goes out while the last program's error screen can still show.
+  ErrorHandler guard(session.console, error_policy_of(last));
+  guard.guard([&] { devices.printer->finish_page(); });
+  guard.guard([&] { devices.printer->finish(Printer::RunEnding::normal); });
+  end.finished = true;
+}
+
+// The run, unattended or on the terminal, to its end or its interruption.
+RunEnd run_programs_of(const CommandLine& line, RunOptions& options, Run& run, Devices& devices) {
+  RunEnd end;
+  try {
+    if (options.keys)
+      run_unattended(line, options, run, devices, end);
+    else
+      run_on_terminal(options, run, devices, end);
+  } catch (const RunInterrupted& interrupted) {
+    end.status = interrupted.exit_status;
+    if (!interrupted.reason.empty()) std::cerr << line.command << ": " << interrupted.reason << "\n";
+  } catch (const std::exception& failure) {
+    // The terminal is restored by now; what was saved at the last hand-over can be resumed.
+    std::cerr << line.command << ": " << failure.what() << "\n";
+    end.status = 1;
+  }
+  return end;
+}
+
+// After the run: what was left to print when it was cut short, where everything went, and what
+// failed on the way.
+void report_the_end(const char* command, const RunEnd& end, Devices& devices, const RunOptions& options) {
+  if (end.on_terminal && !end.finished) {
+    try {
+      devices.printer->finish(Printer::RunEnding::interrupted);
+    } catch (const DeviceError&) {
+      std::cerr << command << ": what was left to print could not be sent\n";
+    }
+  }
+  if (end.on_terminal)
+    tell_where_the_run_went(*devices.printer, devices.assessments,
+                            end.save_failure.empty() ? end.saved_to : std::nullopt);
+  auto tell = [command](const std::string& failure, std::string_view what = "") {
+    if (!failure.empty()) std::cerr << command << ": " << what << failure << "\n";
+  };
+  tell(devices.tone_output.problem);
+  tell(end.save_failure, "the run could not be saved: ");
+  tell(devices.assessments.failure());
+  if (options.recording) tell(options.recording->failure());
+  if (options.screens) tell(options.screens->failure());
 }
 
 }  // namespace
 
 int launch(int argc, const char* const* argv, const std::filesystem::path& system_settings) {
   const CommandLine line = parse_command_line(argc, argv);
+  if (line.action != CommandAction::run) return answer_without_run(line);
   const char* command = line.command.c_str();
-  switch (line.action) {
-    case CommandAction::help:
-      return write_answer(command, help_text(command));
-    case CommandAction::version:
-      return write_answer(command, version_text(command));
-    case CommandAction::usage_error:
-      std::cerr << usage_error_text(command, line.problem);
-      return 2;
-    case CommandAction::run:
-      break;
-  }
-  if (std::optional<std::string> problem = apply_settings_files(settings_files(system_settings))) {
-    std::cerr << command << ": " << *problem << "\n";
-    return 2;
-  }
-  bool exercise = line.exercise;
-  if (const char* value = std::getenv("ZEPHRAX_EXERCISE"); value && *value) {
-    std::optional<bool> on = switch_value(value);
-    if (!on) {
-      std::cerr << command << ": ZEPHRAX_EXERCISE must be 1 or 0\n";
-      return 2;
-    }
-    exercise = exercise || *on;
-  }
-  Run run{record_for_first_start(line.first_program),
-          std::nullopt,
-          line.first_program,
-          0,
-          new_run_id(),
-          exercise};
-  if (line.resume) {
-    std::optional<Run> resumed = resumed_run(command);
-    if (!resumed) return 2;
-    run = std::move(*resumed);
-    // A run begun as an exercise stays one; a resume may still mark it.
-    run.exercise = run.exercise || exercise;
-  }
+  const std::optional<Settings> settings = settings_of_run(command, system_settings);
+  if (!settings) return 2;
+  std::optional<Run> run = run_to_start(line, *settings);
+  if (!run) return 2;
   RunOptions options;
   if (!open_run_options(line, options)) return 2;
-
-  // The run's own stream file (ZEPHRAX_PRINTER naming a directory) is named by this start and the run's id.
-  const RunStart run_start{std::time(nullptr), run.run_id};
-  std::unique_ptr<Printer> printer;
-  try {
-    printer = printer_from_setting(std::getenv("ZEPHRAX_PRINTER"), run_start);
-  } catch (const std::exception& e) {  // a CUPS printer that is not installed with the run
-    std::cerr << command << ": ZEPHRAX_PRINTER: " << e.what() << "\n";
-    return 2;
-  }
-  if (run.exercise) printer->mark_exercise();
-  RunClock clock(run.clock_offset_seconds);
-  ToneOutputChoice tone_output = tone_output_from_environment();
-  const std::string sound_problem = tone_output.problem;
-  const Timing timing = Timing::from_environment();
-  Sound sound(std::move(tone_output.output), timing.scale);
-  // Every save and every log line goes through the state directory as first opened: one moved
-  // or swapped for a symbolic link during the run is refused, not followed.
-  const HeldDirectory state = held_from_first_use(state_directory);
-  AssessmentLog assessments(
-      state, RunIdentity{run.run_id, std::string(software_version()), host_name(), run.exercise});
-  std::string save_failure;
-  std::optional<std::filesystem::path> saved_to;  // where the last save went, when it did
-  bool started = false;                           // a terminal the run cannot use refuses it before it begins
-  bool finished = false;
-  int status = 0;
-  // The run on a backend: the console as the run left it, when it is resumed; an exercise marked.
-  auto run_on = [&](Backend& backend, const std::function<void(Context&)>& go) {
-    Console console(backend, timing);
-    if (run.console) console.restore(*run.console);
-    if (run.exercise) console.mark_exercise();
-    Context context{run.record, console, *printer, clock, sound, program_installed, assessments};
-    go(context);
-  };
-  try {
-    if (options.keys) {
-      // No terminal, and no saved run: a scenario is run again from its file, and the run an
-      // operator may yet resume is left as it is.
-      HeadlessBackend headless(ScreenHistory::last);
-      for (Key key : *options.keys) headless.press(key);
-      options.keys.reset();
-      if (options.screens) headless.on_key_wait([&](const Screen& screen) { options.screens->add(screen); });
-      run_on(headless, [&](Context& context) {
-        status = run_scenario(command, line.keys_file, context, run.program);
-        if (status != 0) return;
-        // What is left on the printer goes out; with no operator there, a failure is said at the end.
-        try {
-          printer->finish_page();
-          printer->finish(Printer::RunEnding::normal);
-        } catch (const DeviceError&) {
-          std::cerr << command << ": what was left to print could not be sent\n";
-        }
-        finished = true;
-      });
-    } else {
-      TerminalBackend terminal(options.recording ? &*options.recording : nullptr);
-      started = true;
-      if (run.exercise) terminal.set_window_title("ZEPHRAX - EXERCISE EXERCISE EXERCISE");
-      run_on(terminal, [&](Context& context) {
-        std::optional<SavedRun> last_saved;
-        auto save_state = [&](const SavedRun& saved) {
-          last_saved = saved;
-          try {
-            const PrivateDirectory& directory = state();
-            save_run(directory, saved);
-            saved_to = directory.path() / state_file_name;
-            save_failure.clear();  // only the last save counts: that is what a resume would find
-          } catch (const std::exception& e) {
-            // The run goes on: an emergency calculation matters more than its saved copy. The next
-            // hand-over tries again.
-            save_failure = e.what();
-          }
-        };
-        ProgramId last = run.program;
-        auto before_start = [&last, save = saving_each_start(context, save_state)](ProgramId program) {
-          last = program;
-          save(program);
-        };
-        run_programs(context, run.program, before_start);
-        // A run that came to its end is kept, but marked, so that --resume does not reopen it.
-        if (last_saved) {
-          last_saved->ended = true;
-          save_state(*last_saved);
-        }
-        // What is left on the printer (an exercise's last page with its mark, what a spooler still
-        // holds) goes out while the last program's error screen can still show.
-        ErrorHandler(context.console, error_policy_of(last)).guard([&] { printer->finish_page(); });
-        ErrorHandler(context.console, error_policy_of(last)).guard([&] {
-          printer->finish(Printer::RunEnding::normal);
-        });
-        finished = true;
-      });
-    }
-  } catch (const RunInterrupted& interrupted) {
-    status = interrupted.exit_status;
-    if (!interrupted.reason.empty()) std::cerr << command << ": " << interrupted.reason << "\n";
-  } catch (const std::exception& failure) {
-    // The terminal is restored by now; what was saved at the last hand-over can be resumed.
-    std::cerr << command << ": " << failure.what() << "\n";
-    status = 1;
-  }
-  if (started && !finished) {
-    try {
-      printer->finish(Printer::RunEnding::interrupted);
-    } catch (const DeviceError&) {
-      std::cerr << command << ": what was left to print could not be sent\n";
-    }
-  }
-  if (started) tell_where_the_run_went(*printer, assessments, save_failure.empty() ? saved_to : std::nullopt);
-  if (!sound_problem.empty()) std::cerr << command << ": " << sound_problem << "\n";
-  if (!save_failure.empty()) std::cerr << command << ": the run could not be saved: " << save_failure << "\n";
-  if (std::string lost = assessments.failure(); !lost.empty()) std::cerr << command << ": " << lost << "\n";
-  if (options.recording && !options.recording->failure().empty())
-    std::cerr << command << ": " << options.recording->failure() << "\n";
-  if (options.screens && !options.screens->failure().empty())
-    std::cerr << command << ": " << options.screens->failure() << "\n";
-  return status;
+  const std::unique_ptr<Devices> devices = devices_of_run(command, *run, *settings);
+  if (!devices) return 2;
+  const RunEnd end = run_programs_of(line, options, *run, *devices);
+  report_the_end(command, end, *devices, options);
+  return end.status;
 }
 
 }  // namespace zq

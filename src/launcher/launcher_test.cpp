@@ -1,6 +1,7 @@
 #include "launcher/launcher.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -155,7 +156,9 @@ TEST(Launcher, AProgramStartedDirectlyHasTheDriveFilesArrangement) {
 
 TEST(Launcher, ResumeRefusesAMissingOrDamagedStateFile) {
   Harness h;
-  ::setenv("ZEPHRAX_STATE_DIR", h.directory.c_str(), 1);
+  // The state directory is made, private, when a run first needs it.
+  const std::filesystem::path state = h.directory / "state" / "deeper";
+  ::setenv("ZEPHRAX_STATE_DIR", state.c_str(), 1);
   // No settings file of this machine's is read: neither the system's nor the user's is there.
   const char* config_home = std::getenv("XDG_CONFIG_HOME");
   const std::string kept_config_home = config_home ? config_home : "";  // empty is the same as unset
@@ -166,16 +169,19 @@ TEST(Launcher, ResumeRefusesAMissingOrDamagedStateFile) {
   char* argv[] = {command, resume, nullptr};
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(launch(2, argv, no_system_settings), 2);
-  std::ofstream(h.directory / "run.state") << "zephrax-state 1\ncaller_module \"";
+  struct stat made {};
+  ASSERT_EQ(::stat(state.c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode & 0777, 0700u);
+  std::ofstream(state / "run.state") << "zephrax-state 1\ncaller_module \"";
   EXPECT_EQ(launch(2, argv, no_system_settings), 2);
   // Whole and sealed, but with a value no program stores.
   SavedRun unarranged{SharedRecord{}, {}, "ZQMETEO", 0, "0123456789abcdef0123456789abcdef", false, false};
   unarranged.record.disk_arrangement = "7";
-  save_run(h.directory / "run.state", unarranged);
+  save_run(state / "run.state", unarranged);
   EXPECT_EQ(launch(2, argv, no_system_settings), 2);
   // A run that came to its end is no run to resume either.
   SavedRun ended{h.record, h.console.state(), "ZQMETEO", 0, "0123456789abcdef0123456789abcdef", false, true};
-  save_run(h.directory / "run.state", ended);
+  save_run(state / "run.state", ended);
   EXPECT_EQ(launch(2, argv, no_system_settings), 2);
   std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << said;

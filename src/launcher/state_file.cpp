@@ -1,6 +1,5 @@
 #include "launcher/state_file.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <bit>
@@ -387,30 +386,6 @@ std::string state_format::checksum_line(std::string_view body) {
   append_hex(line, static_cast<uint32_t>(sum), 8);
   return line + "\n";
 }
-
-fs::path chosen_state_directory() {
-  auto variable = [](const char* name) -> std::string {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-  };
-  if (std::string dir = variable("ZEPHRAX_STATE_DIR"); !dir.empty()) return dir;
-  // Relative values of the base directory variable are to be ignored.
-  if (std::string base = variable("XDG_STATE_HOME"); !base.empty() && base.front() == '/')
-    return fs::path(base) / "zephrax";
-  std::string home = variable("HOME");
-  if (home.empty())
-    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) home = user->pw_dir;
-  if (home.empty()) throw std::runtime_error("no home directory for the saved run");
-  return fs::path(home) / ".local" / "state" / "zephrax";
-}
-
-fs::path state_directory() {
-  fs::path dir = chosen_state_directory();
-  make_private_directories(dir);
-  return dir;
-}
-
-fs::path state_file_path() { return state_directory() / state_file_name; }
 
 std::string state_format::encode(const SavedRun& run) {
   Writer writer;

@@ -27,15 +27,8 @@ struct SavedRun {
   bool operator==(const SavedRun&) const = default;
 };
 
-// $ZEPHRAX_STATE_DIR, else $XDG_STATE_HOME/zephrax, else ~/.local/state/zephrax;
-// created (mode 0700) when missing. Throws std::runtime_error when it cannot be.
-std::filesystem::path state_directory();
-// The same directory, not created: for a reader of what a run left there.
-std::filesystem::path chosen_state_directory();
+// The saved run's name in the state directory (the settings' state_directory).
 inline constexpr std::string_view state_file_name = "run.state";
-std::filesystem::path state_file_path();  // state_directory() / state_file_name
-// The same directory, not made: for a reader of what a run left. Throws as state_directory().
-std::filesystem::path chosen_state_directory();
 
 // Replaces state_file_name in the directory atomically: a crash leaves either the old run or the
 // new one. Throws std::runtime_error on failure, also for a run that could not be read back (a

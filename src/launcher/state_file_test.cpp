@@ -365,40 +365,6 @@ TEST_F(StateFileTest, SaveRefusesWhatCouldNotBeReadBack) {
   EXPECT_THROW(save_run(dir / "missing" / "run.state", SavedRun{}), std::runtime_error);
 }
 
-TEST_F(StateFileTest, StateDirectoryFollowsTheEnvironmentAndIsCreatedPrivate) {
-  auto keep = [](const char* name) -> std::optional<std::string> {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-  };
-  auto restore = [](const char* name, const std::optional<std::string>& value) {
-    value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-  };
-  auto saved_own = keep("ZEPHRAX_STATE_DIR"), saved_xdg = keep("XDG_STATE_HOME"), saved_home = keep("HOME");
-
-  ::setenv("ZEPHRAX_STATE_DIR", (dir / "own" / "deeper").c_str(), 1);
-  EXPECT_EQ(state_directory(), dir / "own" / "deeper");
-  EXPECT_EQ(state_file_path(), dir / "own" / "deeper" / "run.state");
-  struct stat info;
-  ASSERT_EQ(::stat((dir / "own" / "deeper").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
-
-  ::unsetenv("ZEPHRAX_STATE_DIR");
-  ::setenv("XDG_STATE_HOME", (dir / "xdg").c_str(), 1);
-  EXPECT_EQ(state_directory(), dir / "xdg" / "zephrax");
-  ::setenv("XDG_STATE_HOME", "relative", 1);
-  ::setenv("HOME", (dir / "home").c_str(), 1);
-  EXPECT_EQ(state_directory(), dir / "home" / ".local" / "state" / "zephrax");
-  EXPECT_TRUE(fs::is_directory(dir / "home" / ".local" / "state" / "zephrax"));
-
-  { std::ofstream plain(dir / "plain"); }
-  ::setenv("ZEPHRAX_STATE_DIR", (dir / "plain").c_str(), 1);
-  EXPECT_THROW(state_directory(), std::runtime_error);
-
-  restore("ZEPHRAX_STATE_DIR", saved_own);
-  restore("XDG_STATE_HOME", saved_xdg);
-  restore("HOME", saved_home);
-}
-
 // The text format alone, with no file: what it writes it reads back; a text that is no
 // whole state file is refused with the reason load_run gives.
 TEST(StateFormat, EncodesAndDecodesWithoutAFile) {

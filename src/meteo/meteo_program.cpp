@@ -12,7 +12,7 @@
 #include "meteo/meteo_screens.h"
 #include "meteo/wind.h"
 #include "record/flags.h"
-#include "screen/colours.h"
+#include "screen/palette.h"
 
 namespace zq::meteo {
 
@@ -36,10 +36,10 @@ constexpr float default_ambient_temp_f = 62.0f;
 
 // ---- recalculation menu -------------------------------------------------------
 
-// The title in white, the rest in the program's normal brown.
+// The heading stands out, the rest is in the normal text colour.
 constexpr PlacedText recalculation_menu_texts[] = {
-    {4, 15, "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", pc::white},
-    {5, 15, "------------------------------------------------------", pc::brown},
+    {4, 15, "CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION.", palette.emphasis},
+    {5, 15, "------------------------------------------------------", palette.text},
     {8, 12, "1.  Update all parameters before recalculating."},
     {10, 12, "2.  Update the meteorological parameters only and use"},
     {11, 12, "    the same source strength data to perform recalculations."},

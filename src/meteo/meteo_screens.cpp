@@ -189,7 +189,11 @@ constexpr PlacedText ground_title_question[] = {
 };
 
 constexpr Refusal title_refusal(int blank_length) {
-  return {title_message_row, title_message_column, incorrect_input_text, title_message_pause, blank_length};
+  return {.row = title_message_row,
+          .column = title_message_column,
+          .message = incorrect_input_text,
+          .pause_count = title_message_pause,
+          .blank_length = blank_length};
 }
 
 constexpr KeyQuestion same_class_answer{
@@ -199,7 +203,9 @@ constexpr std::string_view class_letters = "ABCDEFGabcdefg";
 
 // Writes the select line and reads keys until one is a class letter.
 int select_class(Console& console, int row, int column, std::string_view select_line) {
-  const Key key = ask_key(console, {{row, column, select_line}, class_letters, title_refusal(29)});
+  const Key key = ask_key(
+      console,
+      {.prompt = {row, column, select_line}, .accepted = class_letters, .refusal = title_refusal(29)});
   return *dispersion::class_index_of_letter(static_cast<char>(key));
 }
 

@@ -9,7 +9,7 @@
 #include "dialogue/questions.h"
 #include "dispersion/release_level.h"
 #include "record/flags.h"
-#include "screen/colours.h"
+#include "screen/palette.h"
 #include "text/format.h"
 
 namespace zq::meteo {
@@ -18,52 +18,59 @@ namespace {
 
 // ---- the summary screen -----------------------------------------------------
 
-constexpr int label_colour = pc::brown;  // the program's normal text colour: every line returns to it
-constexpr int stamp_colour = pc::cyan;
-constexpr int heading_colour = pc::yellow;
-constexpr int ground_colour = pc::red;
-constexpr int elevated_colour = pc::magenta;
-constexpr int temperature_colour = pc::light_blue;
-constexpr int message_colour = pc::grey;
-
-constexpr DateTimeHeader colour_stamp{3, 1, " Date: ", 8, 65, "Time: ", 72, label_colour, stamp_colour};
-constexpr DateTimeHeader plain_stamp{3, 1, "Date: ", 7, 65, "Time: ", 72};
+// The labels are in the normal text colour, which every line returns to; each release's values in its own.
+constexpr DateTimeHeader colour_stamp{.row = 3,
+                                      .date_label_column = 1,
+                                      .date_label = " Date: ",
+                                      .date_column = 8,
+                                      .time_label_column = 65,
+                                      .time_label = "Time: ",
+                                      .time_column = 72,
+                                      .label_colour = palette.text,
+                                      .value_colour = palette.clock};
+constexpr DateTimeHeader plain_stamp{.row = 3,
+                                     .date_label_column = 1,
+                                     .date_label = "Date: ",
+                                     .date_column = 7,
+                                     .time_label_column = 65,
+                                     .time_label = "Time: ",
+                                     .time_column = 72};
 
 // Texts of both variants; the monochrome one writes them without their colours.
 constexpr PlacedText heading[] = {
-    {4, 29, "METEOROLOGICAL INPUT DATA", heading_colour},
-    {5, 29, "-------------------------", label_colour},
+    {4, 29, "METEOROLOGICAL INPUT DATA", palette.title},
+    {5, 29, "-------------------------", palette.text},
 };
-constexpr PlacedText default_values_banner[] = {{6, 31, "** DEFAULT VALUES **", heading_colour}};
+constexpr PlacedText default_values_banner[] = {{6, 31, "** DEFAULT VALUES **", palette.title}};
 constexpr PlacedText column_titles[] = {
-    {7, 8, "GROUND RELEASE DATA", ground_colour},
-    {7, 52, "ELEVATED RELEASE DATA", elevated_colour},
-    {8, 1, "┌──────────────────────────────────────────────────────────────────────────────┐", label_colour},
+    {7, 8, "GROUND RELEASE DATA", palette.ground_release},
+    {7, 52, "ELEVATED RELEASE DATA", palette.elevated_release},
+    {8, 1, "┌──────────────────────────────────────────────────────────────────────────────┐", palette.text},
 };
-constexpr PlacedText delta_t_not_in_use[] = {{13, 35, "N/A", ground_colour},
-                                             {13, 76, "N/A", elevated_colour}};
-constexpr PlacedText sigma_theta_not_in_use[] = {{19, 35, "N/A", ground_colour},
-                                                 {19, 76, "N/A", elevated_colour}};
+constexpr PlacedText delta_t_not_in_use[] = {{13, 35, "N/A", palette.ground_release},
+                                             {13, 76, "N/A", palette.elevated_release}};
+constexpr PlacedText sigma_theta_not_in_use[] = {{19, 35, "N/A", palette.ground_release},
+                                                 {19, 76, "N/A", palette.elevated_release}};
 constexpr PlacedText column_rules[] = {
-    {10, 40, "│", label_colour},
-    {12, 40, "│", label_colour},
-    {14, 40, "│", label_colour},
-    {16, 40, "│", label_colour},
-    {18, 40, "│", label_colour},
-    {20, 1, "└──────────────────────────────────────────────────────────────────────────────┘", label_colour},
+    {10, 40, "│", palette.text},
+    {12, 40, "│", palette.text},
+    {14, 40, "│", palette.text},
+    {16, 40, "│", palette.text},
+    {18, 40, "│", palette.text},
+    {20, 1, "└──────────────────────────────────────────────────────────────────────────────┘", palette.text},
 };
-constexpr PlacedText degrees_fahrenheit[] = {{21, 66, "°", label_colour}, {21, 67, "F", label_colour}};
+constexpr PlacedText degrees_fahrenheit[] = {{21, 66, "°", palette.text}, {21, 67, "F", palette.text}};
 constexpr Refusal refused_answer{.row = 22,
                                  .column = 30,
                                  .message = incorrect_input_text,
                                  .pause_count = 1752,
                                  .blank_length = 27,
-                                 .colour = message_colour};
+                                 .colour = palette.message};
 constexpr KeyQuestion colour_question{
-    .prompt = {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N)", heading_colour},
+    .prompt = {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N)", palette.question},
     .accepted = yes_no_keys,
     .refusal = refused_answer,
-    .answer_colour = label_colour};
+    .answer_colour = palette.text};
 constexpr KeyQuestion plain_question{.prompt = {23, 22, "  IS THE DATA LISTED ABOVE CORRECT? (Y/N) "},
                                      .accepted = yes_no_keys,
                                      .refusal = refused_answer};
@@ -100,18 +107,18 @@ ReleaseTexts release_texts(const SharedRecord& r, dispersion::ReleaseLevel level
 
 std::array<LabelledValue, 12> colour_value_lines(const ReleaseTexts& g, const ReleaseTexts& e) {
   return {{
-      {9, 2, " Wind Direction at 3 M:   ", g.wind_from, 34, ground_colour},
-      {9, 40, "│ Wind Direction at 20 M:  ", e.wind_from, 75, elevated_colour},
-      {11, 2, " Wind Speed at 3 M level:       ", g.wind_speed, 34, ground_colour},
-      {11, 40, "│ Wind Speed at 20 M level:      ", e.wind_speed, 75, elevated_colour},
-      {13, 2, " Delta T at 10 M - 3 M is:    ", g.delta_t, 34, ground_colour},
-      {13, 40, "│ Delta T at 20 M - 3 M is:    ", e.delta_t, 75, elevated_colour},
-      {15, 2, " Stability Class:  ", g.stability, 19, ground_colour},
-      {15, 40, "│ Stability Class: ", e.stability, 60, elevated_colour},
-      {17, 2, " The affected sector is:           ", g.sector, 35, ground_colour},
-      {17, 40, "│ The affected sector is:           ", e.sector, 76, elevated_colour},
-      {19, 2, " Standard Deviation at 3 M: ", g.sigma_theta, 34, ground_colour},
-      {19, 40, "│ Standard Deviation at 20 M: ", e.sigma_theta, 75, elevated_colour},
+      {9, 2, " Wind Direction at 3 M:   ", g.wind_from, 34, palette.ground_release},
+      {9, 40, "│ Wind Direction at 20 M:  ", e.wind_from, 75, palette.elevated_release},
+      {11, 2, " Wind Speed at 3 M level:       ", g.wind_speed, 34, palette.ground_release},
+      {11, 40, "│ Wind Speed at 20 M level:      ", e.wind_speed, 75, palette.elevated_release},
+      {13, 2, " Delta T at 10 M - 3 M is:    ", g.delta_t, 34, palette.ground_release},
+      {13, 40, "│ Delta T at 20 M - 3 M is:    ", e.delta_t, 75, palette.elevated_release},
+      {15, 2, " Stability Class:  ", g.stability, 19, palette.ground_release},
+      {15, 40, "│ Stability Class: ", e.stability, 60, palette.elevated_release},
+      {17, 2, " The affected sector is:           ", g.sector, 35, palette.ground_release},
+      {17, 40, "│ The affected sector is:           ", e.sector, 76, palette.elevated_release},
+      {19, 2, " Standard Deviation at 3 M: ", g.sigma_theta, 34, palette.ground_release},
+      {19, 40, "│ Standard Deviation at 20 M: ", e.sigma_theta, 75, palette.elevated_release},
   }};
 }
 
@@ -134,13 +141,13 @@ std::array<LabelledValue, 12> plain_value_lines(const ReleaseTexts& g, const Rel
 
 void write_labelled(Console& console, Style style, std::span<const LabelledValue> items) {
   for (const LabelledValue& item : items) {
-    set_colour(console, style, label_colour);
+    set_colour(console, style, palette.text);
     console.write_at(item.row, item.column, item.label);
     if (item.value_column != right_after_label) console.move_to(item.row, item.value_column);
     set_colour(console, style, item.value_colour);
     console.write_on(item.value);
   }
-  set_colour(console, style, label_colour);
+  set_colour(console, style, palette.text);
 }
 
 void draw_summary(Console& console, const SharedRecord& record, const RunClock& clock, bool showing_defaults,
@@ -161,7 +168,7 @@ void draw_summary(Console& console, const SharedRecord& record, const RunClock& 
   if (!in_use.sigma_theta) write_texts(console, style, sigma_theta_not_in_use);
   write_texts(console, style, column_rules);
   const LabelledValue temperature_line[] = {
-      {21, 20, "The Average Ambient Air Temperature is: ", temperature, 60, temperature_colour}};
+      {21, 20, "The Average Ambient Air Temperature is: ", temperature, 60, palette.temperature}};
   write_labelled(console, style, temperature_line);
   write_texts(console, style, degrees_fahrenheit);
 }

@@ -11,9 +11,6 @@ namespace zq::projection {
 
 namespace {
 
-using ribbon::black;
-using ribbon::magenta;
-
 struct ReportTitle {
   ReleaseLevel height;
   TitleVariant variant;
@@ -22,15 +19,35 @@ struct ReportTitle {
 };
 
 constexpr ReportTitle report_titles[] = {
-    {ReleaseLevel::elevated, TitleVariant::field_data, 5, "FOR ELEVATED RELEASE USING FIELD DATA"},
-    {ReleaseLevel::elevated, TitleVariant::default_values, 1, "FOR ELEVATED RELEASE USING DEFAULT VALUE"},
-    {ReleaseLevel::elevated, TitleVariant::plain, 23, "FOR AN ELEVATED RELEASE"},
-    {ReleaseLevel::ground, TitleVariant::field_data, 6, "FOR GROUND RELEASE USING FIELD DATA"},
-    {ReleaseLevel::ground, TitleVariant::default_values, 4, "FOR GROUND RELEASE USING DESIGN BASIS"},
-    {ReleaseLevel::ground, TitleVariant::plain, 25, "FOR A GROUND RELEASE"},
+    {.height = ReleaseLevel::elevated,
+     .variant = TitleVariant::field_data,
+     .tab = 5,
+     .text = "FOR ELEVATED RELEASE USING FIELD DATA"},
+    {.height = ReleaseLevel::elevated,
+     .variant = TitleVariant::default_values,
+     .tab = 1,
+     .text = "FOR ELEVATED RELEASE USING DEFAULT VALUE"},
+    {.height = ReleaseLevel::elevated,
+     .variant = TitleVariant::plain,
+     .tab = 23,
+     .text = "FOR AN ELEVATED RELEASE"},
+    {.height = ReleaseLevel::ground,
+     .variant = TitleVariant::field_data,
+     .tab = 6,
+     .text = "FOR GROUND RELEASE USING FIELD DATA"},
+    {.height = ReleaseLevel::ground,
+     .variant = TitleVariant::default_values,
+     .tab = 4,
+     .text = "FOR GROUND RELEASE USING DESIGN BASIS"},
+    {.height = ReleaseLevel::ground,
+     .variant = TitleVariant::plain,
+     .tab = 25,
+     .text = "FOR A GROUND RELEASE"},
 };
 
-PrintLine report_rule() { return PrintLine().tab(3).wide().colour(black).text(std::string(39, '-')); }
+PrintLine report_rule() {
+  return PrintLine().tab(3).wide().colour(paper_palette.text).text(std::string(39, '-'));
+}
 
 }  // namespace
 
@@ -43,7 +60,7 @@ std::vector<PrintLine> report_header(ReleaseLevel height, TitleVariant variant, 
   add_empty_lines(lines, 2);
   for (const PrintLine& stamp : printed_date_and_time(date_text, time_text)) lines.push_back(stamp);
   add_empty_lines(lines, 4);
-  lines.push_back(PrintLine().tab(17).wide().colour(ribbon::cyan).text("     EMERGENCY DIRECTOR"));
+  lines.push_back(PrintLine().tab(17).wide().colour(paper_palette.heading).text("     EMERGENCY DIRECTOR"));
   add_empty_lines(lines, 2);
   lines.push_back(PrintLine().tab(16).wide().text("DOSE CALCULATION INFORMATION"));
   add_empty_lines(lines, 1);

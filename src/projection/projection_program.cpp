@@ -148,10 +148,9 @@ void ProjectionProgram::default_value_screen(const DesignBasisAccident& accident
 }
 
 void ProjectionProgram::chemical_menu() {
-  chemical_choice_ = ask_chemical(console);
-  const Chemical* chemical = builtin_chemical(chemical_choice_);
-  if (!chemical) manual_input_form();
-  apply_chemical(record, *chemical);
+  chemical_ = ask_chemical(console);
+  if (!chemical_) manual_input_form();
+  apply_chemical(record, *chemical_);
   if (field_pending_) {
     write_text(console, chemical_please_wait);
     hand_over_to_field_sampling();
@@ -166,11 +165,10 @@ void ProjectionProgram::liquid_spill_note() {
 
 void ProjectionProgram::tank_rupture_question() {
   const bool tank_rupture = ask_tank_rupture(console);
-  if (is_liquid_spill(chemical_choice_, record)) liquid_spill_note();
+  if (is_liquid_spill(*chemical_, record.ambient_temp_f)) liquid_spill_note();
   // The tank-rupture defaults keep accident_id "0" and the release height of the method menu.
-  if (tank_rupture) default_value_screen(tank_rupture_for(chemical_choice_));
-  line_size_menu(chemical_choice_ == ChemicalChoice::ammonia ? ask_ammonia_line_state(console)
-                                                             : ask_hf_line_state(console));
+  if (tank_rupture) default_value_screen(tank_rupture_of(*chemical_));
+  line_size_menu(ask_line_state(console, chemical_->release_models));
 }
 
 void ProjectionProgram::line_size_menu(LineState state) {
@@ -182,7 +180,7 @@ void ProjectionProgram::line_size_menu(LineState state) {
 void ProjectionProgram::manual_input_form() {
   fill_manual_input_form(console, context.clock, record);
   if (!printer_absent(record)) print_copy_of_screen();
-  if (is_liquid_spill(ChemicalChoice::manual, record)) liquid_spill_note();
+  if (typed_chemical_is_liquid_spill(record)) liquid_spill_note();
   if (field_pending_) {
     // ZQFIELD finds the source strength itself: the typed rate is left in lb/sec.
     write_text(console, manual_form_please_wait);

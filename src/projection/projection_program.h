@@ -65,15 +65,17 @@ class ProjectionProgram : public Program {
   [[noreturn]] void manual_input_form();
   [[noreturn]] void liquid_spill_note();
 
-  // The result (screen in result_screens.h, report in report.cpp)
+  // The result (screen in result_screens.h; the report in projection_printout.cpp, beside its lines)
   [[noreturn]] void show_result(ReleaseLevel height);
   void print_report(ReleaseLevel height);
 
-  // What comes after (after_result.cpp)
+  // What comes after (projection_program.cpp): the off-centerline grid, the plume display, or the
+  // recalculate-or-stop screen
   [[noreturn]] void after_result_questions();
 
   const Style style_;
-  ChemicalChoice chemical_choice_{};  // set by the chemical menu
+  // The built-in chemical the chemical menu chose; nullptr for one typed in on the manual-input form.
+  const Chemical* chemical_ = nullptr;
   // The operator has field-sampling data: once the chemical is known ZQFIELD takes over.
   bool field_pending_ = false;
 };

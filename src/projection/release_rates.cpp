@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "screen/device_fault.h"
+#include "record/device_fault.h"
 
 namespace zq::projection {
 

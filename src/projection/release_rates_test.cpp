@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "screen/device_fault.h"
+#include "record/device_fault.h"
 
 namespace zq::projection {
 namespace {

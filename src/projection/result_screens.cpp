@@ -10,8 +10,8 @@
 #include "projection/concentrations.h"
 #include "projection/source_screens.h"
 #include "record/flags.h"
-#include "screen/colours.h"
 #include "screen/console.h"
+#include "screen/palette.h"
 #include "text/format.h"
 
 namespace zq::projection {
@@ -19,16 +19,36 @@ namespace zq::projection {
 namespace {
 
 constexpr ResultTitle result_titles[] = {
-    {ReleaseLevel::elevated, TitleVariant::field_data,
-     "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING FIELD DATA", 9, 9},
-    {ReleaseLevel::elevated, TitleVariant::default_values,
-     "  OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES", 6, 6},
-    {ReleaseLevel::elevated, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE", 21, 19},
-    {ReleaseLevel::ground, TitleVariant::field_data,
-     "OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING FIELD DATA", 10, 10},
-    {ReleaseLevel::ground, TitleVariant::default_values,
-     "  OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING DEFAULT VALUES", 6, 6},
-    {ReleaseLevel::ground, TitleVariant::plain, "OFFSITE DOSE PROJECTION FOR GROUND RELEASE", 20, 21},
+    {.height = ReleaseLevel::elevated,
+     .variant = TitleVariant::field_data,
+     .text = "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING FIELD DATA",
+     .plain_column = 9,
+     .colour_column = 9},
+    {.height = ReleaseLevel::elevated,
+     .variant = TitleVariant::default_values,
+     .text = "  OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES",
+     .plain_column = 6,
+     .colour_column = 6},
+    {.height = ReleaseLevel::elevated,
+     .variant = TitleVariant::plain,
+     .text = "OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE",
+     .plain_column = 21,
+     .colour_column = 19},
+    {.height = ReleaseLevel::ground,
+     .variant = TitleVariant::field_data,
+     .text = "OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING FIELD DATA",
+     .plain_column = 10,
+     .colour_column = 10},
+    {.height = ReleaseLevel::ground,
+     .variant = TitleVariant::default_values,
+     .text = "  OFFSITE DOSE PROJECTION FOR GROUND RELEASE USING DEFAULT VALUES",
+     .plain_column = 6,
+     .colour_column = 6},
+    {.height = ReleaseLevel::ground,
+     .variant = TitleVariant::plain,
+     .text = "OFFSITE DOSE PROJECTION FOR GROUND RELEASE",
+     .plain_column = 20,
+     .colour_column = 21},
 };
 
 // The fixed parts of the result table above the five distances: the outer heads and the rules first,
@@ -63,8 +83,22 @@ constexpr int right_label_column = 40;
 struct DataColumns {
   int wind_from, wind_to, sector, wind_speed, duration, rate, stability, temperature;
 };
-constexpr DataColumns plain_data_columns{31, 31, 32, 31, 64, 64, 58, 64};
-constexpr DataColumns colour_data_columns{32, 32, 33, 32, 65, 64, 58, 64};
+constexpr DataColumns plain_data_columns{.wind_from = 31,
+                                         .wind_to = 31,
+                                         .sector = 32,
+                                         .wind_speed = 31,
+                                         .duration = 64,
+                                         .rate = 64,
+                                         .stability = 58,
+                                         .temperature = 64};
+constexpr DataColumns colour_data_columns{.wind_from = 32,
+                                          .wind_to = 32,
+                                          .sector = 33,
+                                          .wind_speed = 32,
+                                          .duration = 65,
+                                          .rate = 64,
+                                          .stability = 58,
+                                          .temperature = 64};
 
 struct DataItem {
   int label_column;
@@ -96,21 +130,35 @@ std::string title_underline(std::string_view title) {
 namespace {
 
 void write_result_header(Console& console, const RunClock& clock, Style style) {
-  constexpr DateTimeHeader colour_stamp{1, 1, " Date: ", 8, 65, "Time: ", 72, pc::brown, pc::cyan};
-  constexpr DateTimeHeader plain_stamp{1, 1, "Date: ", 8, 65, "Time: ", 72};
+  constexpr DateTimeHeader colour_stamp{.row = 1,
+                                        .date_label_column = 1,
+                                        .date_label = " Date: ",
+                                        .date_column = 8,
+                                        .time_label_column = 65,
+                                        .time_label = "Time: ",
+                                        .time_column = 72,
+                                        .label_colour = palette.text,
+                                        .value_colour = palette.clock};
+  constexpr DateTimeHeader plain_stamp{.row = 1,
+                                       .date_label_column = 1,
+                                       .date_label = "Date: ",
+                                       .date_column = 8,
+                                       .time_label_column = 65,
+                                       .time_label = "Time: ",
+                                       .time_column = 72};
   write_date_and_time(console, style, clock, style == Style::colour ? colour_stamp : plain_stamp);
 }
 
 void write_result_title(Console& console, const SharedRecord& record, Style style, ReleaseLevel height) {
   const ResultTitle& title = result_title(height, title_variant(record));
   const int column = style == Style::colour ? title.colour_column : title.plain_column;
-  write_text(console, style, PlacedText{3, column, title.text, pc::yellow});
-  set_colour(console, style, pc::brown);
+  write_text(console, style, PlacedText{3, column, title.text, palette.title});
+  set_colour(console, style, palette.text);
   console.write_at(4, column, title_underline(title.text));
 }
 
 void write_result_table(Console& console, const SharedRecord& record, Style style) {
-  set_colour(console, style, pc::brown);
+  set_colour(console, style, palette.text);
   write_texts(console, result_table_headings);
   console.write_at(5, concentration_column, record.chemical_abbrev + " Conc.");
   write_texts(console, result_column_heads);
@@ -118,10 +166,10 @@ void write_result_table(Console& console, const SharedRecord& record, Style styl
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     console.write_at(distance_rows[d], distance_label_column, distance_labels[d]);
   }
-  // From the first concentration on, the rest of the table is pc::red in colour style.
+  // From the first concentration on, the rest of the table is in the results' colour in colour style.
   for (std::size_t d = 0; d < concentrations.size(); ++d) {
     const int row = distance_rows[d];
-    set_colour(console, style, pc::red);
+    set_colour(console, style, palette.results);
     console.write_at(row, concentration_column, format_using(concentration_format, concentrations[d]));
     const ProtectiveAction action =
         protective_action(concentrations[d], record.idlh_ppm, record.release_duration_h);
@@ -141,7 +189,7 @@ void write_result_table(Console& console, const SharedRecord& record, Style styl
   };
   int row = distance_rows[0];
   for (const std::string& line : panel) console.write_at(row++, panel_column, line);
-  set_colour(console, style, pc::brown);
+  set_colour(console, style, palette.text);
   write_text(console, result_table_bottom);
 }
 
@@ -169,9 +217,9 @@ void write_data_lines(Console& console, const SharedRecord& record, Style style,
   int row = data_first_row;
   for (const auto& items : rows) {
     for (const DataItem& item : items) {
-      set_colour(console, style, pc::brown);
+      set_colour(console, style, palette.text);
       console.write_at(row, item.label_column, item.label);
-      set_colour(console, style, pc::yellow);
+      set_colour(console, style, palette.value);
       console.write_at(row, item.value_column, item.value);
     }
     ++row;
@@ -188,8 +236,8 @@ void draw_result_screen(Console& console, const SharedRecord& record, const RunC
   write_result_table(console, record, style);
   write_data_lines(console, record, style, height);
   write_text(console, style,
-             PlacedText{result_continue_row, result_continue_column, press_any_key, pc::white});
-  set_colour(console, style, pc::brown);
+             PlacedText{result_continue_row, result_continue_column, press_any_key, palette.prompt});
+  set_colour(console, style, palette.text);
 }
 
 }  // namespace zq::projection

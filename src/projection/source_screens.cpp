@@ -6,9 +6,9 @@
 #include "accidents/chemicals.h"
 #include "dialogue/box.h"
 #include "projection/release_rates.h"
+#include "record/device_fault.h"
 #include "record/flags.h"
 #include "screen/console.h"
-#include "screen/device_fault.h"
 #include "screen/keys.h"
 #include "text/cp437.h"
 
@@ -139,7 +139,8 @@ const DesignBasisAccident& ask_design_basis_accident(Console& console) {
   clear_and_frame(console);
   write_texts(console, design_basis_menu_texts);
   const std::string keys = menu_keys(design_basis_accidents.size());
-  const Key key = ask_key(console, {design_basis_prompt, keys, design_basis_refusal});
+  const Key key =
+      ask_key(console, {.prompt = design_basis_prompt, .accepted = keys, .refusal = design_basis_refusal});
   return *accident_for_menu_key(static_cast<char>(key));
 }
 
@@ -150,38 +151,44 @@ void show_default_values(Console& console, const DesignBasisAccident& accident) 
   console.wait_any_key();
 }
 
-ChemicalChoice ask_chemical(Console& console) {
+const Chemical* ask_chemical(Console& console) {
   clear_and_frame(console);
   write_texts(console, chemical_menu_heading);
   std::vector<std::string_view> items;
   items.reserve(builtin_chemicals.size() + 1);
-  for (const Chemical& chemical : builtin_chemicals) items.push_back(chemical.menu_text);
+  for (const Chemical& chemical : builtin_chemicals) items.push_back(chemical.name);
   items.push_back(manual_chemical_menu_text);
   for (int n = 1; n <= static_cast<int>(items.size()); ++n) {
     console.write_at(chemical_menu_first_row + 2 * (n - 1), chemical_menu_column,
                      menu_item(chemical_menu_indent, n, items[n - 1]));
   }
   const std::string keys = menu_keys(items.size());
-  return static_cast<ChemicalChoice>(ask_key(console, {chemical_menu_prompt, keys, chemical_menu_refusal}) -
-                                     '0');
+  return chemical_for_menu_key(static_cast<char>(ask_key(
+      console, {.prompt = chemical_menu_prompt, .accepted = keys, .refusal = chemical_menu_refusal})));
 }
 
 bool ask_tank_rupture(Console& console) {
   return ask_yes_no(console, tank_rupture_question_text, tank_rupture_answer);
 }
 
-LineState ask_hf_line_state(Console& console) {
-  clear_and_frame(console);
-  write_text(console, normal_or_transfer_text);
-  const Key key = ask_key(console, normal_or_transfer_answer);
-  return key == 'N' || key == 'n' ? LineState::hf_static : LineState::hf_transfer;
+const LineStateQuestion& line_state_question(ReleaseModels models) {
+  switch (models) {
+    case ReleaseModels::hydrogen_fluoride:
+      return normal_or_transfer;
+    case ReleaseModels::ammonia:
+      return liquid_or_vapour;
+  }
+  throw std::invalid_argument("unknown release models");
 }
 
-LineState ask_ammonia_line_state(Console& console) {
+LineState ask_line_state(Console& console, ReleaseModels models) {
+  const LineStateQuestion& question = line_state_question(models);
   clear_and_frame(console);
-  write_text(console, liquid_or_vapour_text);
-  const Key key = ask_key(console, liquid_or_vapour_answer);
-  return key == 'L' || key == 'l' ? LineState::ammonia_liquid : LineState::ammonia_vapour;
+  write_text(console, question.question);
+  const std::string_view first_keys = question.answer.accepted.substr(0, 2);
+  return first_keys.find(static_cast<char>(ask_key(console, question.answer))) != std::string_view::npos
+             ? question.first
+             : question.second;
 }
 
 int ask_line_size(Console& console, LineState state) {
@@ -194,7 +201,7 @@ int ask_line_size(Console& console, LineState state) {
   }
   const PlacedText prompt{line_size_prompt_row(sizes.size()), line_size_prompt_column, line_size_prompt};
   const std::string keys = menu_keys(sizes.size());
-  return ask_key(console, {prompt, keys, line_size_refusal}) - '0';
+  return ask_key(console, {.prompt = prompt, .accepted = keys, .refusal = line_size_refusal}) - '0';
 }
 
 void show_liquid_spill_note(Console& console) { show_framed_page(console, liquid_spill_texts); }

@@ -5,12 +5,14 @@
 // menu, the release-rate questions, the liquid-spill note and the manual-input
 // form.
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "accidents/chemicals.h"
 #include "accidents/design_basis.h"
+#include "dialogue/box.h"
 #include "dialogue/date_time_header.h"
 #include "dialogue/duration.h"
 #include "dialogue/placed_text.h"
@@ -25,6 +27,10 @@ namespace zq::projection {
 // A numbered menu item as the chemical and line-size menus write it: `indent` blanks, the number,
 // a point, two blanks and the name ("     1.  One inch").
 std::string menu_item(int indent, int number, std::string_view name);
+// Its width, for a number of one digit.
+constexpr int menu_item_width(int indent, std::string_view name) {
+  return indent + 4 + static_cast<int>(name.size());
+}
 
 inline constexpr std::string_view press_any_key = "***  PRESS ANY KEY TO CONTINUE  ***";
 inline constexpr std::string_view please_wait = "    `PLEASE WAIT'  ";
@@ -93,11 +99,22 @@ inline constexpr PlacedText chemical_menu_heading[] = {
     {7, 13, "       chemical release that is occurring."},
     {8, 13, " -----------------------------------------------"},
 };
-// The items, one per chemical, from row 10 on every second row at column 13.
+// The items, one per built-in chemical and the manual-input item last, from row 10 on every second
+// row at column 13, above the prompt.
 inline constexpr int chemical_menu_first_row = 10;
 inline constexpr int chemical_menu_column = 13;
 inline constexpr int chemical_menu_indent = 6;
 inline constexpr PlacedText chemical_menu_prompt{19, 13, "                   TYPE  ?"};
+static_assert(chemical_menu_first_row + 2 * static_cast<int>(builtin_chemicals.size()) <
+                  chemical_menu_prompt.row,
+              "the chemical menu has no room for another item above its prompt");
+static_assert(std::ranges::all_of(builtin_chemicals,
+                                  [](const Chemical& c) {
+                                    return chemical_menu_column +
+                                               menu_item_width(chemical_menu_indent, c.name) - 1 <=
+                                           inside_frame_right;
+                                  }),
+              "a built-in chemical's name is too long for the chemical menu's frame");
 inline constexpr Refusal chemical_menu_refusal{.row = 19,
                                                .column = 24,
                                                .message = " INCORRECT INPUT, TRY AGAIN",
@@ -114,20 +131,40 @@ inline constexpr KeyQuestion tank_rupture_answer{.prompt = {13, 26, "       Y or
                                                              .pause_count = 19342,
                                                              .blank_length = 30}};
 
-inline constexpr PlacedText normal_or_transfer_text{9, 17,
-                                                    "Is it in normal (static) or transfer conditions?"};
-inline constexpr KeyQuestion normal_or_transfer_answer{
-    .prompt = {13, 29, "      N or T ?"},
-    .accepted = "NnTt",
-    .refusal = {
-        .row = 17, .column = 24, .message = incorrect_input_text, .pause_count = 19542, .blank_length = 29}};
+// The question that tells apart the two line states of a chemical's release models: the first two
+// keys it accepts (a letter in both cases) answer the first state, the other two the second.
+struct LineStateQuestion {
+  PlacedText question;
+  KeyQuestion answer;
+  LineState first;
+  LineState second;
+};
 
-inline constexpr PlacedText liquid_or_vapour_text{9, 27, "Is it a liquid or vapor line?"};
-inline constexpr KeyQuestion liquid_or_vapour_answer{
-    .prompt = {12, 29, "        L or V ?"},
-    .accepted = "LlVv",
-    .refusal = {
-        .row = 17, .column = 24, .message = incorrect_input_text, .pause_count = 19341, .blank_length = 29}};
+inline constexpr LineStateQuestion normal_or_transfer{
+    .question = {9, 17, "Is it in normal (static) or transfer conditions?"},
+    .answer = {.prompt = {13, 29, "      N or T ?"},
+               .accepted = "NnTt",
+               .refusal = {.row = 17,
+                           .column = 24,
+                           .message = incorrect_input_text,
+                           .pause_count = 19542,
+                           .blank_length = 29}},
+    .first = LineState::hf_static,
+    .second = LineState::hf_transfer};
+
+inline constexpr LineStateQuestion liquid_or_vapour{.question = {9, 27, "Is it a liquid or vapor line?"},
+                                                    .answer = {.prompt = {12, 29, "        L or V ?"},
+                                                               .accepted = "LlVv",
+                                                               .refusal = {.row = 17,
+                                                                           .column = 24,
+                                                                           .message = incorrect_input_text,
+                                                                           .pause_count = 19341,
+                                                                           .blank_length = 29}},
+                                                    .first = LineState::ammonia_liquid,
+                                                    .second = LineState::ammonia_vapour};
+
+// The line-state question of a built-in chemical's release models.
+const LineStateQuestion& line_state_question(ReleaseModels models);
 
 inline constexpr PlacedText line_size_question{8, 24, "What is the size of the ruptured line?"};
 // The items from row 10 downward, one per row, at column 24; the prompt below them.
@@ -142,14 +179,21 @@ inline constexpr Refusal line_size_refusal{
     .row = 20, .column = 24, .message = incorrect_input_text, .pause_count = 19241, .blank_length = 27};
 
 inline constexpr DurationQuestion release_duration_question{
-    {10, 17, "Is the duration of the release known?  (In hours)"},
-    {{12, 24, "             (Y/N) ?"}, yes_no_keys, {19, 26, incorrect_input_text, 19999, 28}},
-    {16, 29, "HOURS:"},
-    {16, 44, "MINUTES:"},
-    16,
-    37,
-    54,
-    {19, 26, range_message, 19999, 38},
+    .question = {10, 17, "Is the duration of the release known?  (In hours)"},
+    .known = {.prompt = {12, 24, "             (Y/N) ?"},
+              .accepted = yes_no_keys,
+              .refusal = {.row = 19,
+                          .column = 26,
+                          .message = incorrect_input_text,
+                          .pause_count = 19999,
+                          .blank_length = 28}},
+    .hours_label = {16, 29, "HOURS:"},
+    .minutes_label = {16, 44, "MINUTES:"},
+    .row = 16,
+    .hours_column = 37,
+    .minutes_column = 54,
+    .range_refusal =
+        {.row = 19, .column = 26, .message = range_message, .pause_count = 19999, .blank_length = 38},
 };
 
 inline constexpr PlacedText liquid_spill_texts[] = {
@@ -195,7 +239,13 @@ inline constexpr FormField minutes_field{14, 56};
 inline constexpr FormField molecular_weight_field{16, 28};
 inline constexpr FormField abbrev_field{18, 28};
 inline constexpr PlacedText manual_form_please_wait{20, 23, please_wait};
-inline constexpr DateTimeHeader manual_form_stamp{1, 1, "Date: ", 8, 65, "Time: ", 72};
+inline constexpr DateTimeHeader manual_form_stamp{.row = 1,
+                                                  .date_label_column = 1,
+                                                  .date_label = "Date: ",
+                                                  .date_column = 8,
+                                                  .time_label_column = 65,
+                                                  .time_label = "Time: ",
+                                                  .time_column = 72};
 // A molecular weight of zero or below would divide the concentration by nothing: said where it was typed,
 // over the rest of the row.
 inline constexpr NumberQuestion molecular_weight_question{.lines = {},
@@ -228,11 +278,11 @@ void show_no_field_data(Console& console);
 const DesignBasisAccident& ask_design_basis_accident(Console& console);
 // The accident's default values on a cleared screen; waits for a key.
 void show_default_values(Console& console, const DesignBasisAccident& accident);
-ChemicalChoice ask_chemical(Console& console);
+// The built-in chemical chosen; nullptr for the manual-input item.
+const Chemical* ask_chemical(Console& console);
 bool ask_tank_rupture(Console& console);
-// Static or in transfer, for AHF and HF acid; liquid or vapour, for ammonia.
-LineState ask_hf_line_state(Console& console);
-LineState ask_ammonia_line_state(Console& console);
+// The state of the broken line, by the question of the chemical's release models.
+LineState ask_line_state(Console& console, ReleaseModels models);
 // The item (1-based) of the state's line-size menu.
 int ask_line_size(Console& console, LineState state);
 void show_liquid_spill_note(Console& console);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,25 @@ TEST(SourceScreens, TheMenuNamesEachAccidentByItsName) {
     const bool listed = std::ranges::any_of(design_basis_menu_texts,
                                             [&](const PlacedText& t) { return t.text.starts_with(item); });
     EXPECT_TRUE(listed) << accident.name;
+  }
+}
+
+// A default-value screen and its accident's row describe the same release: the screen's pounds per
+// second, minutes and abbreviation are what the row stores.
+TEST(SourceScreens, EachDefaultScreenShowsWhatItsAccidentStores) {
+  for (const DesignBasisAccident& accident : design_basis_accidents) {
+    SCOPED_TRACE(accident.name);
+    std::optional<float> lbs_per_second, minutes;
+    std::string_view abbrev;
+    for (const PlacedText& t : default_screen_texts(accident)) {
+      if (t.text.starts_with("RELEASE RATE:  ")) lbs_per_second = std::stof(std::string(t.text.substr(15)));
+      if (t.text.starts_with("RELEASE DURATION:  ")) minutes = std::stof(std::string(t.text.substr(19)));
+      if (t.text.starts_with("CHEMICAL ABBREVIATION:  ")) abbrev = t.text.substr(24);
+    }
+    ASSERT_TRUE(lbs_per_second && minutes);
+    EXPECT_NEAR(accident.release_rate_gps, *lbs_per_second * 454.54f, 0.01f);
+    EXPECT_NEAR(accident.release_duration_h, std::round(*minutes / 60 * 1000) / 1000, 1e-6f);
+    EXPECT_EQ(abbrev, accident.chemical);
   }
 }
 
@@ -158,6 +181,54 @@ TEST(SourceScreens, BuiltInChemicalPathsReachTheirResult) {
     EXPECT_EQ(h.text_at(8, 14, 9), c.nearest_ppm);
     EXPECT_EQ(h.record.accident_id, "0");
     EXPECT_EQ(h.record.user_source_flag, "YES");
+  }
+}
+
+// Each row of the built-in chemicals is all the dialogue needs: its menu item, its line question,
+// its limits and first aid on the result screen and in the log, and its tank-rupture defaults.
+TEST(SourceScreens, EveryBuiltInChemicalTakesItsRowToTheResultAndTheLog) {
+  for (const Chemical& chemical : builtin_chemicals) {
+    SCOPED_TRACE(chemical.name);
+    const float plume_f = chemical.plume_threshold_f + 12;
+    Harness h;
+    start_at_method_menu(h, plume_f);
+    const LineStateQuestion& line = line_state_question(chemical.release_models);
+    h.keys.press('2')
+        .press(chemical.menu_key)
+        .press('n')
+        .press(line.answer.accepted[0])
+        .press('1')
+        .press('n');
+    EXPECT_EQ(h.run<ProjectionProgram>().ending, Ending::script_ran_out);
+    const int item_row = chemical_menu_first_row + 2 * (chemical.menu_key - '1');
+    EXPECT_TRUE(h.keys.ever_showed(item_row, chemical_menu_column,
+                                   menu_item(chemical_menu_indent, chemical.menu_key - '0', chemical.name)));
+    EXPECT_TRUE(h.keys.ever_showed(line.question.row, line.question.column, line.question.text));
+    EXPECT_EQ(h.text_under(5, 14, chemical.abbrev), chemical.abbrev);
+    for (const auto& [row, first_aid] : {std::pair{14, chemical.first_aid.line_1},
+                                         {15, chemical.first_aid.line_2},
+                                         {16, chemical.first_aid.line_3}})
+      EXPECT_EQ(h.text_under(row, 40, first_aid), first_aid) << row;
+    std::ifstream log(h.directory / "assessments.jsonl");
+    std::string line_text;
+    ASSERT_TRUE(std::getline(log, line_text));
+    const nlohmann::json logged = nlohmann::json::parse(line_text)["source"]["chemical"];
+    EXPECT_EQ(logged["abbreviation"], chemical.abbrev);
+    EXPECT_EQ(logged["full_name"], chemical.name);
+    EXPECT_EQ(logged["molecular_weight"].get<float>(), chemical.molecular_weight);
+    EXPECT_EQ(logged["idlh_ppm"], chemical.idlh_ppm);
+    EXPECT_EQ(logged["stel_ppm"], chemical.stel_ppm);
+    EXPECT_EQ(logged["tlv_twa_ppm"], chemical.tlv_twa_ppm);
+
+    Harness tank;
+    start_at_method_menu(tank, plume_f);
+    tank.keys.press('2').press(chemical.menu_key).press('y').press(' ');
+    tank.run<ProjectionProgram>();
+    const DesignBasisAccident& defaults = tank_rupture_of(chemical);
+    const PlacedText& heading = default_screen_texts(defaults).front();
+    EXPECT_TRUE(tank.keys.ever_showed(heading.row, heading.column, heading.text));
+    EXPECT_EQ(tank.record.chemical_abbrev, chemical_of(defaults).abbrev);
+    EXPECT_EQ(tank.record.release_rate_gps, defaults.release_rate_gps);
   }
 }
 
@@ -325,7 +396,7 @@ const std::vector<std::string> chlorine = {"Chlorine", "-29", "1", "10", "10", "
 TEST(ManualInputForm, TheTypedChemicalReachesTheResult) {
   Harness h;
   start_at_method_menu(h);
-  h.keys.press('2').press('4');
+  h.keys.press('2').press(manual_chemical_menu_key);
   std::vector<std::string> answers = chlorine;
   answers.insert(answers.begin() + 8, {"0", "-5"});  // molecular weights refused first
   type_form(h, answers);
@@ -360,7 +431,7 @@ TEST(ManualInputForm, IsPrintedWhenThereIsAPrinter) {
   Harness h;
   start_at_method_menu(h);
   h.record.printer_flag = "";
-  h.keys.press('2').press('4');
+  h.keys.press('2').press(manual_chemical_menu_key);
   type_form(h, chlorine);
   h.run<ProjectionProgram>();
   const std::string printed = h.printed();
@@ -386,7 +457,7 @@ TEST(ManualInputForm, AResultNoSingleHoldsEndsTheProgramThroughTheRestartScreen)
     SCOPED_TRACE(c.what);
     Harness h;
     start_at_method_menu(h);
-    h.keys.press('2').press('4');
+    h.keys.press('2').press(manual_chemical_menu_key);
     std::vector<std::string> answers = chlorine;
     for (const auto& [at, answer] : c.typed) answers[at] = answer;
     type_form(h, answers);
@@ -404,7 +475,7 @@ TEST(ManualInputForm, RefusedNumbersLeaveTheLabelsOfTheirRowsInPlace) {
   Harness h;
   start_at_method_menu(h);
   h.record.printer_flag = "";
-  h.keys.press('2').press('4');
+  h.keys.press('2').press(manual_chemical_menu_key);
   std::vector<std::string> answers = chlorine;
   answers.insert(answers.begin() + 6, {"nan", ""});        // hours
   answers.insert(answers.begin() + 4, {"1,000", "1e39"});  // release rate
@@ -433,7 +504,7 @@ TEST(ManualInputForm, BoilingPointAboveTheAmbientTemperatureIsALiquidSpill) {
   for (const Case c : {Case{"62", false}, Case{"62.5", true}}) {
     Harness h;
     start_at_method_menu(h, 62);
-    h.keys.press('3').press('4');
+    h.keys.press('3').press(manual_chemical_menu_key);
     std::vector<std::string> answers = chlorine;
     answers[1] = c.boiling_f;
     type_form(h, answers);
@@ -447,7 +518,7 @@ TEST(ManualInputForm, OnTheFieldSamplingPathTheFormGoesToFieldSampling) {
   Harness h;
   start_at_method_menu(h);
   h.record.release_rate_gps = 123;
-  h.keys.press('4').press('y').press('4');
+  h.keys.press('4').press('y').press(manual_chemical_menu_key);
   type_form(h, chlorine);
   const auto outcome = h.run<ProjectionProgram>();
   EXPECT_EQ(outcome.ending, Ending::hand_over);

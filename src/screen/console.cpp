@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/colours.h"
+#include "screen/palette.h"
 #include "text/cp437.h"
 #include "text/number_reading.h"
 
@@ -41,13 +41,13 @@ void Console::set_colour(int foreground, int background) {
 void Console::set_colour(int foreground, int background, int border) {
   set_colour(foreground, background);
   state_.screen.border = std::clamp(border, 0, 15);
-  if (exercise_ && state_.screen.border == pc::green) state_.screen.border = pc::magenta;
+  if (exercise_ && state_.screen.border == palette.border) state_.screen.border = palette.exercise_border;
 }
 
 void Console::mark_exercise() {
   exercise_ = true;
-  // A run resumed as an exercise may have been saved with the green border.
-  if (state_.screen.border == pc::green) state_.screen.border = pc::magenta;
+  // A run resumed as an exercise may have been saved with the usual border.
+  if (state_.screen.border == palette.border) state_.screen.border = palette.exercise_border;
 }
 
 void Console::move_to(int row, int column) {

@@ -37,7 +37,7 @@ class Console {
   void set_colour(int foreground);
   void set_colour(int foreground, int background);
   void set_colour(int foreground, int background, int border);
-  // An exercise: the green border of the colour screens becomes magenta, so that a drill is
+  // An exercise: the colour screens' border becomes the exercise border (palette.h), so that a drill is
   // told from an event at a glance while every screen keeps its layout.
   void mark_exercise();
   void move_to(int row, int column);

@@ -1,6 +1,6 @@
 #pragma once
 // Wall-clock lengths of counted pauses, animation frames and timer periods,
-// all multiplied by ZEPHRAX_TIME_SCALE (0 makes them take no time).
+// all multiplied by the time scale setting (0 makes them take no time).
 
 #include <chrono>
 
@@ -24,9 +24,6 @@ struct Timing {
   // Scaled too, so that a run at another time scale sends the same frames.
   Duration display_frame() const;
   Duration seconds(double s) const;
-
-  // Reads ZEPHRAX_TIME_SCALE; a missing, unreadable or negative value is 1.
-  static Timing from_environment();
 };
 
 }  // namespace zq

@@ -21,7 +21,7 @@ void wait_at(Console& console, const ContinueLine& line) {
 void StartProgram::run() {
   console.show_key_labels(true);
   console.clear_screen();
-  console.set_colour(pc::cyan, pc::black);
+  console.set_colour(palette.plain_text, palette.plain_background);
   record.disk_arrangement = read_drive_file();
   install_help_key();
   welcome();
@@ -141,7 +141,7 @@ void StartProgram::show_inputs_box() {
 
 void StartProgram::show_title() {
   const Style style = style_of(record);
-  if (style == Style::colour) console.set_colour(pc::brown, pc::blue, pc::green);
+  set_screen_colours(console, style);
   console.clear_screen();
   const std::string stars(title_stars_length, '*');
   for (int row : title_star_rows) console.write_at(row, title_stars_column, stars);
@@ -158,7 +158,7 @@ void StartProgram::show_title() {
 void StartProgram::blink_title_prompt(Style style) {
   auto write_prompt = [&] {
     write_text(console, style, title_prompt);
-    set_colour(console, style, pc::brown);
+    set_colour(console, style, palette.text);
   };
   console.discard_typed_ahead();
   for (int blink = 0; blink < title_prompt_blinks; ++blink) {

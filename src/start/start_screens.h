@@ -3,7 +3,7 @@
 
 #include "dialogue/placed_text.h"
 #include "dialogue/questions.h"
-#include "screen/colours.h"
+#include "screen/palette.h"
 
 namespace zq::start {
 
@@ -97,7 +97,11 @@ inline constexpr long inputs_box_pause = 17000;
 
 // A refused key of the dialogue is reported at row 20, column 45.
 constexpr Refusal start_refusal(long pause_count, int blank_length) {
-  return {20, 45, incorrect_input_text, pause_count, blank_length};
+  return {.row = 20,
+          .column = 45,
+          .message = incorrect_input_text,
+          .pause_count = pause_count,
+          .blank_length = blank_length};
 }
 
 inline constexpr KeyQuestion date_and_time_confirmation{.prompt = {13, 1, "     Are these correct? (Y/N)"},
@@ -135,9 +139,10 @@ inline constexpr int title_side_first_row = 3;
 inline constexpr int title_side_last_row = 20;
 inline constexpr int title_right_side_column = 78;
 
-// The title box, red in the colour style; row 5 (the product name) differs between the two versions.
+// The title box, in its own colour in the colour style; row 5 (the product name) differs between the two
+// versions.
 inline constexpr PlacedText title_box[] = {
-    {3, 24, "┌──────────────────────────────────────┐", pc::red},
+    {3, 24, "┌──────────────────────────────────────┐", palette.title_box},
     {4, 24, "│                                      │"},
     {6, 24, "│                                      │"},
     {7, 24, "│      TOXIC CHEMICAL ATMOSPHERIC      │"},
@@ -149,9 +154,9 @@ inline constexpr PlacedText title_box[] = {
 };
 
 inline constexpr PlacedText colour_product_name[] = {
-    {5, 24, "│", pc::red},
-    {5, 63, "│", pc::red},
-    {5, 38, "` ZEPHRAX '", pc::white},
+    {5, 24, "│", palette.title_box},
+    {5, 63, "│", palette.title_box},
+    {5, 38, "` ZEPHRAX '", palette.emphasis},
 };
 
 inline constexpr PlacedText plain_product_name[] = {
@@ -159,7 +164,7 @@ inline constexpr PlacedText plain_product_name[] = {
 };
 
 inline constexpr PlacedText colour_version_box[] = {
-    {13, 3, "**    ┌───────────┐", pc::brown},
+    {13, 3, "**    ┌───────────┐", palette.text},
     {14, 3, "**    │           │"},
     {15, 3, "**    │  VERSION  │"},
     {16, 3, "**    │    4.0    │"},
@@ -173,7 +178,7 @@ inline constexpr PlacedText plain_version_box[] = {
 
 // Shown and blanked twice, then shown until a key comes.
 inline constexpr PlacedText title_prompt{23, 3, "                             Press any key to continue.",
-                                         pc::white};
+                                         palette.prompt};
 inline constexpr int title_prompt_blinks = 2;
 inline constexpr long title_prompt_shown_pause = 11250;
 inline constexpr long title_prompt_hidden_pause = 15123;

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#ifndef ZEPHRAX_VERSION
-#error "ZEPHRAX_VERSION is set by the build"
+#if !defined(ZEPHRAX_VERSION) || !defined(ZEPHRAX_COPYRIGHT)
+#error "ZEPHRAX_VERSION and ZEPHRAX_COPYRIGHT are set by the build"
 #endif
 
 namespace zq {
@@ -11,7 +11,13 @@ namespace zq {
 std::string_view software_version() { return ZEPHRAX_VERSION; }
 
 std::string version_text(std::string_view command) {
-  return std::string(command) + " (ZEPHRAX) " ZEPHRAX_VERSION "\n";
+  return std::string(command) + " (ZEPHRAX) " ZEPHRAX_VERSION
+                                "\n"
+                                "Copyright (C) " ZEPHRAX_COPYRIGHT
+                                "\n"
+                                "License MIT <https://opensource.org/license/mit>.\n"
+                                "This is free software: you are free to change and redistribute it.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 int write_answer(std::string_view command, std::string_view text) {
@@ -19,13 +25,6 @@ int write_answer(std::string_view command, std::string_view text) {
   if (std::cout) return 0;
   std::cerr << command << ": write error on standard output\n";
   return 1;
-}
-
-std::optional<int> answer_help_or_version(std::string_view command, std::string_view argument,
-                                          std::string_view help) {
-  if (argument == "--help") return write_answer(command, help);
-  if (argument == "--version") return write_answer(command, version_text(command));
-  return std::nullopt;
 }
 
 }  // namespace zq

@@ -5,6 +5,9 @@
 
 namespace zq {
 
+// What marks the paper of an exercise, on the first and the last line of each page.
+inline constexpr std::string_view exercise_mark = "EXERCISE EXERCISE EXERCISE";
+
 // The text without the spaces before and after it (a typed answer, a padded record slot).
 inline std::string_view trim_blanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

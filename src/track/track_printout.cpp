@@ -14,13 +14,13 @@ std::vector<PrintLine> heading_lines(ReleaseLevel kind, std::string_view date) {
   std::vector<PrintLine> lines;
   lines.push_back(printed_date(date));
   if (kind == ReleaseLevel::ground)
-    lines.push_back(PrintLine().tab(20).wide().colour(ribbon::cyan).text("GROUND RELEASE"));
+    lines.push_back(PrintLine().tab(20).wide().colour(paper_palette.heading).text("GROUND RELEASE"));
   else
-    lines.push_back(PrintLine().tab(19).wide().colour(ribbon::cyan).text("ELEVATED RELEASE"));
+    lines.push_back(PrintLine().tab(19).wide().colour(paper_palette.heading).text("ELEVATED RELEASE"));
   lines.emplace_back();
   lines.emplace_back();
   lines.push_back(PrintLine().tab(20).wide().text("PLUME LOCATION"));
-  lines.push_back(PrintLine().tab(3).wide().colour(ribbon::black).text(rule));
+  lines.push_back(PrintLine().tab(3).wide().colour(paper_palette.text).text(rule));
   return lines;
 }
 

@@ -4,8 +4,8 @@
 
 #include "dialogue/box.h"
 #include "dialogue/placed_text.h"
-#include "screen/colours.h"
 #include "screen/console.h"
+#include "screen/palette.h"
 #include "text/format.h"
 
 namespace zq::track {
@@ -22,14 +22,16 @@ struct Titles {
   int blank_column;  // where the printed heading blanks them, and how far
   int blank_length;
 };
-constexpr Titles ground_titles{{1, 10, "GROUND LEVEL RELEASE PLUME LOCATION DISPLAY", pc::yellow},
-                               {2, 10, "===========================================", pc::light_cyan},
-                               9,
-                               44};
-constexpr Titles elevated_titles{{1, 13, "ELEVATED RELEASE PLUME LOCATION DISPLAY", pc::yellow},
-                                 {2, 13, "=======================================", pc::light_cyan},
-                                 12,
-                                 41};
+constexpr Titles ground_titles{
+    .title = {1, 10, "GROUND LEVEL RELEASE PLUME LOCATION DISPLAY", palette.title},
+    .underline = {2, 10, "===========================================", palette.plume_title_rule},
+    .blank_column = 9,
+    .blank_length = 44};
+constexpr Titles elevated_titles{
+    .title = {1, 13, "ELEVATED RELEASE PLUME LOCATION DISPLAY", palette.title},
+    .underline = {2, 13, "=======================================", palette.plume_title_rule},
+    .blank_column = 12,
+    .blank_length = 41};
 const Titles& titles_of(ReleaseLevel kind) {
   return kind == ReleaseLevel::ground ? ground_titles : elevated_titles;
 }
@@ -37,24 +39,25 @@ const Titles& titles_of(ReleaseLevel kind) {
 constexpr Box wind_box{2, wind_box_column, 5, 80};
 
 constexpr PlacedText ground_release_point[] = {
-    {9, 1, "╔", pc::light_red}, {10, 1, "█", pc::magenta}, {11, 1, "█"}};
+    {9, 1, "╔", palette.stack_rim}, {10, 1, "█", palette.stack}, {11, 1, "█"}};
 constexpr PlacedText elevated_release_point[] = {
-    {6, 1, "╔", pc::light_red},
+    {6, 1, "╔", palette.stack_rim},
     {7, 1, "║"},
     {8, 1, "╚╗"},
-    {9, 1, "█", pc::magenta},
-    {9, 2, "╝", pc::light_red},
-    {10, 1, "█", pc::magenta},
+    {9, 1, "█", palette.stack},
+    {9, 2, "╝", palette.stack_rim},
+    {10, 1, "█", palette.stack},
     {11, 1, "█"},
 };
 
 constexpr PlacedText ground_and_scale[] = {
     {11, 2, "_______________________________________________________________________________",
-     pc::light_green},
-    {12, 1, "│  │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │", pc::brown},
-    {13, 1, "0 .5   1  1.5  2  2.5  3  3.5  4  4.5  5  5.5  6  6.5  7  7.5  8  8.5  9  9.5 10", pc::yellow},
+     palette.ground_line},
+    {12, 1, "│  │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │   │", palette.text},
+    {13, 1, "0 .5   1  1.5  2  2.5  3  3.5  4  4.5  5  5.5  6  6.5  7  7.5  8  8.5  9  9.5 10",
+     palette.scale},
 };
-constexpr PlacedText miles{14, 30, "(Miles)", pc::white};
+constexpr PlacedText miles{14, 30, "(Miles)", palette.scale_unit};
 
 constexpr Box time_box{15, 2, 18, 76};
 // The colour ground display draws the box of times with plain characters and no corners.
@@ -63,7 +66,7 @@ constexpr PlacedText time_labels[] = {
     {16, 50, "Current Time:"}, {17, 38, "   hour(s)"}, {17, 50, "Display Time:"}};
 
 constexpr PlacedText touchdown_note{19, 13, "`T' Indicates the point where the plume touches ground.",
-                                    pc::light_blue};
+                                    palette.touchdown};
 constexpr PlacedText instructions[] = {
     {20, 4, "     (Each . of the plume represents 1/8th of a mile in length.)"},
     {21, 4, "***  Press Function Key `F2' To Project Plume's Future Location.  ***"},
@@ -92,7 +95,7 @@ std::string two_digits(int v) { return format_using("##", static_cast<float>(v))
 void write_titles(Console& console, const DisplayView& view) {
   const Titles& titles = titles_of(view.kind);
   write_texts(console, view.style, {{titles.title, titles.underline}});
-  set_colour(console, view.style, pc::brown);
+  set_colour(console, view.style, palette.text);
 }
 
 void refresh_titles(Console& console, const DisplayView& view) {
@@ -103,7 +106,7 @@ void refresh_titles(Console& console, const DisplayView& view) {
 }
 
 void write_wind_box(Console& console, const DisplayView& view) {
-  set_colour(console, view.style, pc::brown);
+  set_colour(console, view.style, palette.text);
   draw_box(console, wind_box);
   console.write_at(3, wind_box_column + 2, "Wind Speed:    " + number_item(view.wind_mph) + "mph");
   console.write_at(4, wind_box_column + 2, "Wind Direction: " + view.sector);
@@ -141,10 +144,10 @@ void draw_upper_display(Console& console, const DisplayView& view, const Plume& 
   write_texts(console, view.style,
               ground ? std::span<const PlacedText>(ground_release_point) : elevated_release_point);
   write_texts(console, view.style, ground_and_scale);
-  set_colour(console, view.style, pc::brown);
+  set_colour(console, view.style, palette.text);
   console.write_at(plume_row(view.kind), plume.tail_column, plume_text(plume));
   write_text(console, view.style, miles);
-  set_colour(console, view.style, pc::brown);
+  set_colour(console, view.style, palette.text);
   const bool plain_box = ground && view.style == Style::colour;
   draw_box(console, time_box, plain_box ? plain_characters : single_line);
   console.write_at(16, 5, "Time Release Started:       " + view.start_text);
@@ -158,7 +161,7 @@ void draw_lower_display(Console& console, const DisplayView& view) {
   if (view.kind == ReleaseLevel::elevated) {
     write_text(console, view.style, touchdown_note);
     if (view.touchdown_column) console.write_at(11, *view.touchdown_column, "T");
-    set_colour(console, view.style, pc::brown);
+    set_colour(console, view.style, palette.text);
   }
   write_instructions(console);
 }

@@ -1,9 +1,9 @@
 #include "zqmap/geojson_writer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <optional>
+
+#include "zqmap/writable_text.h"
 
 namespace zq::zqmap {
 
@@ -22,89 +22,31 @@ json positions(const std::vector<LatLon>& points) {
   return list;
 }
 
-// RFC 7946 (3.1.9): a geometry that crosses the antimeridian is cut in two along it. The points
-// unwrapped around the site's longitude are continuous; a part beyond 180 or -180 degrees is
-// moved back by a whole turn.
-std::vector<LatLon> unwrapped(std::vector<LatLon> points, double site_longitude) {
-  for (LatLon& p : points) p.longitude = site_longitude + std::remainder(p.longitude - site_longitude, 360);
-  return points;
+// RFC 7946 (3.1.9): a geometry that crosses the antimeridian is given in its parts cut along it.
+json polygon(const std::vector<Path>& parts) {
+  if (parts.size() == 1) return {{"type", "Polygon"}, {"coordinates", json::array({positions(parts[0])})}};
+  json polygons = json::array();
+  for (const Path& part : parts) polygons.push_back(json::array({positions(part)}));
+  return {{"type", "MultiPolygon"}, {"coordinates", std::move(polygons)}};
 }
 
-LatLon on_meridian(LatLon a, LatLon b, double longitude) {
-  const double t = (longitude - a.longitude) / (b.longitude - a.longitude);
-  return {a.latitude + t * (b.latitude - a.latitude), longitude};
-}
-
-// The part of a closed ring west (keep_west) or east of the meridian, closed again; the ring's
-// turning is kept.
-std::vector<LatLon> clipped_ring(const std::vector<LatLon>& ring, double meridian, bool keep_west) {
-  auto inside = [&](LatLon p) { return keep_west ? p.longitude <= meridian : p.longitude >= meridian; };
-  std::vector<LatLon> out;
-  for (std::size_t n = 0; n + 1 < ring.size(); ++n) {
-    const LatLon a = ring[n], b = ring[n + 1];
-    if (inside(a)) out.push_back(a);
-    if (inside(a) != inside(b)) out.push_back(on_meridian(a, b, meridian));
-  }
-  if (!out.empty()) out.push_back(out.front());
-  return out;
-}
-
-// The parts of a line on either side of the meridian.
-std::vector<std::vector<LatLon>> cut_line(const std::vector<LatLon>& line, double meridian) {
-  std::vector<std::vector<LatLon>> parts(1);
-  for (std::size_t n = 0; n < line.size(); ++n) {
-    if (n > 0 && (line[n - 1].longitude <= meridian) != (line[n].longitude <= meridian)) {
-      const LatLon crossing = on_meridian(line[n - 1], line[n], meridian);
-      parts.back().push_back(crossing);
-      parts.push_back({crossing});
-    }
-    parts.back().push_back(line[n]);
-  }
-  return parts;
-}
-
-// Back within -180 to 180: the meridian of the cut is 180 on the side it was reached from.
-std::vector<LatLon> turned_back(std::vector<LatLon> points, double meridian) {
-  const bool beyond =
-      std::ranges::any_of(points, [&](LatLon p) { return std::abs(p.longitude) > 180 + 1e-9; });
-  for (LatLon& p : points)
-    if (beyond) p.longitude -= std::copysign(360.0, meridian);
-  return points;
-}
-
-// The meridian a geometry unwrapped around the site crosses, if it crosses one.
-std::optional<double> antimeridian_crossed(const std::vector<LatLon>& unwrapped_points) {
-  for (LatLon p : unwrapped_points)
-    if (std::abs(p.longitude) > 180) return std::copysign(180.0, p.longitude);
-  return std::nullopt;
-}
-
-json polygon(const std::vector<LatLon>& ring, double site_longitude) {
-  const std::vector<LatLon> whole = unwrapped(ring, site_longitude);
-  const std::optional<double> meridian = antimeridian_crossed(whole);
-  if (!meridian) return {{"type", "Polygon"}, {"coordinates", json::array({positions(ring)})}};
-  json parts = json::array();
-  for (bool west : {true, false}) {
-    const std::vector<LatLon> part = clipped_ring(whole, *meridian, west);
-    if (part.size() >= 4) parts.push_back(json::array({positions(turned_back(part, *meridian))}));
-  }
-  if (parts.size() == 1) return {{"type", "Polygon"}, {"coordinates", parts[0]}};  // wholly beyond it
-  return {{"type", "MultiPolygon"}, {"coordinates", std::move(parts)}};
-}
-
-json line_string(const std::vector<LatLon>& line, double site_longitude) {
-  const std::vector<LatLon> whole = unwrapped(line, site_longitude);
-  const std::optional<double> meridian = antimeridian_crossed(whole);
-  if (!meridian) return {{"type", "LineString"}, {"coordinates", positions(line)}};
-  json parts = json::array();
-  for (const std::vector<LatLon>& part : cut_line(whole, *meridian))
-    parts.push_back(positions(turned_back(part, *meridian)));
-  return {{"type", "MultiLineString"}, {"coordinates", std::move(parts)}};
+json line_string(const std::vector<Path>& parts) {
+  if (parts.size() == 1) return {{"type", "LineString"}, {"coordinates", positions(parts[0])}};
+  json lines = json::array();
+  for (const Path& part : parts) lines.push_back(positions(part));
+  return {{"type", "MultiLineString"}, {"coordinates", std::move(lines)}};
 }
 
 json text_or_null(const std::string& text) { return text.empty() ? json(nullptr) : json(text); }
 
-json feature(json geometry, json properties) {
+// A GIS tool shows a feature's properties, not the collection's: each feature carries the
+// assessment's time, run, exercise mark and title.
+json feature(const Assessment& a, json geometry, json properties) {
+  properties["machine_time"] = text_or_null(a.machine_time);
+  properties["run_id"] = text_or_null(a.run_id);
+  properties["exercise"] = a.exercise;
+  properties["title"] = a.title;
+  properties["log_line"] = a.line_number;
   return {{"type", "Feature"}, {"geometry", std::move(geometry)}, {"properties", std::move(properties)}};
 }
 
@@ -115,32 +57,33 @@ std::string action_name(const DistanceResult& result) {
 }
 
 std::string geojson(const Site& site, const Assessment& a, const ThreatZones& zones) {
+  require_writable(site, a, TextFormat::json);
   json features = json::array();
-  features.push_back(feature({{"type", "Point"}, {"coordinates", position(zones.release)}},
+  features.push_back(feature(a, {{"type", "Point"}, {"coordinates", position(zones.release)}},
                              {{"feature", "release point"},
                               {"site", text_or_null(site.name)},
                               {"accident", text_or_null(a.accident)},
                               {"chemical", a.chemical},
                               {"release", text_or_null(a.release)}}));
   for (const Band& band : zones.bands)
-    features.push_back(
-        feature(polygon(band.ring, site.longitude), {{"feature", "threat zone"},
-                                                     {"distance_miles", band.result.distance_miles},
-                                                     {"inner_distance_miles", band.inner_miles},
-                                                     {"concentration_ppm", band.result.concentration_ppm},
-                                                     {"action", action_name(band.result)},
-                                                     {"chemical", a.chemical},
-                                                     {"idlh_ppm", a.idlh_ppm},
-                                                     {"stel_ppm", a.stel_ppm},
-                                                     {"tlv_twa_ppm", a.tlv_twa_ppm},
-                                                     {"sector", a.sector},
-                                                     {"wind_to_deg", a.wind_to_deg}}));
-  features.push_back(
-      feature(line_string(zones.centreline, site.longitude), {{"feature", "downwind centreline"},
-                                                              {"wind_from_deg", a.wind_from_deg},
-                                                              {"wind_to_deg", a.wind_to_deg},
-                                                              {"wind_speed_mph", a.wind_speed_mph},
-                                                              {"stability_class", a.stability_class}}));
+    features.push_back(feature(a, polygon(band.parts),
+                               {{"feature", "threat zone"},
+                                {"distance_miles", band.result.distance_miles},
+                                {"inner_distance_miles", band.inner_miles},
+                                {"concentration_ppm", band.result.concentration_ppm},
+                                {"action", action_name(band.result)},
+                                {"chemical", a.chemical},
+                                {"idlh_ppm", a.idlh_ppm},
+                                {"stel_ppm", a.stel_ppm},
+                                {"tlv_twa_ppm", a.tlv_twa_ppm},
+                                {"sector", a.sector},
+                                {"wind_to_deg", a.wind_to_deg}}));
+  features.push_back(feature(a, line_string(zones.centreline_parts),
+                             {{"feature", "downwind centreline"},
+                              {"wind_from_deg", a.wind_from_deg},
+                              {"wind_to_deg", a.wind_to_deg},
+                              {"wind_speed_mph", a.wind_speed_mph},
+                              {"stability_class", a.stability_class}}));
   const json collection{
       {"type", "FeatureCollection"},
       {"title", a.title},
@@ -153,7 +96,8 @@ std::string geojson(const Site& site, const Assessment& a, const ThreatZones& zo
       {"site",
        {{"name", text_or_null(site.name)}, {"latitude", site.latitude}, {"longitude", site.longitude}}},
       {"features", std::move(features)}};
-  return collection.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+  // Control characters are escaped as RFC 8259 asks; the texts are UTF-8, seen to above.
+  return collection.dump(1, ' ', false, json::error_handler_t::strict) + "\n";
 }
 
 }  // namespace zq::zqmap

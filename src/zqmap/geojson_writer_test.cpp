@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "testing/assessment_lines.h"
+#include "zqmap/writable_text.h"
 
 namespace zq::zqmap {
 namespace {
@@ -115,6 +116,52 @@ TEST(GeoJson, ZonesAcrossTheAntimeridianCutAlongIt) {
   EXPECT_EQ(centreline["coordinates"][0].back()[0], 180);
   EXPECT_EQ(centreline["coordinates"][1].front()[0], -180);
   EXPECT_EQ(centreline["coordinates"][0].back()[1], centreline["coordinates"][1].front()[1]);
+}
+
+// A GIS tool shows a feature's properties: each feature has the assessment's.
+TEST(GeoJson, EveryFeatureCarriesTheAssessment) {
+  const Site site{39.74, -75.53, "Works"};
+  const Assessment a = read_assessment(testing::mixed_actions_line("aaaa1111"), 3);
+  const json features = json::parse(geojson(site, a, threat_zones(site, a)))["features"];
+  ASSERT_EQ(features.size(), 7u);
+  for (const json& feature : features) {
+    const json& p = feature["properties"];
+    EXPECT_EQ(p["machine_time"], "2026-12-25T19:58:36+00:00");
+    EXPECT_EQ(p["run_id"], "aaaa1111");
+    EXPECT_EQ(p["exercise"], true);
+    EXPECT_EQ(p["title"], a.title);
+    EXPECT_EQ(p["log_line"], 3);
+  }
+}
+
+// Control characters are escaped as RFC 8259 asks and read back as they were; text that is not
+// UTF-8 is refused with where it came from.
+TEST(GeoJson, OperatorTextsOfEveryKind) {
+  const Assessment logged = read_assessment(testing::mixed_actions_line(), 2);
+  for (const std::string& name : {std::string("<Works> & \"Co\" 'x' \\"), std::string("W\x01\a\x1b[2J\x7f\n"),
+                                  std::string("a\0b", 3), std::string(10000, 'W')}) {
+    const Site site{39.74, -75.53, name};
+    Assessment a = logged;
+    a.title = name;
+    const std::string text = geojson(site, a, threat_zones(site, a));
+    for (char c : text) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << "raw control byte";
+    const json collection = json::parse(text);
+    EXPECT_EQ(collection["site"]["name"], name);
+    EXPECT_EQ(collection["features"][0]["properties"]["site"], name);
+    EXPECT_EQ(collection["features"][3]["properties"]["title"], name);
+  }
+  const Site latin1{39.74, -75.53, "Usine \xE9tal"};
+  EXPECT_THROW(geojson(latin1, logged, threat_zones(latin1, logged)), UnwritableText);
+  Assessment cut_short = logged;
+  cut_short.accident = "Break \xE2\x82";
+  const Site site{39.74, -75.53, "Works"};
+  try {
+    geojson(site, cut_short, threat_zones(site, cut_short));
+    ADD_FAILURE() << "written";
+  } catch (const UnwritableText& e) {
+    EXPECT_EQ(e.origin.name, "source.accident");
+    EXPECT_EQ(e.origin.log_line, 2);
+  }
 }
 
 TEST(GeoJson, LogWithoutTheRunKeys) {

@@ -36,10 +36,14 @@ std::string site_text(const Site& site) {
   return site.name.empty() ? place : site.name + "  " + place;
 }
 
-std::string heading_line(const Site& site, const Assessment& a) {
-  std::string line = site_text(site) + "   " + a.date + " " + a.time;
+std::string when_text(const Assessment& a) {
+  std::string line = a.date + " " + a.time;
   if (!a.run_id.empty()) line += "   run " + a.run_id.substr(0, 8);
   return line;
+}
+
+std::string heading_line(const Site& site, const Assessment& a) {
+  return site_text(site) + "   " + when_text(a);
 }
 
 }  // namespace zq::zqmap

@@ -1,55 +1,22 @@
 #include "zqmap/site.h"
 
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-
 namespace zq::zqmap {
 
 namespace {
 
-// ZEPHRAX_SITE_LATITUDE for site.latitude.
-std::string variable_name(std::string_view setting) {
-  std::string name = "ZEPHRAX_";
-  for (char c : setting)
-    name += c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
-}
-
-std::string described(std::string_view setting) {
-  return std::string(setting) + " (" + variable_name(setting) + ")";
-}
-
-double degrees(const Settings& settings, std::string_view setting, double limit) {
-  const std::optional<std::string> text = settings(setting);
-  if (!text || text->empty())
-    throw SiteError("no site: " + described(setting) + " is not set (the plant's place in WGS84 degrees)");
-  double value = 0;
-  const char* end = text->data() + text->size();
-  auto [stop, error] = std::from_chars(text->data(), end, value);
-  if (error != std::errc{} || stop != end || !std::isfinite(value))
-    throw SiteError(described(setting) + " is not a number of degrees: \"" + *text + "\"");
-  if (std::abs(value) > limit) {
-    const std::string bound = std::to_string(static_cast<int>(limit));
-    throw SiteError(described(setting) + " is out of range: " + *text + " (-" + bound + " to " + bound + ")");
-  }
-  return value;
+double degrees(const std::optional<double>& value, std::string_view key) {
+  if (!value)
+    throw SiteError("no site: " + described(setting_with_key(key)) +
+                    " is not set (the plant's place in WGS84 degrees)");
+  return *value;
 }
 
 }  // namespace
 
-std::optional<std::string> environment_setting(std::string_view name) {
-  const char* value = std::getenv(variable_name(name).c_str());
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-Site read_site(const Settings& settings) {
-  Site site;
-  site.latitude = degrees(settings, "site.latitude", 90);
-  site.longitude = degrees(settings, "site.longitude", 180);
-  site.name = settings("site.name").value_or("");
-  return site;
+Site site_of(const SiteSettings& settings) {
+  return {.latitude = degrees(settings.latitude, "site.latitude"),
+          .longitude = degrees(settings.longitude, "site.longitude"),
+          .name = settings.name};
 }
 
 }  // namespace zq::zqmap

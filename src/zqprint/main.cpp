@@ -15,7 +15,9 @@
 #include <string_view>
 #include <thread>
 
+#include "text/command_options.h"
 #include "text/help_and_version.h"
+#include "text/shown_safely.h"
 #include "zqprint/pdf_writer.h"
 #include "zqprint/stream_reader.h"
 #include "zqprint/text_writer.h"
@@ -29,24 +31,29 @@ constexpr int failed = 1;   // a file that cannot be read or written
 constexpr int refused = 2;  // a wrong command line, or a stream that is not a printer stream
 
 constexpr std::string_view usage_line =
-    "Usage: zqprint [--text OUT.txt] [--pdf OUT.pdf [--a4]] [--follow] FILE|- | --help | --version";
+    "Usage: zqprint [--text OUT.txt] [--pdf OUT.pdf [--a4]] [--follow] FILE|-\n"
+    "       zqprint --help | --version";
 
-constexpr std::string_view help =
-    "\n"
-    "Shows a printer stream of ZEPHRAX (what the programs append to ZEPHRAX_PRINTER,\n"
-    "printer.prn by default) as the pages the printer would print; FILE - is standard\n"
-    "input. With no option the text goes to standard output.\n"
-    "\n"
-    "Options:\n"
-    "  --text OUT.txt  the pages as UTF-8 text into OUT.txt (- for standard output)\n"
-    "  --pdf OUT.pdf   the pages as a PDF document, Letter size; print it with lp OUT.pdf\n"
-    "  --a4            the PDF on A4 sheets\n"
-    "  --follow        keep showing the text on standard output as the file grows\n"
-    "  --help          show this help and exit\n"
-    "  --version       show the version and exit\n"
-    "\n"
+constexpr std::string_view description =
+    "Shows a printer stream of ZEPHRAX (what the programs append to the printer\n"
+    "setting's file, printer.prn by default) as the pages the printer would print;\n"
+    "FILE - is standard input. With no option the text goes to standard output.\n";
+
+constexpr CommandOption options[] = {
+    {.name = "text",
+     .value = "OUT.txt",
+     .help = "the pages as UTF-8 text into OUT.txt (- for standard output)"},
+    {.name = "pdf",
+     .value = "OUT.pdf",
+     .help = "the pages as a PDF document, Letter size; print it with\nlp OUT.pdf"},
+    {.name = "a4", .value = "", .help = "the PDF on A4 sheets"},
+    {.name = "follow", .value = "", .help = "keep showing the text on standard output as the file grows"},
+};
+
+constexpr std::string_view exit_statuses =
     "Exit status:\n"
-    "  0  the pages were written (escape sequences skipped are told on standard error)\n"
+    "  0  the pages were written (escape sequences skipped are told on standard\n"
+    "     error)\n"
     "  1  a file could not be read or written, or nothing has been printed for a PDF\n"
     "  2  a wrong command line, or a file that is not a printer stream\n";
 
@@ -60,34 +67,23 @@ struct Options {
   bool follow = false;
 };
 
-void complain(std::string_view message) { std::cerr << "zqprint: " << message << '\n'; }
+// Every message goes out here, shown safely: it may quote a file's name.
+void complain(std::string_view message) {
+  std::cerr << "zqprint: " << shown_safely(message, path_characters) << '\n';
+}
 
 // The options, or nothing after one line on standard error.
-std::optional<Options> parse_options(int argc, char** argv) {
+std::optional<Options> parse_options(const CommandArguments& given) {
   Options options;
-  bool a4 = false;
-  for (int n = 1; n < argc; ++n) {
-    const std::string_view arg = argv[n];
-    const bool has_value = n + 1 < argc;
-    if ((arg == "--pdf" || arg == "--text") && !has_value) {
-      complain(std::string(arg) + " needs a file name");
-      return std::nullopt;
-    }
-    if (arg == "--pdf") {
-      options.pdf = argv[++n];
-    } else if (arg == "--text") {
-      options.text = argv[++n];
-    } else if (arg == "--a4") {
-      a4 = true;
-    } else if (arg == "--follow") {
-      options.follow = true;
-    } else if ((arg.starts_with("-") && arg != "-") || !options.input.empty()) {
-      std::cerr << usage_line << '\n';
-      return std::nullopt;
-    } else {
-      options.input = arg;
-    }
+  options.pdf = given.value_of("pdf");
+  options.text = given.value_of("text");
+  options.follow = given.has("follow");
+  const bool a4 = given.has("a4");
+  if (given.operands.size() > 1) {
+    std::cerr << usage_error_text("zqprint", "unexpected argument '" + shown_safely(given.operands[1]) + "'");
+    return std::nullopt;
   }
+  if (!given.operands.empty()) options.input = given.operands[0];
   if (options.input.empty()) {
     complain("which printer stream? (printer.prn, or where ZEPHRAX_PRINTER points)");
     return std::nullopt;
@@ -237,13 +233,20 @@ int follow(const Options& options) {
 }  // namespace
 
 int run(int argc, char** argv) {
-  const std::string help_text = std::string(usage_line) + '\n' + std::string(help);
-  for (int n = 1; n < argc; ++n)
-    if (const std::optional<int> answered = answer_help_or_version("zqprint", argv[n], help_text))
-      return *answered;
-  const std::optional<Options> options = parse_options(argc, argv);
-  if (!options) return refused;
-  return options->follow ? follow(*options) : convert(*options);
+  CommandArguments given;
+  try {
+    given = parse_command_arguments(argc, argv, options);
+  } catch (const UsageError& e) {
+    std::cerr << usage_error_text("zqprint", e.what());
+    return refused;
+  }
+  if (given.help)
+    return write_answer("zqprint", std::string(usage_line) + "\n\n" + std::string(description) + "\n" +
+                                       options_help(options, 17) + "\n" + std::string(exit_statuses));
+  if (given.version) return write_answer("zqprint", version_text("zqprint"));
+  const std::optional<Options> chosen = parse_options(given);
+  if (!chosen) return refused;
+  return chosen->follow ? follow(*chosen) : convert(*chosen);
 }
 
 }  // namespace zq::zqprint

@@ -96,8 +96,7 @@ class PageDrawing {
 }  // namespace
 
 SheetLayout sheet_layout(SheetSize size) {
-  const double width = size == SheetSize::letter ? 612 : 595.2756;
-  const double height = size == SheetSize::letter ? 792 : 841.8898;
+  const auto [width, height] = sheet_dimensions(size);
   return {width, height, (width - page_columns * column_pitch_pt) / 2,
           (height - page_lines * line_pitch_pt) / 2};
 }

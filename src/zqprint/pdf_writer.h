@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "zqprint/paper.h"
+#include "zqprint/sheet.h"
 
 namespace zq::zqprint {
-
-enum class SheetSize { letter, a4 };
 
 struct PdfError : std::runtime_error {
   using std::runtime_error::runtime_error;

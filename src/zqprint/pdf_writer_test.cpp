@@ -94,9 +94,10 @@ class RenderedPage {
 
   explicit RenderedPage(const std::filesystem::path& pdf) {
     const std::filesystem::path ppm = pdf.parent_path() / "page";
-    std::system(
-        ("pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile " + pdf.string() + " " + ppm.string())
-            .c_str());
+    EXPECT_EQ(std::system(("pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 -singlefile " + pdf.string() +
+                           " " + ppm.string())
+                              .c_str()),
+              0);
     std::ifstream file(ppm.string() + ".ppm", std::ios::binary);
     std::string magic;
     int maximum;

@@ -1,7 +1,6 @@
 #include "zqprint/text_writer.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "text/cp437.h"
 
@@ -48,48 +47,6 @@ std::vector<std::string> text_lines(const Paper& paper, TextExtent extent) {
     if (const std::optional<int> last = done.last_inked_line()) append_page(text, done, *last + 1);
   }
   return text;
-}
-
-namespace {
-
-bool has_letters(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
-}
-
-bool is_wide(const Line& line) {
-  return std::any_of(line.begin(), line.end(), [](const Cell& cell) { return cell.inked() && cell.wide; });
-}
-
-// The words of a line with single spaces between them.
-std::string words_of(const std::string& text) {
-  std::string words;
-  for (std::size_t at = 0; (at = text.find_first_not_of(' ', at)) != std::string::npos;) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    if (!words.empty()) words += ' ';
-    words += text.substr(at, end - at);
-    at = end;
-  }
-  return words;
-}
-
-}  // namespace
-
-std::string heading(const Paper& paper) {
-  std::string wide_lines;
-  std::string first_line;
-  for (const Page& page : paper.pages)
-    for (const Line& line : page.lines) {
-      const std::string text = line_text(line);
-      if (text.empty()) continue;
-      if (first_line.empty()) first_line = words_of(text);
-      const bool wide = is_wide(line);
-      if (wide && has_letters(text)) {
-        wide_lines += (wide_lines.empty() ? "" : " ") + words_of(text);
-        continue;
-      }
-      if (!wide_lines.empty()) return wide_lines;  // the rule under the heading, or the text after it
-    }
-  return wide_lines.empty() ? first_line : wide_lines;
 }
 
 }  // namespace zq::zqprint

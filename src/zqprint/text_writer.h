@@ -20,8 +20,4 @@ std::vector<std::string> text_lines(const Paper& paper, TextExtent extent = Text
 
 std::string line_text(const Line& line);
 
-// What the paper is about, for a print job's title: its double-width heading lines (up to the
-// rule under them) as one line, else its first printed line; words one space apart.
-std::string heading(const Paper& paper);
-
 }  // namespace zq::zqprint

@@ -118,7 +118,7 @@ TEST_F(Command, TellsOfSkippedEscapeSequences) {
 // Each in one line on standard error.
 TEST_F(Command, Complaints) {
   const std::string file = stream("A\r\n").string();
-  const std::string usage = "Usage: zqprint [--text OUT.txt] [--pdf OUT.pdf [--a4]] [--follow] FILE";
+  const std::string try_help = "\nTry 'zqprint --help'.";
   const std::string missing = (directory_ / "missing.prn").string();
   struct Case {
     std::string arguments;
@@ -127,9 +127,9 @@ TEST_F(Command, Complaints) {
   };
   const Case cases[] = {
       {"", 2, "zqprint: which printer stream? (printer.prn, or where ZEPHRAX_PRINTER points)"},
-      {file + " " + file, 2, usage},
-      {"--colour " + file, 2, usage},
-      {"--pdf", 2, "zqprint: --pdf needs a file name"},
+      {file + " " + file, 2, "zqprint: unexpected argument '" + file + "'" + try_help},
+      {"--colour " + file, 2, "zqprint: unknown option '--colour'" + try_help},
+      {"--pdf", 2, "zqprint: option '--pdf' requires an argument" + try_help},
       {"--a4 " + file, 2, "zqprint: --a4 is the sheet size of --pdf"},
       {"--follow --pdf x.pdf " + file, 2, "zqprint: --follow shows the text on standard output only"},
       {"--follow -", 2, "zqprint: --follow watches a file, not standard input"},
@@ -146,7 +146,8 @@ TEST_F(Command, Complaints) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.starts_with(c.complaint)) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), std::ranges::count(c.complaint, '\n') + 1)
+        << run.err;
   }
 }
 
@@ -157,7 +158,7 @@ TEST_F(Command, HelpAndVersion) {
   EXPECT_NE(help.out.find("lp OUT.pdf"), std::string::npos);
   const Outcome version = zqprint("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "zqprint (ZEPHRAX) " ZEPHRAX_VERSION "\n");
+  EXPECT_TRUE(version.out.starts_with("zqprint (ZEPHRAX) " ZEPHRAX_VERSION "\n")) << version.out;
 }
 
 // zqprint --follow, started before anything is printed, reading from a pipe.

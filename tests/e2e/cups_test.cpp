@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "start_dialogue.h"
+#include "testing/temporary_directory.h"
 
 namespace zq::e2e {
 namespace {
@@ -81,6 +82,7 @@ class PrivateScheduler {
   }
   ~PrivateScheduler() {
     if (pid_ > 0) {
+      ::kill(pid_, SIGCONT);
       ::kill(pid_, SIGTERM);
       ::waitpid(pid_, nullptr, 0);
     }
@@ -92,6 +94,9 @@ class PrivateScheduler {
   PrivateScheduler& operator=(const PrivateScheduler&) = delete;
 
   const fs::path& socket() const { return socket_; }
+  // The scheduler stops answering (its connections stay open), and answers again.
+  void stop_answering() const { ::kill(pid_, SIGSTOP); }
+  void answer_again() const { ::kill(pid_, SIGCONT); }
   // The file device: each job's output replaces the one before.
   fs::path paper() const { return root_ / "paper" / "out.pdf"; }
 
@@ -143,8 +148,7 @@ class PrivateScheduler {
     if (pid_ < 0) throw std::runtime_error("cannot fork for cupsd");
     if (pid_ == 0) {
       const std::string out = (root_ / "log" / "cupsd.out").string();
-      std::freopen(out.c_str(), "w", stdout);
-      std::freopen(out.c_str(), "a", stderr);
+      if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(out.c_str(), "a", stderr)) ::_exit(127);
       const std::string conf = (root_ / "conf" / "cupsd.conf").string();
       const std::string files = (root_ / "conf" / "cups-files.conf").string();
       ::execl(cupsd_program, "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
@@ -307,6 +311,101 @@ TEST(CupsE2e, AFailedJobIsSentAgainAfterTheKey) {
             (std::vector<std::string>{"EMERGENCY DIRECTOR METEOROLOGICAL INFORMATION", report_title}));
 }
 
+// A run of a keys file printing to the scheduler (unattended, without waits), in a directory of its
+// own; throws when it does not end.
+void run_keys(const PrivateScheduler& cups, const std::string& keys, const std::string& options) {
+  const testing::TemporaryDirectory directory("zq-cups-keys");
+  std::ofstream(directory / "run.keys") << keys;
+  output_of("cd '" + directory.path().string() +
+            "' && env ZEPHRAX_TIME_SCALE=0 ZEPHRAX_PRINTER=cups:" + queue + " CUPS_SERVER='" +
+            cups.socket().string() + "' ZEPHRAX_STATE_DIR=state XDG_CONFIG_HOME=config '" + zqstart +
+            "' --keys run.keys " + options + " 2>&1");
+}
+
+// Start-up with a colour monitor and a printer, the default meteorology (its report printed): up to
+// the method menu.
+constexpr const char* up_to_the_method_menu = "SPACE y SPACE 2 y SPACE\nSPACE SPACE y SPACE\n";
+constexpr const char* meteorological_title = "EMERGENCY DIRECTOR METEOROLOGICAL INFORMATION";
+
+// Every kind of printed unit is a job titled by its report's heading, an exercise's marked.
+TEST(CupsE2e, EachPrintedUnitIsAJobTitledByItsHeading) {
+  std::unique_ptr<PrivateScheduler> cups;
+  try {
+    cups = std::make_unique<PrivateScheduler>();
+  } catch (const std::exception& why) {
+    FAIL() << "the CUPS scheduler could not be started: " << why.what();
+  }
+  struct Run {
+    const char* what;
+    std::string keys;
+    bool exercise;
+    std::vector<std::string> titles;
+  };
+  const Run runs[] = {
+      {"the AHF transfer break, its grid and its plume display with an F3 copy",
+       "1 1 SPACE SPACE\ny SPACE SPACE\ny SPACE 12:00 ENTER F3 SPACE SPACE\ns\n",
+       false,
+       {meteorological_title, report_title, "OFF-CENTERLINE AHF CHEMICAL EXPOSURE",
+        "ELEVATED RELEASE PLUME LOCATION"}},
+      {"an air sample, its screen copied",
+       "4 y 1 1 10 ENTER 1 ENTER n 2 ENTER SPACE SPACE\nn n s\n",
+       false,
+       {meteorological_title, "FIELD SAMPLING ANALYSIS DATA",
+        "EMERGENCY DIRECTOR DOSE CALCULATION INFORMATION FOR GROUND RELEASE USING FIELD DATA"}},
+      {"an exercise's chemical typed in, the form copied",
+       "2 4 \"CL\" ENTER -29 ENTER 1 ENTER 10 ENTER 10 ENTER 3 ENTER 1 ENTER 30 ENTER 70.9 ENTER \"CL\" "
+       "ENTER "
+       "SPACE\nn n s\n",
+       true,
+       {"EXERCISE - " + std::string(meteorological_title),
+        "EXERCISE - MANUAL INPUT OF CHEMICAL RELEASE PARAMETERS",
+        "EXERCISE - EMERGENCY DIRECTOR DOSE CALCULATION INFORMATION FOR AN ELEVATED RELEASE"}},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
+    const std::size_t before = cups->jobs().size();
+    ASSERT_NO_THROW(run_keys(*cups, up_to_the_method_menu + run.keys, run.exercise ? "--exercise" : ""));
+    ASSERT_TRUE(cups->all_done());
+    std::vector<std::string> titles;
+    const std::vector<PrivateScheduler::Job> jobs = cups->jobs();
+    for (std::size_t n = before; n < jobs.size(); ++n) {
+      const std::size_t run_of = jobs[n].title.find(" - run of 20");
+      EXPECT_NE(run_of, std::string::npos) << jobs[n].title;
+      titles.push_back(jobs[n].title.substr(0, run_of));
+    }
+    EXPECT_EQ(titles, run.titles);
+  }
+}
+
+// A scheduler that stops answering after the first report: 5 s of its silence at the next report,
+// as at the first, is a printer not answering; once it answers, the key sends the report once.
+TEST(CupsE2e, ASchedulerThatStopsAnsweringAtALaterReportIsAPrinterNotAnsweringAfterFiveSeconds) {
+  std::unique_ptr<PrivateScheduler> cups;
+  try {
+    cups = std::make_unique<PrivateScheduler>();
+  } catch (const std::exception& why) {
+    FAIL() << "the CUPS scheduler could not be started: " << why.what();
+  }
+  PtySession session(zqstart, {}, {}, {}, 0, printing_to_cups(*cups));
+  ASSERT_TRUE(go_to_result(session));
+  ASSERT_TRUE(cups->all_done());  // the meteorological report
+  cups->stop_answering();
+  const auto asked = std::chrono::steady_clock::now();
+  session.send(" ");
+  ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R", 20s)) << session.screen_dump();
+  const auto held = std::chrono::steady_clock::now() - asked;
+  EXPECT_GT(held, 4500ms);
+  EXPECT_LT(held, 7500ms);
+  cups->answer_again();
+  session.send(" ");
+  stop_after_the_result(session);
+  ASSERT_TRUE(cups->all_done());
+  std::vector<std::string> printed;
+  for (const PrivateScheduler::Job& job : cups->jobs())
+    printed.push_back(job.title.substr(0, job.title.find(" - run of ")));
+  EXPECT_EQ(printed, (std::vector<std::string>{meteorological_title, report_title}));
+}
+
 // No scheduler behind the socket: the printer does not answer, and the key tries again.
 TEST(CupsE2e, NoSchedulerIsAPrinterNotAnswering) {
   const fs::path nowhere = fs::temp_directory_path() / "zq-no-cups.sock";
@@ -352,8 +451,8 @@ class SilentScheduler {
   std::thread taker_;
 };
 
-// A scheduler that takes the connection and never answers holds the run no longer than a few
-// seconds: the printer does not answer. While it waits, a Ctrl-C still ends the run.
+// A scheduler that takes the connection and never answers holds the run 5 s at the first report:
+// the printer does not answer. While it waits, a Ctrl-C still ends the run.
 TEST(CupsE2e, ASchedulerThatNeverAnswersIsAPrinterNotAnsweringAndCtrlCStillEndsTheRun) {
   const fs::path socket_path = fs::temp_directory_path() / ("zq-silent-cups-" + std::to_string(::getpid()));
   const SilentScheduler silent(socket_path);
@@ -365,7 +464,9 @@ TEST(CupsE2e, ASchedulerThatNeverAnswersIsAPrinterNotAnsweringAndCtrlCStillEndsT
     ASSERT_TRUE(walk(session, steps));
     const auto asked = std::chrono::steady_clock::now();
     ASSERT_TRUE(session.wait_for_text("C H E C K  P R I N T E R", 15s)) << session.screen_dump();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 10s);
+    const auto held = std::chrono::steady_clock::now() - asked;
+    EXPECT_GT(held, 4500ms);
+    EXPECT_LT(held, 7500ms);
   }
   PtySession session(zqstart, {}, {}, {}, 0, {{"ZEPHRAX_PRINTER", "cups:zq"}, {"CUPS_SERVER", socket_path}});
   ASSERT_TRUE(walk(session, steps));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every program name answers --help, --version and a wrong option as GNU
-# programs do, and --help lists every setting of README's table; zqprint, zqlog
-# and zqmap give their version in the same form. A bad line in a
+# programs do, and --help lists every setting of README's table (options.py runs the
+# table of command lines through zqstart, zqlog, zqmap and zqprint). A bad line in a
 # settings file refuses the run, naming the file and the line; --resume with no run
 # to resume is refused. An executable whose CUPS printer is not installed beside it refuses a run
 # that prints to CUPS, saying why.
@@ -31,7 +31,7 @@ for name in zephrax "${program_commands[@]}"; do
   run "$name" --version
   [ "$status" -eq 0 ] || fail "$name --version: exit status $status"
   [ -z "$err" ] || fail "$name --version wrote to standard error: $err"
-  [ "$out" = "$name (ZEPHRAX) $version" ] || fail "$name --version printed '$out'"
+  [ "$(head -n 1 <<<"$out")" = "$name (ZEPHRAX) $version" ] || fail "$name --version printed '$out'"
 
   for wrong in --bogus -x extra; do
     run "$name" "$wrong"
@@ -40,12 +40,6 @@ for name in zephrax "${program_commands[@]}"; do
     [ "$err" = "$name: $(if [ "$wrong" = extra ]; then echo "unexpected argument"; else echo "unknown option"; fi) '$wrong'
 Try '$name --help'." ] || fail "$name $wrong: not the problem and where to find help on standard error: $err"
   done
-done
-
-for name in zqprint zqlog zqmap; do
-  run "$name" --version
-  [ "$status" -eq 0 ] && [ -z "$err" ] && [ "$out" = "$name (ZEPHRAX) $version" ] ||
-    fail "$name --version: exit status $status, printed '$out', said '$err'"
 done
 
 # Output that cannot be written is an error, not a success.
@@ -71,13 +65,21 @@ XDG_CONFIG_HOME="$scratch/config" run zqstart
 ZEPHRAX_STATE_DIR="$scratch/state" XDG_CONFIG_HOME="$scratch/none" run zqstart --resume
 [ "$status" -eq 2 ] && [ "$err" = "zqstart: there is no run to resume" ] || fail "--resume with no run: $status $err"
 ZEPHRAX_EXERCISE=perhaps XDG_CONFIG_HOME="$scratch/none" run zqstart
-[ "$status" -eq 2 ] && [ "$err" = "zqstart: ZEPHRAX_EXERCISE must be 1 or 0" ] || fail "a bad ZEPHRAX_EXERCISE: $err"
+[ "$status" -eq 2 ] &&
+  [ "$err" = "zqstart: ZEPHRAX_EXERCISE must be 1 or 0 (yes or no, true or false, on or off), not 'perhaps'" ] ||
+  fail "a bad ZEPHRAX_EXERCISE: $err"
+# A value no setting takes is refused before anything starts, from a file as from the environment.
+printf 'sound = beeper\n' >"$scratch/config/zephrax/zephrax.conf"
+XDG_CONFIG_HOME="$scratch/config" run zqstart
+[ "$status" -eq 2 ] &&
+  [ "$err" = "zqstart: $scratch/config/zephrax/zephrax.conf:1: sound must be silent, wav:PATH or alsa, not 'beeper'" ] ||
+  fail "sound = beeper: $status $err"
 
 mkdir -p "$scratch/alone"
 cp "$bin/zephrax" "$scratch/alone/zqstart"
 ZEPHRAX_PRINTER=cups: XDG_CONFIG_HOME="$scratch/none" "$scratch/alone/zqstart" >"$scratch/out" 2>"$scratch/err" </dev/null
 status=$?
-[ "$status" -eq 2 ] && grep -q "^zqstart: ZEPHRAX_PRINTER: the CUPS printer cannot be loaded: .*zephrax-cups.so" "$scratch/err" ||
+[ "$status" -eq 2 ] && grep -q "^zqstart: printer (ZEPHRAX_PRINTER): the CUPS printer cannot be loaded: .*zephrax-cups.so" "$scratch/err" ||
   fail "no CUPS printer beside the executable: exit status $status, $(cat "$scratch/err")"
 
 run zqstart --help

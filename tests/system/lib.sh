@@ -11,7 +11,7 @@ program_commands=(zqstart zqmeteo zqproj zqfield zqcross zqtrack zqguide)
 
 # check_installed_tree PREFIX: the executable and its seven names in bin/, zqprint, the
 # manual pages (compressed) under every name, README, the licence and the copyright, zqlog,
-# zqmap, the settings file and the CUPS printer's module.
+# zqmap, the settings file with its page zephrax.conf(5) and the CUPS printer's module.
 check_installed_tree() {
   local prefix=$1 command page
   [ -x "$prefix/bin/zephrax" ] && [ ! -L "$prefix/bin/zephrax" ] || fail "no executable $prefix/bin/zephrax"
@@ -28,6 +28,7 @@ check_installed_tree() {
   [ -f "$prefix/share/doc/zephrax/LICENSE" ] || fail "no licence in share/doc/zephrax"
   [ -f "$prefix/share/doc/zephrax/copyright" ] || fail "no copyright in share/doc/zephrax"
   [ -x "$prefix/bin/zqlog" ] && gzip -t "$prefix/share/man/man1/zqlog.1.gz" 2>/dev/null || fail "no zqlog or no zqlog.1"
+  gzip -t "$prefix/share/man/man5/zephrax.conf.5.gz" 2>/dev/null || fail "no compressed manual page zephrax.conf.5.gz"
   compgen -G "$prefix/lib/zephrax/zephrax-cups.so" >/dev/null ||
     compgen -G "$prefix/lib/*/zephrax/zephrax-cups.so" >/dev/null || fail "no CUPS printer module in $prefix/lib"
   # The system's settings: in /etc for a /usr tree (the package's), else in the prefix's etc/.
@@ -43,7 +44,7 @@ check_installed_tree() {
 check_installed_run() {
   local prefix=$1 version=$2 scratch=$3 command said status
   for command in zephrax "${program_commands[@]}" zqmap; do
-    said=$(cd / && env -i PATH=/usr/bin:/bin "$prefix/bin/$command" --version 2>&1)
+    said=$(cd / && env -i PATH=/usr/bin:/bin "$prefix/bin/$command" --version 2>&1 | head -n 1)
     [ "$said" = "$command (ZEPHRAX) $version" ] || fail "installed $command --version said '$said'"
   done
   local work="$scratch/work"
@@ -65,4 +66,15 @@ check_installed_run() {
   status=$?
   [ "$status" -eq 130 ] || fail "installed zqstart ended with status $status, not 130 for Ctrl-C"
   grep -q "W E L C O M E" "$scratch/screen" || fail "installed zqstart showed no welcome screen"
+}
+
+# build_package BUILD_DIR SCRATCH: builds the Debian package with CPack into SCRATCH/out and
+# prints its path.
+build_package() {
+  local build=$1 scratch=$2 packages
+  cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log" >&2; echo "FAIL: cpack failed" >&2; return 1; }
+  packages=("$scratch"/out/zephrax_*.deb)
+  [ -f "${packages[0]}" ] || { echo "FAIL: no zephrax_*.deb built" >&2; return 1; }
+  echo "${packages[0]}"
 }

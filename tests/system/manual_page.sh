@@ -20,8 +20,10 @@ done
 for variable in $(grep -o '^| `ZEPHRAX_[A-Z_]*`' "$readme" | tr -d '|` '); do
   grep -q "^\.B $variable$" "$page" || fail "README's setting $variable is not in ENVIRONMENT"
 done
-# zqlog's own page renders cleanly too.
-zqlog_page="$(dirname "$page")/zqlog.1"
-warnings=$(groff -ww -z -man "$zqlog_page" 2>&1)
-[ -f "$zqlog_page" ] && [ -z "$warnings" ] || fail "zqlog.1 missing or groff warns: $warnings"
+# zqlog's own page and the settings files' render cleanly too.
+for other in zqlog.1 zephrax.conf.5; do
+  other_page="$(dirname "$page")/$other"
+  warnings=$(groff -ww -z -man "$other_page" 2>&1)
+  [ -f "$other_page" ] && [ -z "$warnings" ] || fail "$other missing or groff warns: $warnings"
+done
 [ "$failures" -eq 0 ]

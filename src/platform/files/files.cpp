@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/files/file_descriptor.h"
+#include "text/shown_safely.h"
 
 namespace zq {
 
@@ -47,12 +48,7 @@ FileCalls& file_calls() {
   return calls;
 }
 
-std::string printable_path(const fs::path& path) {
-  std::string text = path.string();
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  return text;
-}
+std::string printable_path(const fs::path& path) { return shown_safely(path.string(), path_characters); }
 
 namespace {
 
@@ -121,19 +117,30 @@ std::variant<std::string, FileProblem> read_private_file(const fs::path& file, s
   return read_whole_file(file, max_size, true);
 }
 
+namespace {
+
+// Why what stands in the place of an output cannot be written to, if it cannot.
+std::optional<std::string> unfit_in_place(const struct stat& info) {
+  if (S_ISLNK(info.st_mode)) return "is a symbolic link";
+  if (!S_ISREG(info.st_mode)) return "is not a regular file";
+  if (info.st_uid != ::geteuid()) return "belongs to another user";
+  if (info.st_nlink != 1) return "has other names (hard links)";
+  return std::nullopt;
+}
+
+}  // namespace
+
 int open_private_output(const fs::path& file, bool keep_content) {
   // Non-blocking: a FIFO planted in its place must not hold the run up before it is refused.
   FileDescriptor fd(::open(
       file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
   if (fd.get() < 0) {
-    if (errno == ELOOP) throw std::runtime_error(printable_path(file) + " is a symbolic link");
+    if (errno == ELOOP) throw UnfitOutput(printable_path(file) + " is a symbolic link");
     throw std::runtime_error(system_error("cannot open", file));
   }
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) throw std::runtime_error(system_error("cannot look at", file));
-  if (!S_ISREG(info.st_mode)) throw std::runtime_error(printable_path(file) + " is not a regular file");
-  if (info.st_uid != ::geteuid()) throw std::runtime_error(printable_path(file) + " belongs to another user");
-  if (info.st_nlink != 1) throw std::runtime_error(printable_path(file) + " has other names (hard links)");
+  if (auto reason = unfit_in_place(info)) throw UnfitOutput(printable_path(file) + " " + *reason);
   if ((info.st_mode & 07777) != 0600 && ::fchmod(fd.get(), 0600) != 0)
     throw std::runtime_error(system_error("cannot make private", file));
   if (!keep_content && ::ftruncate(fd.get(), 0) != 0)
@@ -177,6 +184,41 @@ Temporary create_temporary(int directory, std::string_view name) {
   }
 }
 
+// The steps of a replacement, each on the new file of `file`: a step that fails removes the new
+// file (its name is then emptied) and throws, naming the file and what failed.
+[[noreturn]] void give_up(int directory, FileDescriptor& fd, std::string& temp, std::string_view what,
+                          const fs::path& file) {
+  std::string message = system_error(what, file);
+  fd.close();
+  ::unlinkat(directory, temp.c_str(), 0);
+  temp.clear();
+  throw std::runtime_error(message);
+}
+
+void write_new_file(int directory, FileDescriptor& fd, std::string& temp, const fs::path& file,
+                    std::string_view content) {
+  if (!write_all(fd.get(), content)) give_up(directory, fd, temp, "cannot write", file);
+}
+
+void finish_new_file(int directory, FileDescriptor& fd, std::string& temp, const fs::path& file) {
+  if (file_calls().fsync(fd.get()) != 0) give_up(directory, fd, temp, "cannot flush", file);
+  if (!fd.close()) give_up(directory, fd, temp, "cannot close", file);
+}
+
+void remove_left_over_temporaries(int directory, std::string_view name);
+
+// Renames the finished new file over the file, clears away what killed writers left, and flushes
+// the directory, without which the rename is not durable.
+void place_new_file(int directory, FileDescriptor& fd, std::string& temp, const fs::path& file) {
+  const std::string name = file.filename().string();
+  if (file_calls().rename(directory, temp.c_str(), name.c_str()) != 0)
+    give_up(directory, fd, temp, "cannot replace", file);
+  temp.clear();
+  remove_left_over_temporaries(directory, name);
+  if (file_calls().fsync_directory(directory) != 0)
+    throw std::runtime_error(system_error("cannot flush the directory of", file));
+}
+
 // A writer killed between creating its new file and the rename leaves the file behind: the next
 // replacement removes it.
 void remove_left_over_temporaries(int directory, std::string_view name) {
@@ -187,7 +229,8 @@ void remove_left_over_temporaries(int directory, std::string_view name) {
     const std::string_view other = entry->d_name;
     struct stat info;
     if (other.size() == prefix.size() + temporary_letters && other.starts_with(prefix) &&
-        ::fstatat(directory, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+        ::fstatat(directory, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+        info.st_uid == ::geteuid())
       ::unlinkat(directory, entry->d_name, 0);
   }
   ::closedir(listing);
@@ -224,23 +267,10 @@ void PrivateDirectory::replace_file(std::string_view name, std::string_view cont
   const int directory = descriptor();
   const fs::path file = path_ / name;
   Temporary temporary = create_temporary(directory, name);
-  FileDescriptor& fd = temporary.fd;
-  const std::string& temp = temporary.name;
-  if (fd.get() < 0) throw std::runtime_error(system_error("cannot create a file in", path_));
-  auto give_up = [&](std::string_view what) {
-    std::string message = system_error(what, file);
-    fd.close();
-    ::unlinkat(directory, temp.c_str(), 0);
-    throw std::runtime_error(message);
-  };
-  if (!write_all(fd.get(), content)) give_up("cannot write");
-  if (file_calls().fsync(fd.get()) != 0) give_up("cannot flush");
-  if (!fd.close()) give_up("cannot close");
-  if (file_calls().rename(directory, temp.c_str(), std::string(name).c_str()) != 0) give_up("cannot replace");
-  remove_left_over_temporaries(directory, name);
-  // The rename itself is only durable once the directory is flushed.
-  if (file_calls().fsync_directory(directory) != 0)
-    throw std::runtime_error(system_error("cannot flush", path_));
+  if (temporary.fd.get() < 0) throw std::runtime_error(system_error("cannot create a file in", path_));
+  write_new_file(directory, temporary.fd, temporary.name, file, content);
+  finish_new_file(directory, temporary.fd, temporary.name, file);
+  place_new_file(directory, temporary.fd, temporary.name, file);
 }
 
 void PrivateDirectory::append_whole(std::string_view name, std::string_view content) const {
@@ -275,6 +305,71 @@ void PrivateDirectory::append_whole(std::string_view name, std::string_view cont
                              (cut_back ? " (taken back out)" : ""));
   }
   if (!fd.close()) throw std::runtime_error(system_error("cannot close", file));
+}
+
+namespace {
+
+fs::path directory_of(const fs::path& file) {
+  return file.parent_path().empty() ? fs::path(".") : file.parent_path();
+}
+
+// The directory is opened once: the new file and the rename go to the same one, wherever its
+// path leads meanwhile.
+int opened_directory_of(const fs::path& file) {
+  if (!file.has_filename() || file.filename() == "." || file.filename() == "..")
+    throw UnfitOutput(printable_path(file) + " names no file");
+  const int fd = ::open(directory_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error(system_error("cannot open the directory of", file));
+  return fd;
+}
+
+void check_in_place(int directory, const fs::path& file) {
+  struct stat info;
+  if (::fstatat(directory, file.filename().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return;
+    throw std::runtime_error(system_error("cannot look at", file));
+  }
+  if (auto reason = unfit_in_place(info)) throw UnfitOutput(printable_path(file) + " " + *reason);
+}
+
+}  // namespace
+
+namespace {
+
+// The new file beside the file, once what stands in its place is seen fit; its name into `temp`.
+int new_file_beside(int directory, const fs::path& file, std::string& temp) {
+  check_in_place(directory, file);
+  Temporary temporary = create_temporary(directory, file.filename().string());
+  if (temporary.fd.get() < 0)
+    throw std::runtime_error(system_error("cannot create a file in", directory_of(file)));
+  temp = temporary.name;
+  return temporary.fd.release();
+}
+
+}  // namespace
+
+StagedFile::StagedFile(const fs::path& file)
+    : file_(file),
+      directory_(opened_directory_of(file)),
+      fd_(new_file_beside(directory_.get(), file_, temporary_)) {}
+
+StagedFile::~StagedFile() {
+  fd_.close();
+  if (!placed_ && !temporary_.empty()) ::unlinkat(directory_.get(), temporary_.c_str(), 0);
+}
+
+void StagedFile::write(std::string_view content) {
+  write_new_file(directory_.get(), fd_, temporary_, file_, content);
+}
+
+fs::path StagedFile::name_of_new_file() const { return "/proc/self/fd/" + std::to_string(fd_.get()); }
+
+void StagedFile::finish() { finish_new_file(directory_.get(), fd_, temporary_, file_); }
+
+void StagedFile::put_in_place() {
+  check_in_place(directory_.get(), file_);
+  place_new_file(directory_.get(), fd_, temporary_, file_);
+  placed_ = true;
 }
 
 HeldDirectory held_from_first_use(std::function<fs::path()> locate) {

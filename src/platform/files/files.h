@@ -1,13 +1,15 @@
 #pragma once
-// The file handling of the saved run and the assessment log: private directories
-// held open, a file in them replaced atomically and durably or appended to whole,
-// and a whole regular file read back within a size limit.
+// The file handling of the saved run, the assessment log and the outputs the operator names:
+// private directories held open, a file in them replaced atomically and durably or appended to
+// whole, files staged to be put in place together, and a whole regular file read back within a
+// size limit.
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -84,10 +86,48 @@ std::variant<std::string, FileProblem> read_private_file(const std::filesystem::
 // `keep_content`. Returns the open descriptor; throws std::runtime_error naming the path.
 int open_private_output(const std::filesystem::path& file, bool keep_content);
 
+// What is found in the place of a file the operator named that no output may be written to: a
+// symbolic link, a FIFO or anything else that is not a regular file, another user's file, a file
+// with other names (hard links).
+struct UnfitOutput : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A file the operator named, written first to a new file beside it (mode 0600) and put in its
+// place by rename only when put_in_place() is called, so that several files can be written all or
+// none, and none of them ever in part. What stands in its place must be a regular file of the
+// user's own with no other name, or nothing (else UnfitOutput, when it is staged and again when it
+// is put in place). Dropped before it is put in place, the new file is removed. Every other
+// failure throws std::runtime_error naming the path.
+class StagedFile {
+ public:
+  explicit StagedFile(const std::filesystem::path& file);
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  ~StagedFile();
+
+  const std::filesystem::path& path() const { return file_; }
+  void write(std::string_view content);
+  // A name of the new file that leads to it alone, whatever is done to the directory meanwhile
+  // (/proc/self/fd/N), for a library that writes files by their name.
+  std::filesystem::path name_of_new_file() const;
+  // Flushes the new file to the disk and closes it.
+  void finish();
+  // Renames it over the file, then flushes the directory.
+  void put_in_place();
+
+ private:
+  std::filesystem::path file_;
+  FileDescriptor directory_;
+  std::string temporary_;  // the new file's name in the directory; before fd_, which sets it
+  FileDescriptor fd_;
+  bool placed_ = false;
+};
+
 // Creates each missing directory of the path with mode 0700. Throws std::runtime_error.
 void make_private_directories(const std::filesystem::path& directory);
 
-// The path for a message: control characters shown as "?".
+// The path for a message, as shown_safely shows it (text/shown_safely.h).
 std::string printable_path(const std::filesystem::path& path);
 
 }  // namespace zq

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "platform/files/file_descriptor.h"
 #include "testing/temporary_directory.h"
@@ -56,8 +59,54 @@ TEST(PrivateOutput, RefusesWhatWasPlantedInItsPlace) {
         EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
       }
     }
+  // A staged file refuses the same, before it makes a new file beside it.
+  const auto entries = [&] {
+    return std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator());
+  };
+  const auto before = entries();
+  for (const Case& c : cases) EXPECT_THROW(StagedFile{c.path}, UnfitOutput) << c.path;
+  EXPECT_EQ(entries(), before);
   EXPECT_EQ(content_of(target), "keep");
   EXPECT_EQ(content_of(others), "theirs");
+}
+
+// A staged file is in its place only once it is put there; dropped before, or after a write the
+// disk refused, it leaves the place as it was and nothing beside it.
+TEST(StagedOutput, InItsPlaceOnlyWhenPutThere) {
+  testing::TemporaryDirectory directory;
+  const fs::path file = directory.path() / "zones.kml";
+  std::ofstream(file) << "earlier";
+  const auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(directory.path()))
+      found.push_back(entry.path().filename());
+    return found;
+  };
+  {
+    StagedFile staged(file);
+    staged.write("new ");
+    std::ofstream(staged.name_of_new_file(), std::ios::app) << "and by name";
+    staged.finish();
+    EXPECT_EQ(content_of(file), "earlier");
+    staged.put_in_place();
+  }
+  EXPECT_EQ(content_of(file), "new and by name");
+  struct stat info;
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(names(), std::vector<std::string>{"zones.kml"});
+
+  { StagedFile dropped(file); }
+  EXPECT_EQ(names(), std::vector<std::string>{"zones.kml"});
+  const FileCalls working = file_calls();
+  file_calls().write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; };
+  {
+    StagedFile full(file);
+    EXPECT_THROW(full.write("lost"), std::runtime_error);
+  }
+  file_calls() = working;
+  EXPECT_EQ(names(), std::vector<std::string>{"zones.kml"});
+  EXPECT_EQ(content_of(file), "new and by name");
 }
 
 TEST(PrivateOutput, MadePrivateAndEmptiedOrKept) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "text/cp437.h"
+#include "text/shown_safely.h"
 
 namespace zq {
 
@@ -48,13 +49,6 @@ std::optional<Key> named_key(std::string_view token) {
   return std::nullopt;
 }
 
-std::string shown(std::string_view token) {
-  std::string text(token);
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  return text;
-}
-
 // The keys that type the text, or nothing when a character of it has no key.
 std::optional<std::vector<Key>> typed(std::string_view utf8) {
   if (std::ranges::any_of(utf8, [](unsigned char c) { return c < 0x20 || c == 0x7f; })) return std::nullopt;
@@ -89,7 +83,7 @@ std::variant<std::vector<Key>, KeyScriptError> read_key_script(std::string_view 
       if (line[0] == '"' && line.size() > 1) {
         const std::size_t close = line.find('"', 1);
         if (close == std::string_view::npos)
-          return KeyScriptError{line_number, shown(line), "the quoted text is not closed"};
+          return KeyScriptError{line_number, shown_safely(line), "the quoted text is not closed"};
         token = line.substr(0, close + 1);
         characters = line.substr(1, close - 1);
       } else {
@@ -106,12 +100,12 @@ std::variant<std::vector<Key>, KeyScriptError> read_key_script(std::string_view 
         const bool has_letter =
             std::ranges::any_of(token, [](unsigned char c) { return c >= 0x80 || std::isalpha(c); });
         if (has_letter && screen_length(token) > 1)
-          return KeyScriptError{line_number, shown(token),
+          return KeyScriptError{line_number, shown_safely(token),
                                 "no key has this name (text goes in double quotes)"};
       }
       std::optional<std::vector<Key>> typed_keys = typed(characters);
       if (!typed_keys || (quoted && typed_keys->empty()))
-        return KeyScriptError{line_number, shown(token), "no key types this"};
+        return KeyScriptError{line_number, shown_safely(token), "no key types this"};
       keys.insert(keys.end(), typed_keys->begin(), typed_keys->end());
     }
   }

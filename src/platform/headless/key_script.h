@@ -21,7 +21,7 @@ namespace zq {
 
 struct KeyScriptError {
   int line;           // 1-based
-  std::string token;  // as written, control characters shown as "?"
+  std::string token;  // as written, shown safely (text/shown_safely.h)
   std::string reason;
 };
 

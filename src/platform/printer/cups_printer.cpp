@@ -11,8 +11,8 @@
 #include <thread>
 #include <utility>
 
-#include "dialogue/device_error.h"
 #include "platform/signals/signals.h"
+#include "record/device_fault.h"
 #include "screen/backend.h"
 
 namespace zq {
@@ -94,6 +94,7 @@ void CupsPrinter::send(std::string_view bytes) {
     pending_ = std::move(unit);
     return;
   }
+  cups_.count_silence_anew();
   check_sent_jobs();
   send_again_what_failed();
   submit(unit);
@@ -109,6 +110,7 @@ void CupsPrinter::send_again_what_failed() {
 
 void CupsPrinter::finish(RunEnding ending) {
   run_ending = ending == RunEnding::interrupted;
+  cups_.count_silence_anew();
   // A scheduler that did not take the last unit will not take one at once now: what is left
   // is not sent, and the run says so.
   if (run_ending && last_send_failed_ && (!pending_.empty() || !resend_.empty())) not_answering();
@@ -129,7 +131,8 @@ void CupsPrinter::wait_a_moment() { look_at_the_terminal(job_poll_interval); }
 
 void CupsPrinter::submit(const std::string& unit) {
   ZqCupsJob job{};
-  const int status = cups_.submit(queue_.c_str(), unit.data(), unit.size(), run_time_.c_str(), &job);
+  const int status = cups_.submit(queue_.c_str(), unit.data(), unit.size(), run_time_.c_str(),
+                                  marks_exercise() ? 1 : 0, &job);
   last_send_failed_ = status != zq_cups_sent && status != zq_cups_nothing_printed;
   raise_what_ended_the_run();
   switch (status) {

@@ -15,8 +15,8 @@
 #include "platform/files/file_descriptor.h"
 #include "platform/files/files.h"
 #include "platform/signals/signals.h"
+#include "record/device_fault.h"
 #include "screen/backend.h"
-#include "screen/device_fault.h"
 
 namespace zq {
 

@@ -1,8 +1,6 @@
 #pragma once
-// Which printer a run prints to, from the setting ZEPHRAX_PRINTER:
-//   unset or empty   printer.prn in the working directory
-//   cups:            the default CUPS queue
-//   cups:QUEUE       that CUPS queue
+// Which printer a run prints to, from the printer setting (platform/settings/settings.h):
+//   a CUPS queue     that queue ("cups:" the default one)
 //   a directory      a stream file of the run's own in it, named by the run's start and id
 //   anything else    the file or device it names (a file named "cups:..." is written ./cups:...)
 
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "dialogue/printer.h"
+#include "platform/settings/settings.h"
 
 namespace zq {
 
@@ -23,6 +22,6 @@ struct RunStart {
 // "20261225-195608-ID.prn": the start in local time, so the files of a directory sort by it.
 std::string run_stream_name(const RunStart& run);
 
-std::unique_ptr<Printer> printer_from_setting(const char* setting, const RunStart& run);
+std::unique_ptr<Printer> printer_from_setting(const PrinterChoice& choice, const RunStart& run);
 
 }  // namespace zq

@@ -1,6 +1,5 @@
 #include "platform/sound/sound_setting.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/sound/silent_output.h"
@@ -28,26 +27,20 @@ ToneOutputChoice opened(Make make) {
 
 }  // namespace
 
-ToneOutputChoice tone_output_for(std::string_view setting) {
-  constexpr std::string_view wav_prefix = "wav:";
-  if (setting.empty() || setting == "silent") return {std::make_unique<SilentOutput>(), ""};
-  if (setting.starts_with(wav_prefix) && setting.size() > wav_prefix.size()) {
-    const std::string path(setting.substr(wav_prefix.size()));
-    return opened([&] { return std::make_unique<WavOutput>(path); });
-  }
-  if (setting == "alsa") {
+ToneOutputChoice tone_output_for(const SoundChoice& choice) {
+  switch (choice.output) {
+    case SoundChoice::Output::silent:
+      break;
+    case SoundChoice::Output::wav_file:
+      return opened([&] { return std::make_unique<WavOutput>(choice.wav_file.string()); });
+    case SoundChoice::Output::sound_card:
 #ifdef ZQ_HAVE_ALSA
-    return opened([] { return std::make_unique<AlsaOutput>(); });
+      return opened([] { return std::make_unique<AlsaOutput>(); });
 #else
-    return silent_because("ZEPHRAX_SOUND=alsa: this build has no ALSA sound; the run is silent");
+      return silent_because("sound alsa: this build has no ALSA sound; the run is silent");
 #endif
   }
-  return silent_because("ZEPHRAX_SOUND is none of silent, wav:PATH, alsa; the run is silent");
-}
-
-ToneOutputChoice tone_output_from_environment() {
-  const char* setting = std::getenv("ZEPHRAX_SOUND");
-  return tone_output_for(setting ? setting : "");
+  return {std::make_unique<SilentOutput>(), ""};
 }
 
 }  // namespace zq

@@ -1,11 +1,10 @@
 #pragma once
-// The tone output named by ZEPHRAX_SOUND: unset or "silent" plays nothing,
-// "wav:PATH" writes a sound file, "alsa" plays on the sound card.
+// The tone output the sound setting chooses: silence, a sound file or the sound card.
 
 #include <memory>
 #include <string>
-#include <string_view>
 
+#include "platform/settings/settings.h"
 #include "sound/sound.h"
 
 namespace zq {
@@ -15,7 +14,6 @@ struct ToneOutputChoice {
   std::string problem;                 // why not, for a line on standard error; empty when all is well
 };
 
-ToneOutputChoice tone_output_for(std::string_view setting);
-ToneOutputChoice tone_output_from_environment();
+ToneOutputChoice tone_output_for(const SoundChoice& choice);
 
 }  // namespace zq

@@ -79,25 +79,21 @@ TEST(WavOutput, TheFileHoldsTheNotesAtTheirPitchAndLength) {
 
 TEST(SoundSetting, ChoosesTheOutputOrSaysWhyItIsSilent) {
   TempDir dir;
-  EXPECT_TRUE(dynamic_cast<SilentOutput*>(tone_output_for("").output.get()));
-  EXPECT_TRUE(dynamic_cast<SilentOutput*>(tone_output_for("silent").output.get()));
-  EXPECT_EQ(tone_output_for("silent").problem, "");
+  using Output = SoundChoice::Output;
+  EXPECT_TRUE(dynamic_cast<SilentOutput*>(tone_output_for({}).output.get()));
+  EXPECT_EQ(tone_output_for({}).problem, "");
 
-  const auto wav = tone_output_for("wav:" + (dir.path / "a.wav").string());
+  const auto wav = tone_output_for({Output::wav_file, dir.path / "a.wav"});
   EXPECT_TRUE(dynamic_cast<WavOutput*>(wav.output.get()));
   EXPECT_EQ(wav.problem, "");
   EXPECT_TRUE(std::filesystem::exists(dir.path / "a.wav"));
 
-  for (const std::string& bad :
-       {"wav:" + (dir.path / "no" / "such.wav").string(), std::string("speaker"), std::string("wav:")}) {
-    SCOPED_TRACE(bad);
-    const auto choice = tone_output_for(bad);
-    EXPECT_TRUE(dynamic_cast<SilentOutput*>(choice.output.get()));
-    EXPECT_NE(choice.problem.find("the run is silent"), std::string::npos);
-    EXPECT_EQ(choice.problem.find(dir.path.string()), std::string::npos);  // the setting is not echoed
-  }
+  const auto missing = tone_output_for({Output::wav_file, dir.path / "no" / "such.wav"});
+  EXPECT_TRUE(dynamic_cast<SilentOutput*>(missing.output.get()));
+  EXPECT_NE(missing.problem.find("the run is silent"), std::string::npos);
+  EXPECT_EQ(missing.problem.find(dir.path.string()), std::string::npos);  // the setting is not echoed
   // The sound card where there is one; otherwise silence and the reason.
-  const auto alsa = tone_output_for("alsa");
+  const auto alsa = tone_output_for({Output::sound_card, {}});
   ASSERT_TRUE(alsa.output);
   EXPECT_EQ(alsa.problem.empty(), dynamic_cast<SilentOutput*>(alsa.output.get()) == nullptr);
 }

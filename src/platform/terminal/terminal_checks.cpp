@@ -10,13 +10,15 @@
 #include <curses.h>
 #include <term.h>
 
+#include "text/shown_safely.h"
+
 namespace zq {
 
 namespace {
 
 std::string term_name() {
   const char* term = std::getenv("TERM");
-  return term ? term : "";
+  return shown_safely(term ? term : "");
 }
 
 bool present(const char* capability) { return capability && capability != reinterpret_cast<char*>(-1); }

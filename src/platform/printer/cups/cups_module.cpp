@@ -27,9 +27,11 @@ constexpr double look_interval_s = 0.1;
 constexpr int connect_limit_ms = 3000;
 
 int (*keep_waiting)() = nullptr;
-int waited_ms = 0;  // of the call in hand, over all its requests, without a word from the scheduler
+int waited_ms = 0;  // since the silence was last counted anew, over every request
 
 void set_keep_waiting(int (*callback)()) { keep_waiting = callback; }
+
+void count_silence_anew() { waited_ms = 0; }
 
 int still_waiting(http_t*, void*) {
   waited_ms += static_cast<int>(look_interval_s * 1000);
@@ -41,7 +43,6 @@ http_t* scheduler = nullptr;
 
 // The connection for the next request, made when there is none.
 http_t* connection() {
-  waited_ms = 0;
   if (!scheduler) {
     scheduler = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                              connect_limit_ms, nullptr);
@@ -111,14 +112,14 @@ int send_job(http_t* http, const std::string& queue, const std::string& title, c
   return 0;
 }
 
-int submit(const char* wanted, const char* unit_bytes, size_t unit_size, const char* run_time,
+int submit(const char* wanted, const char* unit_bytes, size_t unit_size, const char* run_time, int exercise,
            ZqCupsJob* job) {
   try {
     const std::string_view unit(unit_bytes, unit_size);
     const zqprint::Paper paper = zqprint::read_stream(unit);
     const std::vector<const zqprint::Page*> pages = paper.printed_pages();
     if (pages.empty()) return zq_cups_nothing_printed;
-    const std::string title = cups_job_title(unit, run_time);
+    const std::string title = cups_job_title(unit, run_time, exercise != 0);
     std::string document;
     try {
       document = zqprint::pdf_document(pages, zqprint::SheetSize::letter, title);
@@ -169,7 +170,8 @@ void cancel(const char* queue, int id) {
   if (!http || cupsCancelJob2(http, queue, id, 1) != IPP_STATUS_OK) drop_connection();
 }
 
-constexpr ZqCupsModule module{ZQ_CUPS_MODULE_VERSION, set_keep_waiting, submit, job_states, cancel};
+constexpr ZqCupsModule module{
+    ZQ_CUPS_MODULE_VERSION, set_keep_waiting, count_silence_anew, submit, job_states, cancel};
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 extern "C" {
 
 // Raised when the interface changes, so that a module from another build is refused, not called.
-#define ZQ_CUPS_MODULE_VERSION 2
+#define ZQ_CUPS_MODULE_VERSION 3
 // The one symbol the module exports: it returns the interface below.
 #define ZQ_CUPS_MODULE_ENTRY "zephrax_cups_module"
 
@@ -42,13 +42,18 @@ struct ZqCupsModule {
   int version;
   // Called once, before anything else: while the scheduler keeps a request waiting, the module
   // asks `keep_waiting` every moment whether to go on (non-zero) or give the request up (zero:
-  // the run is being ended). A call in which the scheduler has kept silent for
-  // zq_cups_answer_limit_ms in all, over its requests, is given up as well: the printer does not
-  // answer.
+  // the run is being ended).
   void (*set_keep_waiting)(int (*keep_waiting)(void));
+  // Counts the scheduler's silence anew: called as each printed unit goes to the printer, and as
+  // the end of the run waits for the jobs. Once the scheduler has kept silent for
+  // zq_cups_answer_limit_ms in all since, over every request of every call, each request is given
+  // up: the printer does not answer.
+  void (*count_silence_anew)(void);
   // Renders the printed unit `unit` (printer-stream bytes) as PDF and sends it as one job to
-  // `queue` (empty: the default queue), titled with its heading and `run_time`. Fills `job` when sent.
-  int (*submit)(const char* queue, const char* unit, size_t unit_size, const char* run_time, ZqCupsJob* job);
+  // `queue` (empty: the default queue), titled with its heading and `run_time`, marked as an
+  // exercise's when `exercise` is non-zero. Fills `job` when sent.
+  int (*submit)(const char* queue, const char* unit, size_t unit_size, const char* run_time, int exercise,
+                ZqCupsJob* job);
   // Fills `states` (ZqCupsJobState) for the jobs `ids` of `queue`; -1 when the scheduler does not say now.
   int (*job_states)(const char* queue, const int* ids, size_t count, int* states);
   // Cancels the job and purges it, so that a part-sent or stopped job never prints later.

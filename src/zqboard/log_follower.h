@@ -1,0 +1,61 @@
+#pragma once
+// The board's one reader of the assessment log: the current run's lines, read from the end of the
+// log, then followed as it grows. A log that is replaced or shortened is read again; memory and
+// start-up depend on what is kept (the run's last `most` lines), never on the log's length.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace zq::zqboard {
+
+struct RunAssessment {
+  int index;     // in the run, from 1
+  off_t offset;  // where its line begins in the log
+  std::string text;
+  nlohmann::ordered_json value;
+};
+
+// The lines of the log's last run, oldest first: the ones after the last line of another run.
+struct RunLines {
+  std::string run_id;
+  std::vector<RunAssessment> assessments;
+};
+
+// The number of the log's line (from 1) that begins at `offset`, counted through the file a chunk
+// at a time; 0 when the log cannot be read that far.
+int line_number_at(const std::filesystem::path& log, off_t offset);
+
+class LogFollower {
+ public:
+  static constexpr std::size_t default_most = 1000;
+  static constexpr std::size_t longest_line = 64 * 1024;  // longer: damaged, skipped
+
+  explicit LogFollower(std::filesystem::path log, std::size_t most = default_most);
+
+  // Reads what changed since the last call (a missing log is one without lines); true when the
+  // run's lines changed.
+  bool update();
+  const RunLines& run() const { return run_; }
+  const std::filesystem::path& log() const { return log_; }
+
+ private:
+  void read_from_end(int fd, off_t size);
+  void read_appended(int fd, off_t size);
+  // A whole line, newest first from the end or oldest first when appended.
+  enum class Taken { kept, skipped, another_run };
+  Taken take_line(std::string_view line, off_t offset, bool appended);
+
+  std::filesystem::path log_;
+  std::size_t most_;
+  RunLines run_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  off_t read_to_ = -1;  // the end of the last whole line read; -1 before the first read
+};
+
+}  // namespace zq::zqboard
