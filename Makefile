@@ -49,6 +49,7 @@ bench: deps
 	@$(MAKE) --no-print-directory all
 	$(BUILD)/bin/bench_run
 	$(BUILD)/bin/bench_micro
+	$(BUILD)/bin/bench_log
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -20,8 +20,8 @@ packages+=(libgeographiclib-dev libxml2-dev gdal-bin libxml2-utils)
 # Printing through CUPS (libcups) and its test's private scheduler: cupsd, the administration
 # commands, and the PDF printer's filter and description of cups-filters (pulled in by cups).
 packages+=(libcups2-dev cups-daemon cups-client cups)
-# The benchmarks (make bench): Google Benchmark, and dialog as the comparison.
-packages+=(libbenchmark-dev dialog)
+# The benchmarks (make bench): Google Benchmark, dialog and jq (for the log commands) as the comparisons.
+packages+=(libbenchmark-dev dialog jq)
 # zqboard: its HTTP server (libmicrohttpd, GnuTLS for TLS) and the map's Leaflet; its tests talk
 # to it with curl, make their certificate with openssl, and drive Debian's chromium from node
 # (playwright-core, from tests/board/package-lock.json; no browser is downloaded).

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <random>
 
 #include "accidents/design_basis.h"
@@ -14,11 +13,6 @@ namespace zq {
 
 namespace {
 
-// Keys stay in the order a reader takes them in.
-using json = nlohmann::ordered_json;
-
-constexpr float report_distances_miles[] = {0.3f, 1, 2, 5, 10};
-
 // A single by its shortest decimal digits (0.283), not as the widened double would print it
 // (0.28299999237060547).
 double shortest(float value) {
@@ -29,11 +23,9 @@ double shortest(float value) {
   return error == std::errc{} ? widened : static_cast<double>(value);
 }
 
-json text_or_null(std::string_view text) { return text.empty() ? json(nullptr) : json(std::string(text)); }
-
-json accident(const SharedRecord& r) {
+std::string accident_name(const SharedRecord& r) {
   const DesignBasisAccident* accident = accident_for_id(r.accident_id);
-  return accident ? json(std::string(accident->name)) : json(nullptr);
+  return accident ? std::string(accident->name) : std::string();
 }
 
 std::string_view source_method(const SharedRecord& r) {
@@ -43,51 +35,39 @@ std::string_view source_method(const SharedRecord& r) {
   return "release questions";
 }
 
-json meteorology(const SharedRecord& r, bool elevated) {
-  return elevated ? json{{"level", "20 m"},
-                         {"wind_from_deg", shortest(r.wind_from_20m)},
-                         {"wind_to_deg", shortest(r.wind_to_20m)},
-                         {"wind_speed_mph", shortest(r.wind_speed_20m)},
-                         {"stability_class", std::string(trim_blanks(r.stability_elevated))},
-                         {"sector", r.sector_elevated},
-                         {"ambient_temp_f", shortest(r.ambient_temp_f)}}
-                  : json{{"level", "3 m"},
-                         {"wind_from_deg", shortest(r.wind_from_3m)},
-                         {"wind_to_deg", shortest(r.wind_to_3m)},
-                         {"wind_speed_mph", shortest(r.wind_speed_3m)},
-                         {"stability_class", std::string(trim_blanks(r.stability_ground))},
-                         {"sector", r.sector_ground},
-                         {"ambient_temp_f", shortest(r.ambient_temp_f)}};
+void put_meteorology(AssessmentLine& line, const SharedRecord& r, bool elevated) {
+  line.level = elevated ? "20 m" : "3 m";
+  line.wind_from_deg = shortest(elevated ? r.wind_from_20m : r.wind_from_3m);
+  line.wind_to_deg = shortest(elevated ? r.wind_to_20m : r.wind_to_3m);
+  line.wind_speed_mph = shortest(elevated ? r.wind_speed_20m : r.wind_speed_3m);
+  line.stability_class = trim_blanks(elevated ? r.stability_elevated : r.stability_ground);
+  line.sector = elevated ? r.sector_elevated : r.sector_ground;
+  line.ambient_temp_f = shortest(r.ambient_temp_f);
 }
 
-json source(const SharedRecord& r, const std::optional<FieldReading>& reading) {
-  json s{{"accident", accident(r)},
-         {"chemical",
-          {{"abbreviation", r.chemical_abbrev},
-           {"full_name", text_or_null(trim_blanks(r.chemical_full_name))},
-           {"molecular_weight", shortest(r.molecular_weight)},
-           {"idlh_ppm", r.idlh_ppm},
-           {"stel_ppm", r.stel_ppm},
-           {"tlv_twa_ppm", r.tlv_twa_ppm}}},
-         {"method", std::string(source_method(r))},
-         {"release_rate_gps", shortest(r.release_rate_gps)},
-         {"release_duration_h", shortest(r.release_duration_h)},
-         {"field_reading", nullptr}};
+void put_source(AssessmentLine& line, const SharedRecord& r, const std::optional<FieldReading>& reading) {
+  line.accident = accident_name(r);
+  line.chemical = r.chemical_abbrev;
+  line.chemical_full_name = trim_blanks(r.chemical_full_name);
+  line.molecular_weight = shortest(r.molecular_weight);
+  line.idlh_ppm = r.idlh_ppm;
+  line.stel_ppm = r.stel_ppm;
+  line.tlv_twa_ppm = r.tlv_twa_ppm;
+  line.method = source_method(r);
+  line.release_rate_gps = shortest(r.release_rate_gps);
+  line.release_duration_h = shortest(r.release_duration_h);
   if (reading)
-    s["field_reading"] = {{"method", std::string(reading->method)},
-                          {"reading_ppm", shortest(reading->reading_ppm)},
-                          {"distance_miles", shortest(reading->distance_miles)}};
-  return s;
+    line.field_reading = LoggedFieldReading{.method = std::string(reading->method),
+                                            .reading_ppm = shortest(reading->reading_ppm),
+                                            .distance_miles = shortest(reading->distance_miles)};
 }
 
-json results(const SharedRecord& r, const std::array<std::string_view, 5>& actions) {
-  const Concentrations& concentrations = r.conc;
-  json rows = json::array();
-  for (std::size_t d = 0; d < actions.size(); ++d)
-    rows.push_back({{"distance_miles", shortest(report_distances_miles[d])},
-                    {"concentration_ppm", shortest(concentrations[d])},
-                    {"action", text_or_null(trim_blanks(actions[d]))}});
-  return rows;
+void put_results(AssessmentLine& line, const SharedRecord& r,
+                 const std::array<std::string_view, 5>& actions) {
+  for (std::size_t d = 0; d < line.results.size(); ++d)
+    line.results[d] = {.distance_miles = shortest(logged_distances_miles[d]),
+                       .concentration_ppm = shortest(r.conc[d]),
+                       .action = std::string(trim_blanks(actions[d]))};
 }
 
 }  // namespace
@@ -103,27 +83,31 @@ std::string new_run_id() {
   return id;
 }
 
+AssessmentLine logged_assessment(const SharedRecord& record, const RunClock& clock, const ShownResult& shown,
+                                 const RunIdentity& run) {
+  AssessmentLine line;
+  // ZQFIELD's line holds the source it back-calculated, before ZQPROJ judges its actions.
+  line.kind = shown.program == ProgramId::field ? "back-calculated source" : "projected result";
+  line.machine_time = clock.machine_time_text();
+  line.date = clock.date_text();
+  line.time = clock.time_text();
+  line.run_id = run.run_id;
+  line.exercise = run.exercise;
+  line.software_version = run.software_version;
+  line.host = run.host;
+  line.program = program_name(shown.program);
+  line.release = shown.elevated_release ? "elevated" : "ground";
+  put_meteorology(line, record, shown.elevated_release);
+  put_source(line, record, shown.field_reading);
+  put_results(line, record, shown.actions);
+  line.title_variant = shown.title_variant;
+  line.title = trim_blanks(shown.title);
+  return line;
+}
+
 std::string assessment_line(const SharedRecord& record, const RunClock& clock, const ShownResult& shown,
                             const RunIdentity& run) {
-  json line;
-  // ZQFIELD's line holds the source it back-calculated, before ZQPROJ judges its actions.
-  line["kind"] = shown.program == ProgramId::field ? "back-calculated source" : "projected result";
-  line["machine_time"] = clock.machine_time_text();
-  line["date"] = clock.date_text();
-  line["time"] = clock.time_text();
-  line["run_id"] = run.run_id;
-  line["exercise"] = run.exercise;
-  line["software_version"] = run.software_version;
-  line["host"] = run.host;
-  line["program"] = std::string(program_name(shown.program));
-  line["release"] = shown.elevated_release ? "elevated" : "ground";
-  line["meteorology"] = meteorology(record, shown.elevated_release);
-  line["source"] = source(record, shown.field_reading);
-  line["results"] = results(record, shown.actions);
-  line["title_variant"] = std::string(shown.title_variant);
-  line["title"] = std::string(trim_blanks(shown.title));
-  // Texts typed by the operator may hold bytes that are not UTF-8: replace them rather than fail.
-  return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+  return json_line(logged_assessment(record, clock, shown, run));
 }
 
 AssessmentLog::AssessmentLog(HeldDirectory directory, RunIdentity run)

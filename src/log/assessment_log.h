@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "log/assessment_line.h"
 #include "platform/files/files.h"
 #include "record/clock.h"
 #include "record/program_id.h"
@@ -55,10 +56,12 @@ struct RunIdentity {
 // 128 random bits as 32 hex digits.
 std::string new_run_id();
 
-// The JSON object for one shown result, on one line ending in a line feed: what it is (a
-// projected result or a back-calculated source), the machine's time and the run clock's date
-// and time, the run, the meteorology of the level shown, the source, the five concentrations
-// with their actions and the title.
+// The line for one shown result: what it is (a projected result or a back-calculated source), the
+// machine's time and the run clock's date and time, the run, the meteorology of the level shown,
+// the source, the five concentrations with their actions and the title.
+AssessmentLine logged_assessment(const SharedRecord& record, const RunClock& clock, const ShownResult& shown,
+                                 const RunIdentity& run);
+// The same as the log holds it (json_line): one JSON object on one line ending in a line feed.
 std::string assessment_line(const SharedRecord& record, const RunClock& clock, const ShownResult& shown,
                             const RunIdentity& run);
 

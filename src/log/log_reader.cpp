@@ -1,149 +1,240 @@
 #include "log/log_reader.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
 
 namespace zq {
 
 namespace {
 
-using json = nlohmann::ordered_json;
-
-constexpr std::size_t run_shown = 8;      // hex digits of the run id in the list
-constexpr std::size_t source_width = 24;  // the accident or chemical in the list
-constexpr std::size_t action_width = 9;   // "Evacuate" and a space
-constexpr std::size_t label_width = 34;   // names in the full table
-
-// Texts from the log go to a terminal: control characters (a typed name may hold any) are shown
-// as "?", C0, DEL and C1 alike.
-std::string printable(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
-        static_cast<unsigned char>(text[i + 1]) >= 0x80) {
-      out += '?';
-      ++i;
-    } else {
-      out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
-// A value as a reader wants it: a text without quotes, "-" for none, numbers and the rest as JSON.
-std::string shown(const json& value) {
-  if (value.is_null()) return "-";
-  if (value.is_string()) return printable(value.get<std::string>());
-  if (value.is_boolean()) return value.get<bool>() ? "yes" : "no";
-  return printable(value.dump(-1, ' ', false, json::error_handler_t::replace));
-}
-
-const json& at(const json& object, std::string_view key) {
-  static const json none;
-  if (!object.is_object()) return none;
-  auto found = object.find(std::string(key));
-  return found == object.end() ? none : *found;
-}
-
-// Padded to `width` characters (UTF-8 counted by its characters), cut to leave one blank at least.
-std::string column(std::string_view text, std::size_t width) {
-  std::string out;
-  std::size_t characters = 0;
-  for (char c : text) {
-    const bool starts_a_character = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (starts_a_character && characters == width - 1) break;
-    characters += starts_a_character;
-    out += c;
-  }
-  return out.append(width - characters, ' ');
-}
-
-std::string source_of(const json& line) {
-  const json& source = at(line, "source");
-  const json& chemical = at(source, "chemical");
-  std::string text;
-  if (!at(source, "accident").is_null())
-    text = shown(at(source, "accident"));
-  else if (!at(chemical, "full_name").is_null())
-    text = shown(at(chemical, "full_name"));
-  else
-    text = shown(at(chemical, "abbreviation"));
-  if (at(line, "kind") == "back-calculated source") text += " (source)";
-  return text;
-}
-
-void flatten(const json& value, const std::string& name, std::string& out) {
-  if (value.is_object() && !value.empty()) {
-    for (const auto& [key, item] : value.items())
-      if (!(name.empty() && key == "results")) flatten(item, name.empty() ? key : name + "." + key, out);
-    return;
-  }
-  out += "  " + column(printable(name), label_width) + shown(value) + "\n";
-}
+// Reads go this far at a time; a line of the longest length fits in the rest.
+constexpr std::size_t read_size = 256 * 1024;
 
 }  // namespace
 
-LogReading read_assessment_log(std::istream& in) {
-  LogReading reading;
-  int number = 0;
-  for (std::string text; std::getline(in, text);) {
-    ++number;
-    if (text.empty()) continue;
-    try {
-      json value = json::parse(text);
-      if (!value.is_object()) {
-        reading.damaged.push_back("line " + std::to_string(number) + ": not a JSON object");
-        continue;
-      }
-      reading.entries.push_back({number, text, std::move(value)});
-    } catch (const json::exception& e) {
-      reading.damaged.push_back("line " + std::to_string(number) + ": not JSON (" + e.what() + ")");
+std::string line_name(long number) {
+  if (number > 0) return "line " + std::to_string(number);
+  if (number == -1) return "the last line";
+  if (number < 0) return "line " + std::to_string(-number) + " from the end";
+  return "a line added since";
+}
+
+bool blank(const LogLine& line) {
+  return !line.too_long && line.text.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+AssessmentLine read_log_line(const LogLine& line) {
+  if (line.too_long)
+    throw DamagedLine(line_name(line.number) + ": longer than " + std::to_string(longest_log_line) +
+                      " bytes");
+  try {
+    return read_assessment_line(line.text);
+  } catch (const DamagedLine& e) {
+    throw DamagedLine(line_name(line.number) + ": " + e.what());
+  }
+}
+
+ForwardLines::ForwardLines(const ReadSource& file, std::uint64_t from, long first_number, Ending ending)
+    : file_(file),
+      ending_(ending),
+      buffer_(longest_log_line + read_size),
+      offset_(from),
+      number_(first_number) {}
+
+bool ForwardLines::read_more() {
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    offset_ += begin_;
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  const std::size_t got = file_.read_at(offset_ + end_, buffer_.data() + end_, buffer_.size() - end_);
+  end_ += got;
+  return got > 0;
+}
+
+LogLine ForwardLines::taken(std::size_t begin, std::size_t length) {
+  const long number = number_ > 0 ? number_++ : 0;  // 0: lines not counted
+  if (long_line_start_)
+    return {.number = number, .offset = *std::exchange(long_line_start_, {}), .text = {}, .too_long = true};
+  if (length > longest_log_line)
+    return {.number = number, .offset = offset_ + begin, .text = {}, .too_long = true};
+  return {.number = number,
+          .offset = offset_ + begin,
+          .text = {buffer_.data() + begin, length},
+          .too_long = false};
+}
+
+std::optional<LogLine> ForwardLines::next() {
+  for (;;) {
+    const char* start = buffer_.data() + begin_;
+    if (const void* found = std::memchr(start, '\n', end_ - begin_)) {
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+      LogLine line = taken(begin_, length);
+      begin_ += length + 1;
+      return line;
     }
+    if (end_ - begin_ > longest_log_line) {  // no line feed within the longest line: pass it over
+      if (!long_line_start_) long_line_start_ = offset_ + begin_;
+      offset_ += end_;
+      begin_ = end_ = 0;
+    }
+    if (read_more()) continue;
+    if (ending_ == Ending::whole_lines_only || (begin_ == end_ && !long_line_start_)) return std::nullopt;
+    LogLine line = taken(begin_, end_ - begin_);
+    begin_ = end_;
+    return line;
   }
-  return reading;
 }
 
-bool of_run(const LogEntry& entry, std::string_view run_id) {
-  const json& id = at(entry.value, "run_id");
-  return !run_id.empty() && id.is_string() && id.get<std::string>().starts_with(run_id);
+BackwardLines::BackwardLines(const RegularFile& file)
+    : file_(file), window_(longest_log_line + read_size), end_(file.size()) {
+  // A line feed at the very end ends the last line; it begins none.
+  if (end_ > 0 && bytes(end_ - 1, end_) == "\n")
+    --end_;
+  else
+    at_start_ = end_ == 0;
 }
 
-std::string list_heading() {
-  std::string out = column("LINE", 6) + column("MACHINE TIME", 27) + column("RUN", run_shown + 2) +
-                    column("ACCIDENT OR CHEMICAL", source_width + 1);
-  for (const char* distance : {"0.3 MI", "1 MI", "2 MI", "5 MI", "10 MI"})
-    out += column(distance, action_width);
-  while (out.ends_with(' ')) out.pop_back();
-  return out;
-}
+BackwardLines::BackwardLines(const RegularFile& file, std::uint64_t before, long number_there)
+    : file_(file),
+      window_(longest_log_line + read_size),
+      end_(before > 0 ? before - 1 : 0),  // the line feed that ends the line before
+      at_start_(before == 0),
+      number_(number_there) {}
 
-std::string list_line(const LogEntry& entry) {
-  const json& line = entry.value;
-  std::string run = shown(at(line, "run_id"));
-  if (run.size() > run_shown) run.resize(run_shown);
-  std::string out = column(std::to_string(entry.line_number), 6) +
-                    column(shown(at(line, "machine_time")), 27) + column(run, run_shown + 2) +
-                    column(source_of(line), source_width + 1);
-  const json& results = at(line, "results");
-  for (std::size_t d = 0; d < 5; ++d) {
-    const json& row = results.is_array() && d < results.size() ? results[d] : json();
-    out += column(shown(at(row, "action")), action_width);
+std::string_view BackwardLines::bytes(std::uint64_t from, std::uint64_t to) {
+  if (from < window_offset_ || to > window_offset_ + window_size_) {
+    window_offset_ = to > window_.size() ? to - window_.size() : 0;
+    window_size_ =
+        file_.read_at(window_offset_, window_.data(), static_cast<std::size_t>(to - window_offset_));
+    if (window_offset_ + window_size_ < to)
+      throw std::runtime_error("the assessment log grew shorter while read");
   }
-  if (at(line, "exercise") == true) out += "EXERCISE";
-  while (out.ends_with(' ')) out.pop_back();
-  return out;
+  return {window_.data() + (from - window_offset_), static_cast<std::size_t>(to - from)};
 }
 
-std::string full_table(const LogEntry& entry) {
-  std::string out = "Line " + std::to_string(entry.line_number) + " of the assessment log\n\n";
-  flatten(entry.value, "", out);
-  const json& results = at(entry.value, "results");
-  if (!results.is_array()) return out;
-  out += "\n  " + column("Distance (miles)", 18) + column("Concentration (ppm)", 22) + "Action\n";
-  for (const json& row : results)
-    out += "  " + column(shown(at(row, "distance_miles")), 18) +
-           column(shown(at(row, "concentration_ppm")), 22) + shown(at(row, "action")) + "\n";
-  return out;
+std::optional<LogLine> BackwardLines::next() {
+  if (at_start_) return std::nullopt;
+  const long number = --number_;
+  // The line's text is within the longest line before its end, or it is too long.
+  std::uint64_t from = end_ > longest_log_line + 1 ? end_ - longest_log_line - 1 : 0;
+  std::string_view text = bytes(from, end_);
+  std::size_t feed = text.rfind('\n');
+  if (feed != std::string_view::npos || from == 0) {
+    const std::uint64_t begin = feed == std::string_view::npos ? 0 : from + feed + 1;
+    LogLine line{
+        .number = number, .offset = begin, .text = text.substr(static_cast<std::size_t>(begin - from))};
+    if (line.text.size() > longest_log_line)
+      line = {.number = number, .offset = begin, .text = {}, .too_long = true};
+    at_start_ = begin == 0;
+    end_ = begin > 0 ? begin - 1 : 0;
+    return line;
+  }
+  // Too long: back over it to the line feed before it, or the start.
+  while (from > 0) {
+    const std::uint64_t to = from;
+    from = to > read_size ? to - read_size : 0;
+    text = bytes(from, to);
+    feed = text.rfind('\n');
+    if (feed == std::string_view::npos) continue;
+    const std::uint64_t begin = from + feed + 1;
+    end_ = begin - 1;
+    return LogLine{.number = number, .offset = begin, .text = {}, .too_long = true};
+  }
+  at_start_ = true;
+  return LogLine{.number = number, .offset = 0, .text = {}, .too_long = true};
+}
+
+long number_from_start(const RegularFile& file, std::uint64_t offset) {
+  std::vector<char> buffer(read_size);
+  long feeds = 0;
+  for (std::uint64_t at = 0; at < offset;) {
+    const std::size_t got = file.read_at(
+        at, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(read_size, offset - at)));
+    if (got == 0) break;
+    for (const char* p = buffer.data();
+         (p = static_cast<const char*>(std::memchr(p, '\n', buffer.data() + got - p))); ++p)
+      ++feeds;
+    at += got;
+  }
+  return feeds + 1;
+}
+
+LogEntry log_entry(const LogLine& line) {
+  LogEntry entry{.line_number = line.number, .offset = line.offset, .line = {}, .damage = {}};
+  try {
+    entry.line = read_log_line(line);
+  } catch (const DamagedLine& e) {
+    entry.damage = e.what();
+  }
+  return entry;
+}
+
+bool of_run(const AssessmentLine& line, std::string_view run_id) {
+  return !run_id.empty() && line.run_id.starts_with(run_id);
+}
+
+std::vector<LogEntry> last_entries(const RegularFile& file, std::size_t count) {
+  std::vector<LogEntry> entries;
+  BackwardLines lines(file);
+  while (entries.size() < count)
+    if (const std::optional<LogLine> line = lines.next()) {
+      if (!blank(*line)) entries.push_back(log_entry(*line));
+    } else {
+      break;
+    }
+  std::reverse(entries.begin(), entries.end());
+  return entries;
+}
+
+std::vector<LogEntry> run_entries(const RegularFile& file, std::string_view run_id, std::size_t count) {
+  std::vector<LogEntry> entries;
+  std::size_t damaged_after = 0;  // damaged lines since the run's last line read
+  BackwardLines lines(file);
+  while (entries.size() < count) {
+    const std::optional<LogLine> line = lines.next();
+    if (!line) break;
+    if (blank(*line)) continue;
+    if (names_another_run(line->text, run_id)) {
+      if (!entries.empty()) break;
+      continue;
+    }
+    LogEntry entry = log_entry(*line);
+    if (entry.line && !of_run(*entry.line, run_id)) {
+      if (!entries.empty()) break;
+      continue;
+    }
+    if (!entry.line && entries.empty()) continue;  // not known to be the run's
+    damaged_after = entry.line ? 0 : damaged_after + 1;
+    entries.push_back(std::move(entry));
+  }
+  entries.resize(entries.size() - damaged_after);  // those before the run's first line read
+  std::reverse(entries.begin(), entries.end());
+  return entries;
+}
+
+LogFollower::LogFollower(std::filesystem::path file) : path_(std::move(file)) {}
+
+std::vector<LogEntry> LogFollower::new_entries() {
+  if (!std::filesystem::exists(path_)) return {};
+  const RegularFile file(path_);
+  const std::uint64_t size = file.size();
+  if (!identity_) {
+    offset_ = size;  // what was there before is not new
+  } else if (*identity_ != file.identity() || size < offset_) {
+    offset_ = 0;
+    next_number_ = 1;
+  }
+  identity_ = file.identity();
+  std::vector<LogEntry> entries;
+  ForwardLines lines(file, offset_, next_number_, ForwardLines::Ending::whole_lines_only);
+  while (const std::optional<LogLine> line = lines.next())
+    if (!blank(*line)) entries.push_back(log_entry(*line));
+  offset_ = lines.offset();
+  next_number_ = lines.next_number();
+  return entries;
 }
 
 }  // namespace zq

@@ -1,133 +1,161 @@
 #include "log/log_reader.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "log/assessment_log.h"
-#include "testing/harness.h"
+#include "testing/assessment_lines.h"
+#include "testing/temporary_directory.h"
 
 namespace zq {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Two runs: an AHF transfer break of an exercise, then a back-calculated source and the manual
-// chemical's result of another run; a damaged line between them, and an empty one.
-std::string sample_log() {
-  return R"({"kind":"projected result","machine_time":"2026-12-25T19:58:36+01:00","date":"12-25-2026","time":"19:58:36","run_id":"aaaaaaaa11111111aaaaaaaa11111111","exercise":true,"software_version":"0.1.0","host":"pc","program":"ZQPROJ","release":"elevated","source":{"accident":"AHF Transfer Break","chemical":{"abbreviation":"AHF","full_name":"Anhydrous Hydrogen Flouride"}},"results":[{"distance_miles":0.3,"concentration_ppm":2259.0103,"action":"Shelter"},{"distance_miles":1.0,"concentration_ppm":608.2,"action":"Shelter"},{"distance_miles":2.0,"concentration_ppm":20,"action":null},{"distance_miles":5.0,"concentration_ppm":15,"action":"None"},{"distance_miles":10.0,"concentration_ppm":1,"action":"Evacuate"}],"title":"OFFSITE DOSE PROJECTION FOR ELEVATED RELEASE USING DEFAULT VALUES"}
-{"kind":"projected result","machine_time":"2026-12-25T20:0
-{"kind":"back-calculated source","machine_time":"2026-12-25T21:00:00+01:00","run_id":"bbbbbbbb22222222bbbbbbbb22222222","exercise":false,"source":{"accident":null,"chemical":{"abbreviation":"CL2","full_name":"Chlorine\u001b[2J"}},"results":[{"action":null},{"action":null},{"action":null},{"action":null},{"action":null}]}
+struct Read {
+  long number;
+  std::uint64_t offset;
+  std::string text;
+  bool too_long;
+  bool operator==(const Read&) const = default;
+};
 
-[1, 2]
-{"kind":"projected result","machine_time":"2026-12-25T21:00:05+01:00","run_id":"bbbbbbbb22222222bbbbbbbb22222222","exercise":false,"source":{"accident":null,"chemical":{"abbreviation":"CL2","full_name":"Chlorine"}},"results":[{"action":"Evacuate"},{"action":"Evacuate"},{"action":"Shelter"},{"action":"None"},{"action":"None"}]}
-)";
+std::ostream& operator<<(std::ostream& out, const Read& r) {
+  return out << r.number << "@" << r.offset << (r.too_long ? " too long" : " '" + r.text.substr(0, 20) + "'");
 }
 
-TEST(LogReader, ADamagedLineIsNamedAndSkipped) {
-  std::istringstream in(sample_log());
-  const LogReading reading = read_assessment_log(in);
-  ASSERT_EQ(reading.entries.size(), 3u);
-  EXPECT_EQ(reading.entries[0].line_number, 1);
-  EXPECT_EQ(reading.entries[1].line_number, 3);
-  EXPECT_EQ(reading.entries[2].line_number, 6);
-  ASSERT_EQ(reading.damaged.size(), 2u);
-  EXPECT_TRUE(reading.damaged[0].starts_with("line 2: not JSON")) << reading.damaged[0];
-  EXPECT_EQ(reading.damaged[1], "line 5: not a JSON object");
-  EXPECT_TRUE(of_run(reading.entries[1], "bbbbbbbb"));
-  EXPECT_TRUE(of_run(reading.entries[1], "bbbbbbbb22222222bbbbbbbb22222222"));
-  EXPECT_FALSE(of_run(reading.entries[0], "bbbbbbbb"));
-  EXPECT_FALSE(of_run(reading.entries[0], ""));
+template <class Lines>
+std::vector<Read> all_of(Lines& lines) {
+  std::vector<Read> read;
+  while (const std::optional<LogLine> line = lines.next())
+    read.push_back({line->number, line->offset, std::string(line->text), line->too_long});
+  return read;
 }
 
-TEST(LogReader, OneLineEachAndOneInFull) {
-  std::istringstream in(sample_log());
-  const LogReading reading = read_assessment_log(in);
-  EXPECT_EQ(list_heading(),
-            "LINE  MACHINE TIME               RUN       ACCIDENT OR CHEMICAL     0.3 MI   1 MI     2 MI     "
-            "5 MI     "
-            "10 MI");
-  EXPECT_EQ(list_line(reading.entries[0]),
-            "1     2026-12-25T19:58:36+01:00  aaaaaaaa  AHF Transfer Break       Shelter  Shelter  -        "
-            "None     "
-            "Evacuate EXERCISE");
-  // A typed name's control characters never reach the terminal; a long name is cut to its column.
-  EXPECT_EQ(list_line(reading.entries[1]),
-            "3     2026-12-25T21:00:00+01:00  bbbbbbbb  Chlorine?[2J (source)    -        -        -        "
-            "-        -");
-  EXPECT_EQ(list_line(reading.entries[2]),
-            "6     2026-12-25T21:00:05+01:00  bbbbbbbb  Chlorine                 Evacuate Evacuate Shelter  "
-            "None     "
-            "None");
-
-  const std::string table = full_table(reading.entries[0]);
-  EXPECT_TRUE(table.starts_with("Line 1 of the assessment log\n\n")) << table;
-  for (const char* row :
-       {"\n  machine_time                      2026-12-25T19:58:36+01:00\n",
-        "\n  exercise                          yes\n",
-        "\n  source.chemical.full_name         Anhydrous Hydrogen Flouride\n",
-        "\n  Distance (miles)  Concentration (ppm)   Action\n",
-        "\n  0.3               2259.0103             Shelter\n", "\n  2.0               20 "})
-    EXPECT_NE(table.find(row), std::string::npos) << row << "\n" << table;
-  EXPECT_EQ(table.find("results."), std::string::npos) << table;
-}
-
-// A real log written by the assessment log, read by the command.
-TEST(LogReader, TheCommand) {
-  testing::Harness h;
-  const fs::path file = h.directory / "assessments.jsonl";
-  {
-    std::ofstream out(file);
-    out << sample_log();
+class LogReaderTest : public ::testing::Test {
+ protected:
+  fs::path write(const std::string& content, const std::string& name = "assessments.jsonl") {
+    const fs::path file = directory_.path() / name;
+    std::ofstream(file, std::ios::binary) << content;
+    return file;
   }
-  auto zqlog = [&](const std::string& arguments, std::string& out, std::string& err) {
-    const fs::path o = h.directory / "out", e = h.directory / "err";
-    const int status = std::system((std::string(ZQLOG_COMMAND) + " " + arguments + " >" + o.string() + " 2>" +
-                                    e.string() + " </dev/null")
-                                       .c_str());
-    auto read = [](const fs::path& p) {
-      std::ifstream in(p);
-      std::ostringstream text;
-      text << in.rdbuf();
-      return text.str();
-    };
-    out = read(o);
-    err = read(e);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  void append(const fs::path& file, const std::string& content) {
+    std::ofstream(file, std::ios::binary | std::ios::app) << content;
+  }
+  testing::TemporaryDirectory directory_{"log-reader-test"};
+};
+
+// Both ways give the same lines, numbered from the start and back from the end: blank lines, a
+// last line without its line feed, and a line too long to hold, at every place in the file.
+TEST_F(LogReaderTest, LinesForwardAndBackAreTheSame) {
+  const std::string too_long(longest_log_line + 1, 'x');
+  const std::string longest(longest_log_line, 'y');
+  const std::vector<std::string> files = {
+      "",
+      "\n",
+      "a",
+      "a\n",
+      "a\n\nb",
+      "a\r\n  \nb\n",
+      too_long,
+      too_long + "\n",
+      "a\n" + too_long + "\nb\n",
+      "a\n" + too_long,
+      longest + "\n" + too_long + too_long + "\n" + longest,
+      std::string(3 * longest_log_line, '\n'),
   };
-  std::string out, err;
-  ::setenv("ZEPHRAX_STATE_DIR", h.directory.c_str(), 1);  // the default log is the state directory's
-  EXPECT_EQ(zqlog("", out, err), 0) << err;
-  ::unsetenv("ZEPHRAX_STATE_DIR");
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4) << out;
-  EXPECT_EQ(err, "zqlog: " + file.string() + ": line 2: not JSON (" +
-                     err.substr(err.find('(') + 1, err.find(')') - err.find('(') - 1) +
-                     "): skipped\nzqlog: " + file.string() + ": line 5: not a JSON object: skipped\n");
+  for (const std::string& content : files) {
+    SCOPED_TRACE(content.size());
+    const RegularFile file(write(content));
+    ForwardLines forward(file);
+    BackwardLines backward(file);
+    std::vector<Read> ahead = all_of(forward), back = all_of(backward);
+    ASSERT_EQ(ahead.size(), back.size());
+    for (std::size_t n = 0; n < ahead.size(); ++n) {
+      Read& from_end = back[back.size() - 1 - n];
+      EXPECT_EQ(from_end.number, -static_cast<long>(ahead.size() - n));
+      from_end.number = ahead[n].number;
+      EXPECT_EQ(ahead[n].number, static_cast<long>(n + 1));
+      EXPECT_EQ(from_end, ahead[n]);
+      if (ahead[n].too_long)
+        EXPECT_EQ(ahead[n].text, "");
+      else
+        EXPECT_EQ(ahead[n].text, content.substr(ahead[n].offset, ahead[n].text.size()));
+    }
+  }
+}
 
-  EXPECT_EQ(zqlog("--run bbbb --json " + file.string(), out, err), 0);
-  std::istringstream lines(out);
-  int count = 0;
-  for (std::string line; std::getline(lines, line); ++count)
-    EXPECT_EQ(nlohmann::json::parse(line)["run_id"], "bbbbbbbb22222222bbbbbbbb22222222");
-  EXPECT_EQ(count, 2);
+TEST_F(LogReaderTest, OnlyARegularFileIsALog) {
+  const std::pair<fs::path, std::string> refused[] = {
+      {directory_.path(), "is a directory"},
+      {"/dev/zero", "is not a regular file"},
+      {directory_.path() / "none.jsonl", "does not exist"},
+  };
+  for (const auto& [path, reason] : refused) {
+    try {
+      RegularFile file(path);
+      ADD_FAILURE() << path << " opened";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), path.string() + " " + reason);
+    }
+  }
+}
 
-  EXPECT_EQ(zqlog("--show=6 " + file.string(), out, err), 0);
-  EXPECT_TRUE(out.starts_with("Line 6 of the assessment log\n")) << out;
-  EXPECT_EQ(zqlog("--show 2 " + file.string(), out, err), 1);
-  EXPECT_NE(err.find("line 2 of " + file.string() + " holds no assessment"), std::string::npos) << err;
-  EXPECT_EQ(zqlog("--show 1 --run bbbb " + file.string(), out, err), 1);
+// What a board reads: the last lines, the lines of a run, the lines added since it looked.
+TEST_F(LogReaderTest, TheLastLinesAndTheLinesOfARun) {
+  const std::string a = testing::mixed_actions_line("aaaa1111"), b = testing::mixed_actions_line("bbbb2222");
+  const fs::path log = write(a + a + "{\"damaged\n" + b + "\n" + b + "{\"damaged\n");
+  const RegularFile file(log);
 
-  EXPECT_EQ(zqlog("--bogus", out, err), 2);
-  EXPECT_EQ(err, "zqlog: unknown option '--bogus'\nTry 'zqlog --help'.\n");
-  EXPECT_EQ(zqlog("--show x", out, err), 2);
-  EXPECT_EQ(zqlog(h.directory.string() + "/nothing.jsonl", out, err), 1);
-  EXPECT_NE(err.find("cannot read"), std::string::npos) << err;
-  EXPECT_EQ(zqlog("--help", out, err), 0);
-  EXPECT_TRUE(out.starts_with("Usage: zqlog ")) << out;
+  const std::vector<LogEntry> last = last_entries(file, 3);
+  ASSERT_EQ(last.size(), 3u);
+  EXPECT_EQ(last[0].line_number, -4);
+  EXPECT_EQ(last[0].line->run_id, "bbbb2222");
+  EXPECT_EQ(last[2].line_number, -1);
+  EXPECT_EQ(last[2].damage, "the last line: not JSON (at byte 10)");
+  EXPECT_EQ(last_entries(file, 100).size(), 6u);
+
+  const std::vector<LogEntry> run_b = run_entries(file, "bbbb", 10);
+  ASSERT_EQ(run_b.size(), 2u);  // not the damaged lines after and before it
+  EXPECT_EQ(run_b[0].line_number, -4);
+  EXPECT_EQ(run_b[1].line_number, -2);
+  const std::vector<LogEntry> run_a = run_entries(file, "aaaa1111", 1);
+  ASSERT_EQ(run_a.size(), 1u);
+  EXPECT_EQ(run_a[0].line_number, -6);
+  EXPECT_TRUE(run_entries(file, "cccc", 10).empty());
+}
+
+TEST_F(LogReaderTest, TheLinesAddedSince) {
+  const std::string a = testing::mixed_actions_line("aaaa1111"), b = testing::mixed_actions_line("bbbb2222");
+  const fs::path log = directory_.path() / "assessments.jsonl";
+  LogFollower follower(log);
+  EXPECT_TRUE(follower.new_entries().empty());  // no log yet
+  write(a);
+  EXPECT_TRUE(follower.new_entries().empty());  // what was there at the first look is not new
+  append(log, b + b.substr(0, 100));            // a line being written
+  std::vector<LogEntry> added = follower.new_entries();
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0].line->run_id, "bbbb2222");
+  EXPECT_EQ(added[0].line_number, 0);  // not counted: followed from the end
+  append(log, b.substr(100));
+  added = follower.new_entries();
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_TRUE(added[0].line.has_value()) << added[0].damage;
+
+  // Replaced by a shorter log: read from its start, and counted.
+  const fs::path replacement = write(a + "\n" + b, "new.jsonl");
+  fs::rename(replacement, log);
+  added = follower.new_entries();
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(added[0].line_number, 1);
+  EXPECT_EQ(added[1].line_number, 3);
+  append(log, "\n" + a);
+  added = follower.new_entries();
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0].line_number, 5);
 }
 
 }  // namespace

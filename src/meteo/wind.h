@@ -10,16 +10,15 @@
 #include "dispersion/units.h"
 #include "record/range.h"
 #include "record/record.h"
+#include "record/weather_ranges.h"
 
 namespace zq::meteo {
 
 using dispersion::ReleaseLevel;
 
-inline constexpr Range wind_direction_range{0.0f, 360.0f};
-// Wind speed in mph is accepted above 0 (every concentration divides by it) up to 100, when its
-// value in m/s is a normal single-precision number: from the least speed whose m/s value is one.
-inline constexpr Range wind_speed_range_mph{0x1.1e5a7cp-125f, 100.0f};
-inline constexpr Range ambient_temp_range_f{-40.0f, 120.0f};
+using zq::ambient_temp_range_f;
+using zq::wind_direction_range;
+using zq::wind_speed_range_mph;
 inline constexpr Range delta_t_20m_range{-6.0f, 10.0f};  // 20 m - 3 m
 inline constexpr Range delta_t_10m_range{-4.0f, 5.0f};   // 10 m - 3 m
 inline constexpr Range sigma_theta_range{0.0f, 32.0f};   // degrees, both levels

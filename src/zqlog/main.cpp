@@ -1,10 +1,8 @@
 // zqlog: the assessment log for people without a printer or a JSON tool. Lists the
 // assessments one line each, shows one in full, keeps to one run, or passes the lines
-// on as JSON. A damaged line is reported with its number and skipped.
-#include <cerrno>
+// on as JSON, as it reads the log line by line. A damaged line is reported with its number and
+// skipped.
 #include <charconv>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,8 +10,10 @@
 #include <variant>
 
 #include "log/assessment_log.h"
+#include "log/log_listing.h"
 #include "log/log_reader.h"
 #include "platform/files/files.h"
+#include "platform/files/regular_file.h"
 #include "platform/settings/settings.h"
 #include "text/command_options.h"
 #include "text/help_and_version.h"
@@ -39,10 +39,11 @@ constexpr zq::CommandOption command_options[] = {
 };
 
 constexpr std::string_view notes =
-    "A damaged line is named on standard error and skipped.\n"
+    "A damaged line (or one holding a value no screen writes) is named on standard\n"
+    "error and skipped.\n"
     "\n"
     "Exit status: 0 when the log was read, 1 when it cannot be or the line asked\n"
-    "for holds no assessment, 2 for a wrong option or a bad setting.\n";
+    "for holds no assessment, 2 for a wrong option, a bad setting or a damaged line.\n";
 
 struct Options {
   std::optional<std::string> run;
@@ -56,8 +57,57 @@ int usage_error(std::string_view problem) {
   return 2;
 }
 
-// A damaged line's reason ends with the parser's message, which quotes the bytes it read.
+// A damaged line's reason, as every message, is shown safely and cut.
 constexpr std::size_t damage_characters = 200;
+
+enum class Outcome { shown, passed_over, damaged };
+
+// One line of the log: shown as the options ask when it is chosen, named on standard error when
+// it is damaged.
+Outcome list_line(const zq::LogLine& line, const std::string& name, const Options& options) {
+  if (zq::blank(line) || (options.run && zq::names_another_run(line.text, *options.run)))
+    return Outcome::passed_over;
+  try {
+    const zq::AssessmentLine assessment = zq::read_log_line(line);
+    if (options.run && !zq::of_run(assessment, *options.run)) return Outcome::passed_over;
+    if (options.json)
+      std::cout << line.text << "\n";
+    else if (options.show)
+      std::cout << zq::full_table(line.number, assessment);
+    else
+      std::cout << zq::list_line(line.number, assessment) << "\n";
+    return Outcome::shown;
+  } catch (const zq::DamagedLine& e) {
+    std::cout.flush();  // the message among the lines, where the damage is
+    std::cerr << "zqlog: " << name << ": " << zq::shown_safely(e.what(), damage_characters) << ": skipped\n";
+    return Outcome::damaged;
+  }
+}
+
+// Lists the chosen lines as it reads them. Returns the exit status.
+int list_log(const zq::ReadSource& log, const std::string& name, const Options& options) {
+  bool shown_any = false, damaged_any = false;
+  if (!options.json && !options.show) std::cout << zq::list_heading() << "\n";
+  zq::ForwardLines lines(log);
+  for (std::optional<zq::LogLine> line = lines.next(); line; line = lines.next()) {
+    if (options.show && line->number != *options.show) continue;
+    const Outcome outcome = list_line(*line, name, options);
+    shown_any |= outcome == Outcome::shown;
+    damaged_any |= outcome == Outcome::damaged;
+    if (options.show) break;
+  }
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "zqlog: write error on standard output\n";
+    return 1;
+  }
+  if (options.show && !shown_any && !damaged_any) {
+    std::cerr << "zqlog: line " << *options.show << " of " << name << " holds no assessment"
+              << (options.run ? " of that run" : "") << "\n";
+    return 1;
+  }
+  return damaged_any ? 2 : 0;
+}
 
 // The options, or the exit status of a command line that asks for no listing: --help, --version,
 // or a wrong one.
@@ -111,41 +161,12 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path file = options.file ? std::filesystem::path(*options.file)
                                                   : settings.state_directory / zq::assessment_log_name;
-  const bool standard_input = file == "-";
-  const std::string name = standard_input ? "standard input" : zq::printable_path(file);
-  std::ifstream from_file;
-  if (!standard_input) from_file.open(file);
-  std::istream& in = standard_input ? std::cin : from_file;
-  if (!in) {
-    std::cerr << "zqlog: cannot read " << name << ": " << std::strerror(errno) << "\n";
+  try {
+    if (file == "-") return list_log(zq::StandardInput(), "standard input", options);
+    return list_log(zq::RegularFile(file), zq::printable_path(file), options);
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "zqlog: " << e.what() << "\n";
     return 1;
   }
-  const zq::LogReading reading = zq::read_assessment_log(in);
-  for (const std::string& damage : reading.damaged)
-    std::cerr << "zqlog: " << name << ": " << zq::shown_safely(damage, damage_characters) << ": skipped\n";
-
-  bool shown_any = false;
-  if (!options.json && !options.show) std::cout << zq::list_heading() << "\n";
-  for (const zq::LogEntry& entry : reading.entries) {
-    if (options.run && !zq::of_run(entry, *options.run)) continue;
-    if (options.show && entry.line_number != *options.show) continue;
-    shown_any = true;
-    if (options.json)
-      std::cout << entry.text << "\n";
-    else if (options.show)
-      std::cout << zq::full_table(entry);
-    else
-      std::cout << zq::list_line(entry) << "\n";
-  }
-  if (options.show && !shown_any) {
-    std::cerr << "zqlog: line " << *options.show << " of " << name << " holds no assessment"
-              << (options.run ? " of that run" : "") << "\n";
-    return 1;
-  }
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "zqlog: write error on standard output\n";
-    return 1;
-  }
-  return 0;
 }

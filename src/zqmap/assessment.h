@@ -1,34 +1,26 @@
 #pragma once
-// One assessment of the log (assessments.jsonl): what a result screen showed, read back from its
-// JSON line, and the choice of the line to map.
+// One assessment of the log (assessments.jsonl), as the log's reader reads it, with where it was
+// found; and the choice of the line to map.
 
-#include <array>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "log/assessment_line.h"
+#include "log/log_reader.h"
+#include "platform/files/regular_file.h"
+
 namespace zq::zqmap {
 
-struct DistanceResult {
-  double distance_miles = 0;
-  double concentration_ppm = 0;
-  std::string action;  // "None", "Shelter", "Evacuate", or empty where the screen showed none
-};
+using zq::DistanceResult;
 
-struct Assessment {
-  int line_number = 0;  // in the log, from 1
-  std::string date, time;
-  std::string machine_time, run_id, kind;  // empty in logs written before they were kept
-  bool exercise = false;
-  std::string program, release, title;
-  double wind_from_deg = 0, wind_to_deg = 0, wind_speed_mph = 0;
-  std::string stability_class, sector;
-  std::string accident;  // empty when no design-basis accident was chosen
-  std::string chemical;
-  int idlh_ppm = 0, stel_ppm = 0, tlv_twa_ppm = 0;
-  double release_rate_gps = 0, release_duration_h = 0;
-  std::array<DistanceResult, 5> results;
+struct Assessment : AssessmentLine {
+  // As the log's reader numbers it: from 1 at the start of the log, or from -1 (the last line)
+  // back from its end, where the line was found from the end.
+  int line_number = 0;
+  std::uint64_t log_offset = 0;  // where its line begins in the log
 };
 
 struct AssessmentError : std::runtime_error {
@@ -42,11 +34,17 @@ struct Selection {
   std::optional<long> index;
 };
 
-// Throws AssessmentError for an empty log, a damaged line that the choice reaches, or a choice
-// that no line answers; log_name names the log in the message.
-Assessment select_assessment(std::string_view log, const Selection& selection, std::string_view log_name);
+// The last assessment (of the run) is found by reading back from the end of the log, the one of
+// an index by reading from its start to it. Throws AssessmentError for an empty log, a damaged
+// line that the choice reaches, or a choice that no line answers; log_name names the log in the
+// message.
+Assessment select_assessment(const RegularFile& log, const Selection& selection, std::string_view log_name);
 
-// One line read; throws AssessmentError when it is not an assessment.
-Assessment read_assessment(std::string_view line, int line_number);
+// One line read, with where it was found; throws AssessmentError when it is not an assessment.
+Assessment read_assessment(const LogLine& line);
+Assessment read_assessment(std::string_view line, long line_number);
+
+// "the last line of the assessment log", "line 7 of the assessment log": where it was found.
+std::string place_in_log(const Assessment& assessment);
 
 }  // namespace zq::zqmap

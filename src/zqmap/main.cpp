@@ -4,13 +4,15 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "log/assessment_log.h"
+#include "log/log_reader.h"
 #include "platform/files/files.h"
+#include "platform/files/regular_file.h"
 #include "platform/settings/settings.h"
 #include "text/command_options.h"
 #include "text/help_and_version.h"
@@ -28,8 +30,6 @@ constexpr int succeeded = 0;
 constexpr int failed = 1;   // a file that cannot be written
 constexpr int refused = 2;  // a wrong command line, no site, no assessment to map, a text or a place
                             // an output cannot take
-
-constexpr std::size_t largest_log = std::size_t(1) << 30;
 
 constexpr std::string_view usage_line =
     "Usage: zqmap [--log FILE] [--run ID] [--index N] [--geojson OUT] [--kml OUT]\n"
@@ -132,7 +132,8 @@ std::optional<Options> parse_options(const CommandArguments& given) {
 // The assessment chosen, with the log it was chosen from.
 struct Chosen {
   Assessment assessment;
-  std::string log, log_name;
+  std::unique_ptr<RegularFile> log;
+  std::string log_name;
 };
 
 std::optional<Chosen> chosen_assessment(const Options& options, const Settings& settings) {
@@ -142,29 +143,30 @@ std::optional<Chosen> chosen_assessment(const Options& options, const Settings& 
   }
   const std::filesystem::path log =
       options.log ? *options.log : settings.state_directory / assessment_log_name;
-  auto content = read_regular_file(log, largest_log);
-  if (const auto* problem = std::get_if<FileProblem>(&content)) {
-    complain("cannot read the assessment log " + printable_path(log) + ": " + problem->reason);
-    return std::nullopt;
-  }
   try {
-    Chosen chosen{{}, std::move(std::get<std::string>(content)), printable_path(log)};
-    chosen.assessment = select_assessment(chosen.log, options.selection, chosen.log_name);
+    Chosen chosen{{}, std::make_unique<RegularFile>(log), printable_path(log)};
+    chosen.assessment = select_assessment(*chosen.log, options.selection, chosen.log_name);
     return chosen;
   } catch (const AssessmentError& e) {
     complain(e.what());
-    return std::nullopt;
+  } catch (const std::exception& e) {
+    complain("cannot read the assessment log: " + std::string(e.what()));
   }
+  return std::nullopt;
 }
 
 int write_outputs(const Options& options, const Settings& settings, const Site& site, const Chosen& chosen) {
   AlertSource alert;
+  Assessment assessment = chosen.assessment;
   if (options.outputs.cap) {
+    // An alert's identifier names its line for good, counted from the start of the log, which only
+    // grows; so do the lines of the run's alerts before it.
+    assessment.line_number = static_cast<int>(number_from_start(*chosen.log, assessment.log_offset));
     alert.sender = settings.board.sender;
-    alert.previous = previous_of_run(chosen.log, chosen.assessment);
+    alert.previous = previous_of_run(*chosen.log, assessment);
   }
   try {
-    write_outputs(options.outputs, site, chosen.assessment, alert, chosen.log_name);
+    write_outputs(options.outputs, site, assessment, alert, chosen.log_name);
     return succeeded;
   } catch (const OutputRefused& e) {
     complain(e.what());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "log/log_reader.h"
 #include "platform/files/files.h"
 #include "platform/settings/settings.h"
 #include "zqmap/cap_writer.h"
@@ -46,8 +47,7 @@ PictureFormat format_of(const fs::path& file) {
 
 std::string where_from(const UnwritableText& e, std::string_view log_name) {
   if (e.origin.log_line == 0) return described(setting_with_key(e.origin.name)) + " " + e.reason;
-  return std::string(log_name) + " line " + std::to_string(e.origin.log_line) + ": " + e.origin.name + " " +
-         e.reason;
+  return std::string(log_name) + ": " + line_name(e.origin.log_line) + ": " + e.origin.name + " " + e.reason;
 }
 
 // Every text made before a file is touched.

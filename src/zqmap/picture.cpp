@@ -229,8 +229,7 @@ void heading(cairo_t* cr, const Site& site, const Assessment& a, double width) {
 
 void footer(cairo_t* cr, const Assessment& a, double width, double height) {
   colour(cr, ring_grey);
-  text(cr, "ZEPHRAX zqmap: assessment on line " + std::to_string(a.line_number) + " of the assessment log",
-       30, height - 16, 12);
+  text(cr, "ZEPHRAX zqmap: assessment on " + place_in_log(a), 30, height - 16, 12);
   if (a.exercise) {
     colour(cr, exercise_magenta);
     text(cr, exercise_mark, width - 30, height - 16, 18, Align::right, true);

@@ -102,7 +102,7 @@ TEST_F(ZqmapCommand, WritesEveryOutputOfTheLastAssessment) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const auto collection = nlohmann::json::parse(contents(directory_ / "out.geojson"));
-  EXPECT_EQ(collection["log_line"], 2);
+  EXPECT_EQ(collection["log_line"], -1);  // found back from the end
   EXPECT_EQ(collection["site"]["name"], "Works");
   EXPECT_NE(contents(directory_ / "out.kml").find("<kml"), std::string::npos);
   EXPECT_TRUE(contents(directory_ / "out.png").starts_with("\x89PNG"));
@@ -139,18 +139,22 @@ TEST_F(ZqmapCommand, ChoosesByRunAndIndex) {
   const struct {
     const char* arguments;
     int line;
-  } choices[] = {{"", 5},
-                 {"--index 1", 1},
-                 {"--index 3", 4},
-                 {"--run aaaa", 4},
-                 {"--run aaaa1111 --index 1", 1},
-                 {"--run bbbb", 3}};
+  } choices[] = {{"", -1},  // the last: found back from the end
+                 {"--index 1", 1},  {"--index 3", 4}, {"--run aaaa", -2}, {"--run aaaa1111 --index 1", 1},
+                 {"--run bbbb", -3}};
   for (const auto& choice : choices) {
     const Outcome run = zqmap(plant, choice.arguments);
     ASSERT_EQ(run.status, 0) << choice.arguments << ": " << run.err;
     EXPECT_EQ(nlohmann::json::parse(contents(directory_ / "out.geojson"))["log_line"], choice.line)
         << choice.arguments;
   }
+}
+
+// The last distance at 1e9 miles: the zones of its band would never end.
+std::string far_distance() {
+  nlohmann::json line = nlohmann::json::parse(testing::mixed_actions_line());
+  line["results"][4]["distance_miles"] = 1e9;
+  return line.dump() + "\n";
 }
 
 TEST_F(ZqmapCommand, Refusals) {
@@ -173,9 +177,17 @@ TEST_F(ZqmapCommand, Refusals) {
        "zqmap: ZEPHRAX_SITE_LATITUDE must be a number from -90 to 90, not '39N'"},
       {"empty log", plant, "", "", "assessments.jsonl holds no assessment"},
       {"damaged line", plant, testing::default_ahf_line() + "{\"date\":\"12-23-2026\",\"ti\n", "",
-       "assessments.jsonl: line 2 is not an assessment: not a JSON object"},
+       "assessments.jsonl: the last line: not JSON (at byte 25)"},
       {"line of another shape", plant, "{\"date\":\"12-23-2026\"}\n", "",
-       "assessments.jsonl: line 1 is not an assessment: key 'time' not found"},
+       "assessments.jsonl: the last line: key 'time' is missing"},
+      {"a distance no screen writes", plant, far_distance(), "",
+       "assessments.jsonl: the last line: results[4].distance_miles is out of range: 1e+09 (0.3 to 10)"},
+      {"a line that is too long", plant, std::string(70000, ' ') + "x\n", "",
+       "assessments.jsonl: the last line: longer than 65536 bytes"},
+      {"a log that is a device", plant, "", "--log /dev/zero",
+       "zqmap: cannot read the assessment log: /dev/zero is not a regular file"},
+      {"a log that is a directory", plant, "", "--log /",
+       "zqmap: cannot read the assessment log: / is a directory"},
       {"index past the end", plant, testing::default_ahf_line() + testing::default_ahf_line(), "--index 3",
        "assessments.jsonl holds 2 assessments: there is no number 3"},
       {"index 0", plant, testing::default_ahf_line(), "--index 0",
@@ -315,13 +327,16 @@ TEST_F(ZqmapCommand, CapAlertUpdatesTheRunsAlertBeforeIt) {
       testing::mixed_actions_line("aaaa1111"));
   std::filesystem::create_directories(directory_ / "config" / "zephrax");
   std::ofstream(directory_ / "config" / "zephrax" / "zephrax.conf") << "board.sender = works@example.org\n";
+  // The identifier names the line from the start of the log, also for the last one, found from its end.
   const struct {
     const char* arguments;
+    const char* identifier;
     const char* message_type;
     const char* references;
-  } alerts[] = {{"", "Update", "works@example.org,ZEPHRAX-aaaa1111-1,2026-12-25T19:58:36-00:00"},
-                {"--index 1", "Alert", ""},
-                {"--index 2", "Alert", ""}};
+  } alerts[] = {
+      {"", "ZEPHRAX-aaaa1111-4", "Update", "works@example.org,ZEPHRAX-aaaa1111-1,2026-12-25T19:58:36-00:00"},
+      {"--index 1", "ZEPHRAX-aaaa1111-1", "Alert", ""},
+      {"--index 2", "ZEPHRAX-bbbb2222-2", "Alert", ""}};
   for (const auto& a : alerts) {
     SCOPED_TRACE(a.arguments);
     const Outcome run = zqmap(plant, a.arguments, "--cap out.cap");
@@ -329,6 +344,7 @@ TEST_F(ZqmapCommand, CapAlertUpdatesTheRunsAlertBeforeIt) {
     const auto text = [&](const std::string& element) {
       return xpath("out.cap", "/*/*[local-name()='" + element + "']");
     };
+    EXPECT_EQ(text("identifier"), a.identifier);
     EXPECT_EQ(text("msgType"), a.message_type);
     EXPECT_EQ(text("references"), a.references);
     EXPECT_EQ(text("sender"), "works@example.org");
