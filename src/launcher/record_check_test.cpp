@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "accidents/chemicals.h"
 #include "launcher/record_fields.h"
 #include "meteo/meteo_program.h"
 #include "meteo/wind.h"
@@ -67,7 +68,7 @@ TEST(RecordCheck, ValuesTypedOnTheManualInputFormResume) {
   Harness h;
   h.record = assessed_record();
   h.record.recalc_start = "4";  // straight to the method menu
-  h.keys.press('2').press('4');
+  h.keys.press('2').press(manual_chemical_menu_key);
   for (std::string_view answer :
        {"Vented gas", "-29", "-32768", "-32768", "-0.1", "32767", "-1", "0", "3e30", "É"})
     h.keys.type(answer).enter();

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
+#include "accidents/chemicals.h"
 #include "start_dialogue.h"
 #include "state_directory.h"
 
@@ -61,7 +63,7 @@ TEST(ResumeE2e, ALongAccentedChemicalNameIsSavedAtTheHandOverAndResumed) {
     PtySession first(zqstart, {}, {}, state.path());
     ASSERT_TRUE(go_to_method_menu(first));
     ASSERT_TRUE(answer(first, "CHOICE ?", "2"));
-    ASSERT_TRUE(answer(first, "TYPE  ?", "4"));
+    ASSERT_TRUE(answer(first, "TYPE  ?", std::string(1, manual_chemical_menu_key)));
     ASSERT_TRUE(answer(first, "CHEMICAL NAME:", name + "\r"));
     for (const char* value : {"-29", "1", "10", "10", "3", "1", "30", "70.9", "CL2"})
       first.send(value + std::string("\r"));
