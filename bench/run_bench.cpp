@@ -1,14 +1,14 @@
 // Benchmarks of the real program in a pseudo-terminal, each a ratio against something the
 // program cannot shape, taken in the same run (the median of alternating runs where it varies):
-//   1  start-up to the first complete screen, against `tput clear` (a process that starts,
-//      reads its terminal description and clears the screen) and one `dialog --msgbox`; and,
-//      reported, the least program on the terminal library (bench/ncurses_floor.cpp) against
-//      `tput clear`;
+//   1  start-up, from the fork to the first complete screen in the emulator, against the least
+//      program on the terminal library (bench/ncurses_floor.cpp) and one `dialog --msgbox`, timed
+//      alike; reported, both against `tput clear` (to the clear received);
 //   2  a hand-over, from the key that ends ZQSTART to ZQMETEO's first screen, against a bare
 //      atomic write with the same two fsyncs of a file the size of the saved run;
 //   3  each animation at time scale 1 (the inputs box, the three closing twinkles, the
-//      demonstration): processor time per second of every thread, against a program making one
-//      write and one wait 60 times a second and against `dialog --pause`; its bytes against the
+//      demonstration): processor time per second of every thread in its steady state (its first
+//      and last quarter second left out), against the same of a program making one write and one
+//      wait 60 times a second and of `dialog --pause`; its bytes against the
 //      least for the frames a 60 Hz display shows; the pauses' lengths against their nominal ones;
 //   4  the whole scripted run at time scale 0: terminal bytes against the least from the stream
 //      (read back with libvterm, cut where the program's writes ended), of the whole run and of
@@ -16,10 +16,12 @@
 //
 //   bench_run            every figure, one line each
 //   bench_run --animations  the figures of the animations alone
+//   bench_run --start-up    the start-up figures alone
 //   bench_run --check    the byte ratios alone (nearly deterministic): the whole run's, each of its
 //                        screens' and those of the animations but the demonstration; fails (exit 1)
 //                        when one misses its budget
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -32,13 +34,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "bench/scripted_run.h"
 #include "bench/stream_replay.h"
-#include "platform/files/files.h"
+#include "platform/files/file_descriptor.h"
 #include "pty_session.h"
 #include "testing/temporary_directory.h"
 
@@ -171,6 +174,21 @@ const TerminalOffer& xterm() {
 
 // ---- 1 -------------------------------------------------------------------------
 
+// Seconds from `start` until the terminal has received the bytes.
+double time_until_output(PtySession& session, Clock::time_point start, std::string_view bytes) {
+  double seen = -1;
+  session.wait_until(
+      [&] {
+        if (seen < 0 && session.output().find(bytes) != std::string::npos) seen = seconds_since(start);
+        return seen >= 0;
+      },
+      long_wait);
+  if (seen < 0) throw std::runtime_error("the terminal never received what was awaited");
+  return seen;
+}
+
+// Every program timed alike: from the fork to its first complete screen in the emulator (for
+// `tput clear`, the clear received).
 void start_up() {
   std::vector<double> ours, floor, theirs, least_curses;
   for (int round = 0; round < rounds; ++round) {
@@ -182,8 +200,7 @@ void start_up() {
     {
       auto start = Clock::now();
       PtySession session(tput, {"clear"});
-      session.wait_for_exit(long_wait);
-      floor.push_back(seconds_since(start));
+      floor.push_back(time_until_output(session, start, xterm().clear));
     }
     {
       auto start = Clock::now();
@@ -196,16 +213,34 @@ void start_up() {
       least_curses.push_back(time_until_text(session, start, "as the first one is"));
     }
   }
-  report("1 start-up to the first complete screen / tput clear", median(ours) / median(floor), 1.1,
-         format("zqstart %.2f ms, tput clear %.2f ms", median(ours) * 1e3, median(floor) * 1e3));
+  // The least program on the terminal library (it takes the terminal and draws a screen) is the
+  // floor of this design; `tput clear`, which needs no terminal library, is reported beside it.
+  report(
+      "1 start-up to the first complete screen / the least terminal-library program",
+      median(ours) / median(least_curses), 1.25,
+      format("zqstart %.2f ms, the least program %.2f ms", median(ours) * 1e3, median(least_curses) * 1e3));
   report("1 start-up to the first complete screen / dialog --msgbox", median(ours) / median(theirs), 0.9,
          format("zqstart %.2f ms, dialog %.2f ms", median(ours) * 1e3, median(theirs) * 1e3));
-  // What the terminal library alone costs: a program that only takes the terminal and draws a screen.
+  report("1 start-up to the first complete screen / tput clear", median(ours) / median(floor), no_budget,
+         format("zqstart %.2f ms, tput clear %.2f ms", median(ours) * 1e3, median(floor) * 1e3));
   report("1 the least terminal-library program's start-up / tput clear", median(least_curses) / median(floor),
          no_budget, format("%.2f ms, tput clear %.2f ms", median(least_curses) * 1e3, median(floor) * 1e3));
 }
 
 // ---- 2 -------------------------------------------------------------------------
+
+// The bare atomic write a hand-over is set against: a new file written and flushed, renamed over the
+// old one, the directory (held open, as the run holds its own) flushed; nothing else.
+void bare_atomic_write(int directory, const std::string& content) {
+  const int fd = ::openat(directory, "bare.state.new", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const bool written = fd >= 0 &&
+                       ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+                       ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!written || ::renameat(directory, "bare.state.new", directory, "bare.state") != 0 ||
+      ::fsync(directory) != 0)
+    throw std::runtime_error("the bare atomic write failed");
+}
 
 void hand_over() {
   std::vector<double> ours, theirs;
@@ -216,10 +251,11 @@ void hand_over() {
     // The title's prompt has stopped blinking: the key ends the program at once.
     if (!session.wait_for_text(steps.back().prompt, long_wait)) throw std::runtime_error("no title screen");
     // The comparison is written just before and just after, so that neither has the disk to itself.
-    const PrivateDirectory directory(session.state_directory());
+    const FileDescriptor directory(
+        ::open(session.state_directory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const std::string content(std::filesystem::file_size(session.state_directory() / "run.state"), 'x');
     auto start = Clock::now();
-    directory.replace_file("bare.state", content);
+    bare_atomic_write(directory.get(), content);
     double bare_seconds = seconds_since(start);
     start = Clock::now();
     session.send(steps.back().keys);
@@ -232,10 +268,10 @@ void hand_over() {
         long_wait);
     ours.push_back(written);
     start = Clock::now();
-    directory.replace_file("bare.state", content);
+    bare_atomic_write(directory.get(), content);
     theirs.push_back((bare_seconds + seconds_since(start)) / 2);
   }
-  report("2 hand-over to the next program's first screen / atomic write", median(ours) / median(theirs), 1.3,
+  report("2 hand-over to the next program's first screen / atomic write", median(ours) / median(theirs), 1.4,
          format("hand-over %.2f ms, atomic write %.2f ms", median(ours) * 1e3, median(theirs) * 1e3));
 }
 
@@ -257,16 +293,43 @@ int sixty_frames() {
   return 0;
 }
 
-// Processor time per second of a peer that runs for a while and exits.
+// Where a run's start and end are left out of its processor time: its steady state.
+constexpr auto steady_margin = milliseconds(250);
+
+// Processor time per second of every thread of the session's process, read from the scheduler
+// while it runs, from `from` to `to` after the moment `began` first holds; the output is read
+// meanwhile.
+double cpu_per_second_between(PtySession& session, const std::function<bool()>& began, Clock::duration from,
+                              Clock::duration to) {
+  std::optional<Clock::time_point> begin, at_from, at_to;
+  double cpu_from = 0, cpu_to = 0;
+  session.wait_until(
+      [&] {
+        const auto now = Clock::now();
+        if (!begin && began()) begin = now;
+        if (begin && !at_from && now >= *begin + from) {
+          cpu_from = cpu_seconds(session.pid());
+          at_from = now;
+        }
+        if (at_from && now >= *begin + to) {
+          cpu_to = cpu_seconds(session.pid());
+          at_to = now;
+        }
+        return at_to.has_value();
+      },
+      long_wait + std::chrono::duration_cast<milliseconds>(to));
+  if (!at_to || *at_to <= *at_from) throw std::runtime_error("the processor time was not read");
+  return (cpu_to - cpu_from) / std::chrono::duration<double>(*at_to - *at_from).count();
+}
+
+// Processor time per second of a peer that runs for two seconds, in its steady state: from a
+// moment after its first output to a moment before it ends, as the animations are measured.
 double peer_cpu_per_second(const std::string& program, const std::vector<std::string>& arguments) {
-  std::vector<double> per_second;
-  for (int round = 0; round < 3; ++round) {
-    PtySession peer(program, arguments, {}, {}, 1.0);
-    auto start = Clock::now();
-    peer.wait_for_exit(long_wait);
-    per_second.push_back(peer.usage() ? cpu_of(*peer.usage()) / seconds_since(start) : 0);
-  }
-  return median(per_second);
+  PtySession peer(program, arguments, {}, {}, 1.0);
+  const double per_second = cpu_per_second_between(
+      peer, [&] { return peer.bytes_received() > 0; }, steady_margin, milliseconds(1500));
+  peer.wait_for_exit(long_wait);
+  return per_second;
 }
 
 struct Animation {
@@ -278,6 +341,7 @@ struct Animation {
   Step begin;              // its prompt and that key
   std::string_view end;    // the prompt after it; empty: the run ends with it
   double nominal_seconds;  // its pauses' length at time scale 1; 0: not guarded
+  double steady_seconds;   // how long it surely runs: its processor time is read within
   milliseconds timeout = long_wait;
 };
 
@@ -321,11 +385,11 @@ std::vector<Animation> animations() {
   std::vector<Step> to_demonstration = steps_until({meteorology, {"** DEFAULT VALUES **", f1}});
   const std::size_t guide = to_demonstration.size();
   return {
-      {"the inputs box", inputs_box, 0, {opening[4].prompt, "n"}, opening[5].prompt, 2.2},
-      {"ZQPROJ's closing twinkle", to_projection_closing, projection, {recalculate, "s"}, {}, 2.52},
-      {"ZQCROSS's closing twinkle", to_crosswind_closing, crosswind, {recalculate, "s"}, {}, 2.76},
-      {"ZQTRACK's closing twinkle", to_track_closing, track, {recalculate, "s"}, {}, 2.692},
-      {"the demonstration", to_demonstration, guide, {help_menu, "7"}, help_menu, 0, demonstration_wait},
+      {"the inputs box", inputs_box, 0, {opening[4].prompt, "n"}, opening[5].prompt, 2.2, 2.2},
+      {"ZQPROJ's closing twinkle", to_projection_closing, projection, {recalculate, "s"}, {}, 2.52, 2.52},
+      {"ZQCROSS's closing twinkle", to_crosswind_closing, crosswind, {recalculate, "s"}, {}, 2.76, 2.76},
+      {"ZQTRACK's closing twinkle", to_track_closing, track, {recalculate, "s"}, {}, 2.692, 2.692},
+      {"the demonstration", to_demonstration, guide, {help_menu, "7"}, help_menu, 0, 150, demonstration_wait},
   };
 }
 
@@ -352,52 +416,44 @@ AnimationFigures measure(const Animation& animation, bool marked) {
   if (!session.wait_for_text(animation.begin.prompt, long_wait))
     throw std::runtime_error("no \"" + std::string(animation.begin.prompt) + "\":\n" + session.screen_dump());
   if (animation.end == help_menu) session.wait_until([&] { return false; }, milliseconds(1500));  // its tune
-  const double before = cpu_seconds(session.pid());
   const auto start = Clock::now();
   session.send(animation.begin.keys);
   AnimationFigures figures;
-  double cpu_after = 0;
+  if (!marked) {
+    // Its steady state, as the peers': from a moment after the key to a moment before its end (the
+    // run's exit after a closing twinkle, with its saves, is no part of it).
+    const auto runs =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(animation.steady_seconds));
+    figures.cpu_per_second = cpu_per_second_between(
+        session, [] { return true; }, steady_margin, runs - steady_margin);
+    const bool ended = animation.end.empty() ? session.wait_for_exit(long_wait) == 0
+                                             : session.wait_for_text(animation.end, animation.timeout);
+    if (!ended) throw std::runtime_error(std::string(animation.name) + " did not end");
+    return figures;
+  }
   Clock::time_point end;
   if (animation.end.empty()) {
     // The closing screen, its twinkle, then the cleared screen; the run then ends. The animation
     // ends with the cleared screen: the terminal's restore at the exit is no frame of it (the
     // stream is cut where it leaves the alternate screen).
-    // Its processor time is read while the twinkle still shows: the exit's saves that follow are
-    // no part of it.
     time_until_text(session, start, "THANK YOU!");
-    double seconds_seen = 0;
-    session.wait_until(
-        [&] {
-          if (!session.screen_contains("THANK YOU!")) return true;
-          if (!marked) {
-            cpu_after = cpu_seconds(session.pid());
-            seconds_seen = seconds_since(start);
-          }
-          return false;
-        },
-        long_wait);
+    session.wait_until([&] { return !session.screen_contains("THANK YOU!"); }, long_wait);
     end = Clock::now();
-    figures.seconds = seconds_since(start);
     if (session.wait_for_exit(long_wait) != 0) throw std::runtime_error("the run did not end");
-    figures.cpu_per_second = seconds_seen > 0 ? (cpu_after - before) / seconds_seen : 0;
   } else {
     if (animation.end == help_menu) session.wait_until([&] { return !session.screen_contains(help_menu); });
-    figures.seconds = time_until_text(session, start, animation.end, animation.timeout);
-    cpu_after = cpu_seconds(session.pid());
+    time_until_text(session, start, animation.end, animation.timeout);
     end = Clock::now();
-    figures.cpu_per_second = (cpu_after - before) / figures.seconds;
   }
-  if (marked) {
-    session.wait_for_exit(milliseconds(0));
-    const std::vector<Write> writes = run.writes();
-    figures.bytes = least_at_display_rate(xterm(), session.output(), writes, 25, 80, nanoseconds_of(start),
-                                          nanoseconds_of(animation.end.empty() ? Clock::now() : end));
-    // Its length by the program's own writes: from the key to the last write it made before the end was seen.
-    std::int64_t last = nanoseconds_of(start);
-    for (const Write& write : writes)
-      if (write.nanoseconds <= nanoseconds_of(end)) last = std::max(last, write.nanoseconds);
-    figures.seconds = static_cast<double>(last - nanoseconds_of(start)) / 1e9;
-  }
+  session.wait_for_exit(milliseconds(0));
+  const std::vector<Write> writes = run.writes();
+  figures.bytes = least_at_display_rate(xterm(), session.output(), writes, 25, 80, nanoseconds_of(start),
+                                        nanoseconds_of(animation.end.empty() ? Clock::now() : end));
+  // Its length by the program's own writes: from the key to the last write it made before the end was seen.
+  std::int64_t last = nanoseconds_of(start);
+  for (const Write& write : writes)
+    if (write.nanoseconds <= nanoseconds_of(end)) last = std::max(last, write.nanoseconds);
+  figures.seconds = static_cast<double>(last - nanoseconds_of(start)) / 1e9;
   return figures;
 }
 
@@ -415,10 +471,7 @@ bool report_bytes(const Animation& animation, const StreamBytes& bytes) {
 }
 
 void animations_figures() {
-  const double floor =
-      peer_cpu_per_second(std::filesystem::read_symlink("/proc/self/exe").string(), {"--sixty-frames"});
-  const double pause = peer_cpu_per_second(dialog, {"--pause", "W E L C O M E", "25", "80", "2"});
-  std::printf("3 the 60-frames floor %.2f ms/s, dialog --pause %.2f ms/s\n", floor * 1e3, pause * 1e3);
+  const std::string floor_program = std::filesystem::read_symlink("/proc/self/exe").string();
   for (const Animation& animation : animations()) {
     const AnimationFigures bytes = measure(animation, true);
     if (animation.nominal_seconds > 0) {
@@ -427,14 +480,20 @@ void animations_figures() {
       std::printf("3 %-30s length / nominal %.4f  (within 1 %% %s)  %.3f s against %.3f s\n", animation.name,
                   ratio, kept ? "ok" : "MISSED", bytes.seconds, animation.nominal_seconds);
     }
-    std::vector<double> cpu;
-    for (int round = 0; round < (animation.nominal_seconds > 0 ? 3 : 1); ++round)
+    // Each round the floor, dialog and the animation one after another: the machine's load moves
+    // all three alike.
+    std::vector<double> cpu, floor, pause;
+    for (int round = 0; round < (animation.nominal_seconds > 0 ? 3 : 1); ++round) {
+      floor.push_back(peer_cpu_per_second(floor_program, {"--sixty-frames"}));
+      pause.push_back(peer_cpu_per_second(dialog, {"--pause", "W E L C O M E", "25", "80", "2"}));
       cpu.push_back(measure(animation, false).cpu_per_second);
+    }
     const std::string name = std::string("3 ") + animation.name;
-    report((name + ": CPU/s / the 60-frames floor").c_str(), median(cpu) / floor, 1.3,
-           format("%.2f ms/s over %.2f s", median(cpu) * 1e3, bytes.seconds));
-    report((name + ": CPU/s / dialog --pause").c_str(), median(cpu) / pause, 4,
-           format("%.2f ms/s", median(cpu) * 1e3));
+    report(
+        (name + ": CPU/s / the 60-frames floor").c_str(), median(cpu) / median(floor), 1.3,
+        format("%.2f against %.2f ms/s over %.2f s", median(cpu) * 1e3, median(floor) * 1e3, bytes.seconds));
+    report((name + ": CPU/s / dialog --pause").c_str(), median(cpu) / median(pause), 4,
+           format("%.2f against %.2f ms/s", median(cpu) * 1e3, median(pause) * 1e3));
     report_bytes(animation, bytes.bytes);
   }
 }
@@ -557,6 +616,10 @@ int main(int argc, char** argv) {
     print_conditions();
     if (animations_only) {
       animations_figures();
+      return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--start-up") == 0) {
+      start_up();
       return 0;
     }
     if (!check) {

@@ -2,13 +2,13 @@
 // hex digits or nothing, an index a number from 1 that writes back as the text it came from, a
 // bearer token a part of its header. The log: read from its end in one go, and read in two parts
 // (the first from its end, the rest as lines appended to it), the run's lines are the same.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -37,13 +37,17 @@ std::vector<std::string> texts(const zq::zqboard::RunLines& run) {
   return lines;
 }
 
+// The log is a file in memory, opened by its name under /proc like any other.
 void check_log(std::string_view bytes, std::size_t split) {
-  static const std::filesystem::path log =
-      std::filesystem::temp_directory_path() / ("zqboard-fuzz-" + std::to_string(::getpid()) + ".jsonl");
-  std::ofstream(log, std::ios::binary | std::ios::trunc) << bytes.substr(0, split);
+  static const int fd = ::memfd_create("zqboard-fuzz-log", MFD_CLOEXEC);
+  static const std::filesystem::path log = "/proc/self/fd/" + std::to_string(fd);
+  require(::ftruncate(fd, 0) == 0);
+  require(::pwrite(fd, bytes.data(), split, 0) == static_cast<ssize_t>(split));
   zq::zqboard::LogFollower in_parts(log, 4);
   in_parts.update();
-  std::ofstream(log, std::ios::binary | std::ios::app) << bytes.substr(split);
+  const std::string_view rest = bytes.substr(split);
+  require(::pwrite(fd, rest.data(), rest.size(), static_cast<off_t>(split)) ==
+          static_cast<ssize_t>(rest.size()));
   in_parts.update();
   zq::zqboard::LogFollower at_once(log, 4);
   at_once.update();

@@ -1,7 +1,8 @@
 #pragma once
 // The board's one reader of the assessment log: the current run's lines, read from the end of the
-// log, then followed as it grows. A log that is replaced or shortened is read again; memory and
-// start-up depend on what is kept (the run's last `most` lines), never on the log's length.
+// log, then followed as it grows, through the log's line readers (log/log_reader.h). A log that is
+// replaced or shortened is read again from its end; memory and start-up depend on what is kept
+// (the run's last `most` lines), never on the log's length.
 
 #include <sys/types.h>
 
@@ -9,7 +10,10 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "log/log_reader.h"
 
 namespace zq::zqboard {
 
@@ -33,7 +37,7 @@ int line_number_at(const std::filesystem::path& log, off_t offset);
 class LogFollower {
  public:
   static constexpr std::size_t default_most = 1000;
-  static constexpr std::size_t longest_line = 64 * 1024;  // longer: damaged, skipped
+  static constexpr std::size_t longest_line = longest_log_line;  // longer: damaged, skipped
 
   explicit LogFollower(std::filesystem::path log, std::size_t most = default_most);
 
@@ -44,8 +48,8 @@ class LogFollower {
   const std::filesystem::path& log() const { return log_; }
 
  private:
-  void read_from_end(int fd, off_t size);
-  void read_appended(int fd, off_t size);
+  void read_from_end(const RegularFile& file);
+  void read_appended(const RegularFile& file);
   // A whole line, newest first from the end or oldest first when appended.
   enum class Taken { kept, skipped, another_run };
   Taken take_line(std::string_view line, off_t offset, bool appended);
@@ -53,8 +57,7 @@ class LogFollower {
   std::filesystem::path log_;
   std::size_t most_;
   RunLines run_;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  std::pair<dev_t, ino_t> identity_{};
   off_t read_to_ = -1;  // the end of the last whole line read; -1 before the first read
 };
 

@@ -5,7 +5,6 @@
 
 #include <microhttpd.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "testing/assessment_lines.h"
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace zq {
@@ -33,7 +33,8 @@ constexpr bool address_sanitizer = false;
 constexpr bool address_sanitizer = false;
 #endif
 
-constexpr long short_log = 1'000, long_log = 100'000;
+// Under AddressSanitizer, where no memory limit can hold, a tenth: its reading is what is checked.
+constexpr long short_log = 1'000, long_log = address_sanitizer ? 10'000 : 100'000;
 constexpr long lines_of_a_run = 1'000;
 constexpr const char* memory_limit_kib = "65536";  // 64 MiB of address space, programs and all
 
@@ -72,10 +73,7 @@ class LongLog : public ::testing::Test {
     std::ifstream status_in(*directory_ / "status");
     int status = -1;
     status_in >> status;
-    std::ifstream in(result);
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
+    out = testing::file_contents(result);
     return status;
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "testing/assessment_lines.h"
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace zq {
@@ -21,13 +22,6 @@ struct Outcome {
   int status;
   std::string out, err;
 };
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class ZqlogCommand : public ::testing::Test {
  protected:
@@ -43,7 +37,8 @@ class ZqlogCommand : public ::testing::Test {
                      " " + ZQLOG_COMMAND + " " + arguments + " >" + out.string() + " 2>" + err.string() +
                      (feed.empty() ? " </dev/null" : ""))
                         .c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::file_contents(out),
+            testing::file_contents(err)};
   }
 
   testing::TemporaryDirectory directory_{"zqlog-test"};
