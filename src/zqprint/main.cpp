@@ -2,6 +2,7 @@
 // ZEPHRAX_PRINTER collects) as a PDF document or as text.
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -109,28 +110,43 @@ void complain_unreadable(const std::string& name, int error) {
   complain("cannot read " + name + ": " + std::strerror(error));
 }
 
+// The longest stream read, some four thousand runs' paper: a device such as /dev/zero, or a file
+// that has taken years of runs, would otherwise hold all memory (a directory in ZEPHRAX_PRINTER
+// gives each run a file of its own).
+constexpr std::size_t largest_stream = 32 << 20;
+
+void complain_too_long(const std::string& name) {
+  complain(name + " is longer than 32 MiB, more than a printer stream zqprint reads");
+}
+
 std::optional<std::string> read_file(const std::string& name) {
-  if (name == "-") {
-    std::ostringstream bytes;
-    bytes << std::cin.rdbuf();
-    if (std::cin.bad()) {
-      complain_unreadable("standard input", errno);
-      return std::nullopt;
-    }
-    return bytes.str();
-  }
-  if (std::error_code ignored; std::filesystem::is_directory(name, ignored)) {
+  const bool standard_input = name == "-";
+  if (std::error_code ignored; !standard_input && std::filesystem::is_directory(name, ignored)) {
     complain_unreadable(name, EISDIR);
     return std::nullopt;
   }
-  std::ifstream file(name, std::ios::binary);
-  std::ostringstream bytes;
-  if (file) bytes << file.rdbuf();
-  if (!file || file.bad()) {
-    complain_unreadable(name, errno);
+  std::ifstream file;
+  if (!standard_input) file.open(name, std::ios::binary);
+  std::istream& in = standard_input ? std::cin : file;
+  const std::string shown = standard_input ? "standard input" : name;
+  if (!in) {
+    complain_unreadable(shown, errno);
     return std::nullopt;
   }
-  return bytes.str();
+  std::string bytes;
+  std::array<char, 64 * 1024> chunk{};
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > largest_stream) {
+      complain_too_long(shown);
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {
+    complain_unreadable(shown, errno);
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 void report_stream_error(const std::string& name, const StreamError& error) {
@@ -206,6 +222,10 @@ int follow(const Options& options) {
         bytes.clear();
         shown = 0;
         skipped_shown = 0;
+      }
+      if (static_cast<std::size_t>(info.st_size) > largest_stream) {
+        complain_too_long(options.input);
+        return failed;
       }
       if (static_cast<std::size_t>(info.st_size) > bytes.size()) {
         std::ifstream file(options.input, std::ios::binary);

@@ -119,6 +119,10 @@ TEST_F(Command, Complaints) {
     int status;
     std::string complaint;
   };
+  const std::filesystem::path huge = directory_ / "huge.prn";
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, (32 << 20) + 1);
+  const std::string too_long = " is longer than 32 MiB, more than a printer stream zqprint reads";
   const Case cases[] = {
       {"", 2, "zqprint: which printer stream? (printer.prn, or where ZEPHRAX_PRINTER points)"},
       {file + " " + file, 2, "zqprint: unexpected argument '" + file + "'" + try_help},
@@ -131,6 +135,9 @@ TEST_F(Command, Complaints) {
       {directory_.string(), 1, "zqprint: cannot read " + directory_.string() + ": Is a directory"},
       {"--follow " + directory_.string(), 1,
        "zqprint: cannot read " + directory_.string() + ": Is a directory"},
+      {"/dev/zero", 1, "zqprint: /dev/zero" + too_long},
+      {"- </dev/zero", 1, "zqprint: standard input" + too_long},
+      {"--follow " + huge.string(), 1, "zqprint: " + huge.string() + too_long},
       {"--pdf " + (directory_ / "x.pdf").string() + " " + stream("\r\n").string(), 1,
        "zqprint: no page has been printed yet"},
   };
