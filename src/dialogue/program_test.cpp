@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "dialogue/placed_text.h"
+#include "testing/file_contents.h"
 #include "testing/harness.h"
 
 namespace zq {
@@ -132,14 +132,11 @@ TEST(Program, AScreenCopyRetriedAfterAPrinterErrorIsStillTheScreenCopied) {
                            }),
                ProgramEnded);
   EXPECT_TRUE(h.keys.ever_showed(20, 24, "C H E C K  P R I N T E R"));
-  std::ifstream file(folder / "printer.prn", std::ios::binary);
-  std::stringstream paper;
-  paper << file.rdbuf();
   const std::string blank_row = std::string(80, ' ') + "\r\n";
   std::string expected = "REPORT" + std::string(74, ' ') + "\r\n";
   for (int row = 2; row <= 23; ++row) expected += blank_row;
   expected += "LAST ROW" + std::string(72, ' ') + "\r\n" + blank_row;
-  EXPECT_EQ(paper.str(), expected);
+  EXPECT_EQ(testing::file_contents(folder / "printer.prn"), expected);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +21,7 @@
 #include "meteo/meteo_program.h"
 #include "platform/printer/printer_device.h"
 #include "projection/projection_program.h"
+#include "testing/file_contents.h"
 #include "testing/harness.h"
 #include "testing/records.h"
 #include "track/track_program.h"
@@ -112,12 +112,7 @@ class FaultyPrinter {
   FaultyPrinter(const FaultyPrinter&) = delete;
   FaultyPrinter& operator=(const FaultyPrinter&) = delete;
 
-  std::string paper() const {
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string paper() const { return testing::file_contents(file_); }
 
   // From now on the printer takes only `room` more bytes, or none.
   void fail(Fault fault, std::size_t room) {

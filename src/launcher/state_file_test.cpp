@@ -11,11 +11,11 @@
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "platform/files/files.h"
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace zq {
@@ -25,12 +25,7 @@ namespace fs = std::filesystem;
 
 class StateFileTest : public ::testing::Test {
  protected:
-  std::string read_all() const {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
+  std::string read_all() const { return testing::file_contents(file); }
   // As the user's own private file: only its content is in question.
   void write_all(const std::string& content) const {
     std::ofstream(file, std::ios::binary) << content;

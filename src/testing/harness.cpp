@@ -1,7 +1,6 @@
 #include "testing/harness.h"
 
-#include <fstream>
-#include <sstream>
+#include "testing/file_contents.h"
 
 namespace zq::testing {
 
@@ -20,11 +19,6 @@ std::time_t fixed_now() { return local_time(1994, 6, 15, 14, 15); }
 
 Harness::Harness(Timing timing) : console(keys, timing), printer(directory / "printer.prn") {}
 
-std::string Harness::printed() const {
-  std::ifstream file(directory / "printer.prn", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+std::string Harness::printed() const { return file_contents(directory / "printer.prn"); }
 
 }  // namespace zq::testing

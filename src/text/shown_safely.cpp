@@ -39,6 +39,14 @@ bool steers_the_terminal(char32_t code) {
          code == 0x200F || (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
 }
 
+// Every character that steers a terminal is in the Basic Multilingual Plane: one escape holds it.
+std::string json_escape(char32_t code) {
+  constexpr std::string_view hex = "0123456789abcdef";
+  std::string escape = "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) escape += hex[(code >> shift) & 0xF];
+  return escape;
+}
+
 }  // namespace
 
 bool shows_as_is(std::string_view text) {
@@ -63,6 +71,24 @@ std::string shown_safely(std::string_view text, std::size_t most) {
       out += '?';
     text.remove_prefix(length);
     ++characters;
+  }
+  return out;
+}
+
+std::string json_shown_safely(std::string_view json) {
+  std::string out;
+  while (!json.empty()) {
+    const std::optional<Decoded> character = decoded(json);
+    const std::size_t length = character ? character->length : 1;
+    if (!character)
+      out += '?';
+    else if (!steers_the_terminal(character->code))
+      out += json.substr(0, length);
+    else if (character->code < 0x20)
+      out += ' ';
+    else
+      out += json_escape(character->code);
+    json.remove_prefix(length);
   }
   return out;
 }

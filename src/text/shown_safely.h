@@ -19,6 +19,11 @@ inline constexpr std::size_t path_characters = 4096;
 // not part of valid UTF-8 shown as "?"; past `most` characters it is cut and ends in "...".
 std::string shown_safely(std::string_view text, std::size_t most = quoted_characters);
 
+// A line of JSON (a value a parser took) with the same value for a terminal: each character that
+// steers it written as its \u escape (they can stand only inside strings), a tab or carriage
+// return between the tokens as a space, and a byte that is not UTF-8 as "?".
+std::string json_shown_safely(std::string_view json);
+
 // Whether shown_safely would show the whole text as it is (its length aside).
 bool shows_as_is(std::string_view text);
 

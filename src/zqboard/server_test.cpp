@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "testing/assessment_lines.h"
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 #include "zqboard/board_config.h"
 #include "zqboard/server.h"
@@ -359,8 +360,7 @@ TEST(ZqboardServer, ServesOverTlsToTheTokenOnly) {
             "401");
   EXPECT_EQ(status_of(tls + "'" + url + "?token=" + token.substr(2) + "'"), "401");
   EXPECT_EQ(status_of(tls + "-c " + jar + " '" + url + "?token=" + token + "'"), "303");
-  std::ifstream cookies(jar);
-  const std::string jar_text((std::istreambuf_iterator<char>(cookies)), std::istreambuf_iterator<char>());
+  const std::string jar_text = testing::file_contents(jar);
   EXPECT_NE(jar_text.find("#HttpOnly_127.0.0.1\tFALSE\t/\tTRUE\t0\tzqboard_token\t" + token),
             std::string::npos)
       << jar_text;

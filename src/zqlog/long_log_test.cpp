@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "testing/assessment_lines.h"
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace zq {
@@ -73,10 +73,7 @@ class LongLog : public ::testing::Test {
     std::ifstream status_in(*directory_ / "status");
     int status = -1;
     status_in >> status;
-    std::ifstream in(result);
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
+    out = testing::file_contents(result);
     return status;
   }
 

@@ -65,7 +65,7 @@ Outcome list_line(const zq::LogLine& line, const std::string& name, const Option
     const zq::AssessmentLine assessment = zq::read_log_line(line);
     if (options.run && !zq::of_run(assessment, *options.run)) return Outcome::passed_over;
     if (options.json)
-      std::cout << line.text << "\n";
+      std::cout << zq::json_shown_safely(line.text) << "\n";
     else if (options.show)
       std::cout << zq::full_table(line.number, assessment);
     else

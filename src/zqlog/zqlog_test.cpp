@@ -10,6 +10,7 @@
 #include <string>
 
 #include "testing/assessment_lines.h"
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace zq {
@@ -21,13 +22,6 @@ struct Outcome {
   int status;
   std::string out, err;
 };
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class ZqlogCommand : public ::testing::Test {
  protected:
@@ -43,7 +37,8 @@ class ZqlogCommand : public ::testing::Test {
                      " " + ZQLOG_COMMAND + " " + arguments + " >" + out.string() + " 2>" + err.string() +
                      (feed.empty() ? " </dev/null" : ""))
                         .c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::file_contents(out),
+            testing::file_contents(err)};
   }
 
   testing::TemporaryDirectory directory_{"zqlog-test"};
@@ -135,6 +130,26 @@ TEST_F(ZqlogCommand, ShowsOneLineInFull) {
 
 // A log that cannot be read is said so, before any heading; a line that holds no assessment is
 // damaged, not a row of dashes.
+// --json gives each line's value as it is, but nothing in it reaches the terminal raw: the
+// characters that steer one go out as their escapes, a tab or carriage return between tokens as a space.
+TEST_F(ZqlogCommand, TheJsonOfALineSteersNoTerminal) {
+  AssessmentLine named = testing::default_ahf_assessment();
+  named.chemical_full_name =
+      "CSI \xC2\x9B"
+      "2J OSC \xC2\x9D"
+      "0;x DEL \x7F RLO \xE2\x80\xAE"
+      "end";
+  std::string line = json_line(named);
+  line.insert(1, "\r\t");
+  log(line + "\n");
+  const Outcome run = zqlog("--json");
+  EXPECT_EQ(run.status, 0);
+  for (const std::string_view raw : {"\xC2\x9B", "\xC2\x9D", "\x7F", "\xE2\x80\xAE", "\r"})
+    EXPECT_EQ(run.out.find(raw), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(0, 3), "{  ");
+  EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(line));
+}
+
 TEST_F(ZqlogCommand, WhatIsNoLog) {
   const struct {
     std::string log, arguments;

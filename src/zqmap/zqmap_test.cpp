@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testing/assessment_lines.h"
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace zq::zqmap {
@@ -32,13 +32,6 @@ std::string quoted(const std::string& text) {
   std::string word = "'";
   for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return word + "'";
-}
-
-std::string contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 constexpr const char* plant =
@@ -73,8 +66,8 @@ class ZqmapCommand : public ::testing::Test {
                                 " XDG_CONFIG_HOME=" + d + "/config ZEPHRAX_STATE_DIR=" + d + "/state " +
                                 settings + " " + command_line + " >stdout 2>stderr";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(directory_ / "stdout"),
-            contents(directory_ / "stderr")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::file_contents(directory_ / "stdout"),
+            testing::file_contents(directory_ / "stderr")};
   }
 
   // The string xmllint finds at the path in the file (without the line end it adds).
@@ -101,13 +94,13 @@ TEST_F(ZqmapCommand, WritesEveryOutputOfTheLastAssessment) {
   const Outcome run = zqmap(plant);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  const auto collection = nlohmann::json::parse(contents(directory_ / "out.geojson"));
+  const auto collection = nlohmann::json::parse(testing::file_contents(directory_ / "out.geojson"));
   EXPECT_EQ(collection["log_line"], -1);  // found back from the end
   EXPECT_EQ(collection["site"]["name"], "Works");
-  EXPECT_NE(contents(directory_ / "out.kml").find("<kml"), std::string::npos);
-  EXPECT_TRUE(contents(directory_ / "out.png").starts_with("\x89PNG"));
-  EXPECT_TRUE(contents(directory_ / "out.pdf").starts_with("%PDF"));
-  EXPECT_TRUE(contents(directory_ / "plot.png").starts_with("\x89PNG"));
+  EXPECT_NE(testing::file_contents(directory_ / "out.kml").find("<kml"), std::string::npos);
+  EXPECT_TRUE(testing::file_contents(directory_ / "out.png").starts_with("\x89PNG"));
+  EXPECT_TRUE(testing::file_contents(directory_ / "out.pdf").starts_with("%PDF"));
+  EXPECT_TRUE(testing::file_contents(directory_ / "plot.png").starts_with("\x89PNG"));
 }
 
 TEST_F(ZqmapCommand, MapOnLetterOrWithA4OnA4) {
@@ -128,7 +121,7 @@ TEST_F(ZqmapCommand, TakesTheSiteFromTheSettingsFileWhereTheEnvironmentHasNone) 
       << "site.latitude = 40\nsite.longitude = -75\nsite.name = Filed Works\n";
   const Outcome run = zqmap("ZEPHRAX_SITE_NAME=Named");
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto collection = nlohmann::json::parse(contents(directory_ / "out.geojson"));
+  const auto collection = nlohmann::json::parse(testing::file_contents(directory_ / "out.geojson"));
   EXPECT_EQ(collection["site"]["name"], "Named");  // the environment wins over the file
   EXPECT_EQ(collection["features"][0]["geometry"]["coordinates"][1], 40.0);
 }
@@ -145,7 +138,8 @@ TEST_F(ZqmapCommand, ChoosesByRunAndIndex) {
   for (const auto& choice : choices) {
     const Outcome run = zqmap(plant, choice.arguments);
     ASSERT_EQ(run.status, 0) << choice.arguments << ": " << run.err;
-    EXPECT_EQ(nlohmann::json::parse(contents(directory_ / "out.geojson"))["log_line"], choice.line)
+    EXPECT_EQ(nlohmann::json::parse(testing::file_contents(directory_ / "out.geojson"))["log_line"],
+              choice.line)
         << choice.arguments;
   }
 }
@@ -276,7 +270,7 @@ TEST_F(ZqmapCommand, AllOutputsOrNone) {
     const Outcome run = zqmap(plant, "", std::string("--kml out.kml --plot plot.png ") + second);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot"), std::string::npos) << run.err;
-    EXPECT_EQ(contents(directory_ / "out.kml"), "earlier");
+    EXPECT_EQ(testing::file_contents(directory_ / "out.kml"), "earlier");
     EXPECT_FALSE(std::filesystem::exists(directory_ / "plot.png"));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory_.path()))
@@ -286,7 +280,7 @@ TEST_F(ZqmapCommand, AllOutputsOrNone) {
   }
   const Outcome run = zqmap(plant, "", "--kml out.kml --plot plot.png");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(contents(directory_ / "out.kml").find("<kml"), std::string::npos);
+  EXPECT_NE(testing::file_contents(directory_ / "out.kml").find("<kml"), std::string::npos);
 }
 
 // A symbolic link, a FIFO or another user's file in an output's place is refused, never written
@@ -315,8 +309,8 @@ TEST_F(ZqmapCommand, RefusesWhatStandsInAnOutputsPlace) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_TRUE(nothing_written());
   }
-  EXPECT_EQ(contents(precious), "keep");
-  EXPECT_EQ(contents(directory_ / "theirs.png"), "theirs");
+  EXPECT_EQ(testing::file_contents(precious), "keep");
+  EXPECT_EQ(testing::file_contents(directory_ / "theirs.png"), "theirs");
 }
 
 // The CAP alert of the last assessment of a run updates the alert of the run's assessment before
@@ -364,7 +358,8 @@ TEST_F(ZqmapCommand, TheReadmesAlertIsWhatItWrites) {
       "ZEPHRAX_BOARD_SENDER=plant@example.org",
       std::string("--log ") + ZQMAP_DOCS + "/default-ahf.jsonl", "--cap alert.cap");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(contents(directory_ / "alert.cap"), contents(std::string(ZQMAP_DOCS) + "/default-ahf.cap"));
+  EXPECT_EQ(testing::file_contents(directory_ / "alert.cap"),
+            testing::file_contents(std::string(ZQMAP_DOCS) + "/default-ahf.cap"));
 }
 
 }  // namespace

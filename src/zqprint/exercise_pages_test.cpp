@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "platform/printer/printer_device.h"
+#include "testing/file_contents.h"
+#include "testing/temporary_directory.h"
 #include "zqprint/stream_reader.h"
 #include "zqprint/text_writer.h"
 
@@ -20,33 +22,19 @@ namespace fs = std::filesystem;
 
 const std::string mark = "                           EXERCISE EXERCISE EXERCISE";
 
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 class ExercisePages : public ::testing::Test {
  protected:
-  ExercisePages() {
-    std::string pattern = (fs::temp_directory_path() / "zq-exercise-XXXXXX").string();
-    directory = mkdtemp(pattern.data());
-    file = directory / "printer.prn";
-  }
-  ~ExercisePages() override { fs::remove_all(directory); }
-
   // The text pages of what was printed, 66 lines each.
   std::vector<std::vector<std::string>> pages() const {
-    const std::vector<std::string> lines = text_lines(read_stream(contents(file)));
+    const std::vector<std::string> lines = text_lines(read_stream(testing::file_contents(file)));
     std::vector<std::vector<std::string>> pages;
     for (std::size_t at = 0; at < lines.size(); at += 66)
       pages.emplace_back(lines.begin() + at, lines.begin() + std::min(at + 66, lines.size()));
     return pages;
   }
 
-  fs::path directory;
-  fs::path file;
+  const testing::TemporaryDirectory directory{"zq-exercise"};
+  const fs::path file = directory / "printer.prn";
 };
 
 TEST_F(ExercisePages, EveryPageIsMarkedAtItsTopAndBottom) {
@@ -91,7 +79,7 @@ TEST_F(ExercisePages, AnEventsPaperIsUnmarked) {
   printer.print_line(PrintLine().text("REPORT"));
   printer.print_line(PrintLine().form_feed());
   printer.finish_page();
-  EXPECT_EQ(contents(file), "REPORT\r\n\f\r\n");
+  EXPECT_EQ(testing::file_contents(file), "REPORT\r\n\f\r\n");
 }
 
 // The PDF pages as a PDF reader's text extraction shows them.
@@ -104,7 +92,7 @@ TEST_F(ExercisePages, ThePdfPagesShowTheMark) {
   const std::string command = std::string(ZQPRINT_COMMAND) + " --pdf " + pdf.string() + " " + file.string() +
                               " && pdftotext -layout " + pdf.string() + " " + text.string();
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  std::istringstream pages(contents(text));
+  std::istringstream pages(testing::file_contents(text));
   int count = 0;
   for (std::string page; std::getline(pages, page, '\f');) {
     if (page.find_first_not_of(" \n") == std::string::npos) continue;

@@ -10,9 +10,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "testing/file_contents.h"
 #include "testing/golden_reports.h"
 #include "testing/temporary_directory.h"
 
@@ -23,13 +23,6 @@ struct Outcome {
   int status;
   std::string out, err;
 };
-
-std::string contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void append(const std::filesystem::path& file, std::string_view bytes) {
   std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
@@ -47,7 +40,8 @@ class Command : public ::testing::Test {
     const std::string out = (directory_ / "out").string(), err = (directory_ / "err").string();
     const int status =
         std::system((std::string(ZQPRINT_COMMAND) + " " + arguments + " >" + out + " 2>" + err).c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::file_contents(out),
+            testing::file_contents(err)};
   }
 
   const testing::TemporaryDirectory temporary_{"zqprint-test"};
@@ -73,8 +67,8 @@ TEST_F(Command, WritesTextAndPdfFiles) {
   const Outcome run = zqprint("--text " + text + " --pdf " + pdf + " --a4 " + file);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(contents(text), joined(golden::expected_text("emergency_director_report")));
-  EXPECT_TRUE(contents(pdf).starts_with("%PDF-"));
+  EXPECT_EQ(testing::file_contents(text), joined(golden::expected_text("emergency_director_report")));
+  EXPECT_TRUE(testing::file_contents(pdf).starts_with("%PDF-"));
 }
 
 // "-" is standard input, a pipe here: the same pages as from the file, as text and as PDF.
@@ -86,7 +80,7 @@ TEST_F(Command, ReadsStandardInputForDash) {
   const std::string pdf = (directory_ / "piped.pdf").string();
   const Outcome piped = zqprint("--pdf " + pdf + " - <" + file);
   EXPECT_EQ(piped.status, 0) << piped.err;
-  EXPECT_TRUE(contents(pdf).starts_with("%PDF-"));
+  EXPECT_TRUE(testing::file_contents(pdf).starts_with("%PDF-"));
   const Outcome empty = zqprint("- </dev/null");
   EXPECT_EQ(empty.status, 0);
   EXPECT_EQ(empty.out, "");

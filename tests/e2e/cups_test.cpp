@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "start_dialogue.h"
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace zq::e2e {
@@ -30,13 +30,6 @@ constexpr const char* cupsd_program = "/usr/sbin/cupsd";
 // the queue is a PDF printer: cups-filters' pdftopdf passes the job's pages on.
 constexpr const char* pdf_printer_ppd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
 constexpr const char* queue = "zq";
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // What a command said on standard output; throws when it fails.
 std::string output_of(const std::string& command) {
@@ -53,9 +46,6 @@ std::string output_of(const std::string& command) {
 class PrivateScheduler {
  public:
   PrivateScheduler() {
-    std::string pattern = (fs::temp_directory_path() / "zq-cups-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
-    root_ = pattern;
     socket_ = root_ / "cups.sock";
     for (const char* dir : {"conf", "spool", "cache", "state", "log", "tmp", "paper"})
       fs::create_directories(root_ / dir);
@@ -88,7 +78,6 @@ class PrivateScheduler {
     }
     cupsSetServer(nullptr);
     ::unsetenv("CUPS_SERVER");
-    fs::remove_all(root_);
   }
   PrivateScheduler(const PrivateScheduler&) = delete;
   PrivateScheduler& operator=(const PrivateScheduler&) = delete;
@@ -159,16 +148,18 @@ class PrivateScheduler {
       int status;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
-        throw std::runtime_error("cupsd ended at start: " + contents(root_ / "log" / "cupsd.out") +
-                                 contents(root_ / "log" / "error_log"));
+        throw std::runtime_error(
+            "cupsd ended at start: " + testing::file_contents(root_ / "log" / "cupsd.out") +
+            testing::file_contents(root_ / "log" / "error_log"));
       }
       if (std::chrono::steady_clock::now() > deadline)
-        throw std::runtime_error("cupsd made no socket in 10 s: " + contents(root_ / "log" / "error_log"));
+        throw std::runtime_error("cupsd made no socket in 10 s: " +
+                                 testing::file_contents(root_ / "log" / "error_log"));
       std::this_thread::sleep_for(50ms);
     }
   }
 
-  fs::path root_;
+  const testing::TemporaryDirectory root_{"zq-cups"};
   fs::path socket_;
   pid_t pid_ = -1;
 };

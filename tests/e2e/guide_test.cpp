@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "start_dialogue.h"
+#include "testing/file_contents.h"
 
 namespace zq::e2e {
 namespace {
@@ -66,8 +66,7 @@ TEST(GuideE2e, TheDemonstrationRunsThroughWithItsSoundsInASoundFile) {
     session.send(" ");  // back to the start-up, which called for help
     ASSERT_TRUE(session.wait_for_text("W E L C O M E")) << session.screen_dump();
   }
-  std::ifstream file(wav, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  const std::string bytes = testing::file_contents(wav);
   ASSERT_GE(bytes.size(), 44u);
   EXPECT_EQ(little_endian_32(bytes, 40), bytes.size() - 44);
   // At least the siren's 288 and the hiss's 255 tones of about 10 ms, 16-bit samples at 44100 a second.

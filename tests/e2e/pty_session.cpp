@@ -1,4 +1,5 @@
 #include "pty_session.h"
+#include "testing/file_contents.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -322,11 +323,6 @@ std::optional<int> PtySession::wait_for_exit(milliseconds timeout) {
   return exit_code_;
 }
 
-std::string PtySession::printed() const {
-  std::ifstream file(printer_file_, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+std::string PtySession::printed() const { return testing::file_contents(printer_file_); }
 
 }  // namespace zq::e2e

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "accidents/chemicals.h"
 #include "start_dialogue.h"
 #include "state_directory.h"
+#include "testing/file_contents.h"
 
 namespace zq::e2e {
 namespace {
@@ -47,11 +47,6 @@ TEST(ResumeE2e, AKilledRunResumesToo) {
   EXPECT_TRUE(resumed.wait_for_text(meteo_intro)) << resumed.screen_dump();
 }
 
-std::string file_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The longest chemical name the form takes, in accented letters: 52 characters on the
 // screen, twice as many bytes of UTF-8.
 TEST(ResumeE2e, ALongAccentedChemicalNameIsSavedAtTheHandOverAndResumed) {
@@ -73,7 +68,7 @@ TEST(ResumeE2e, ALongAccentedChemicalNameIsSavedAtTheHandOverAndResumed) {
     ASSERT_TRUE(answer(first, "' to recalculate, `", "r"));
     ASSERT_TRUE(first.wait_for_text("CHOOSE A LOCATION IN WHICH TO BEGIN THE RECALCULATION."))
         << first.screen_dump();
-    const std::string saved = file_text(state_file);
+    const std::string saved = testing::file_contents(state_file);
     EXPECT_NE(saved.find("\nprogram \"ZQMETEO\"\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\nchemical_full_name \"" + saved_name + "\"\n"), std::string::npos) << saved;
   }

@@ -14,6 +14,7 @@
 
 #include "start_dialogue.h"
 #include "state_directory.h"
+#include "testing/file_contents.h"
 
 namespace zq::e2e {
 namespace {
@@ -51,13 +52,6 @@ std::string snapshot(const TerminalScreen& terminal) {
                (c.bold ? "b" : "") + (c.blink ? "k" : "") + " ";
     }
   return shown;
-}
-
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // The recording played through a terminal emulator: what it shows after each send.
@@ -164,7 +158,7 @@ std::string trimmed_rows(const PtySession& session) {
 // The screens a keys run wrote, without their headings.
 std::vector<std::string> transcript_screens(const fs::path& file) {
   std::vector<std::string> screens;
-  std::istringstream in(file_text(file));
+  std::istringstream in(testing::file_contents(file));
   for (std::string line; std::getline(in, line);) {
     if (line.starts_with("--- screen ")) {
       screens.emplace_back();
@@ -186,8 +180,8 @@ Ran run_keys(const fs::path& directory, const std::string& arguments, const std:
       "cd '" + directory.string() + "' && " + limits + " ZEPHRAX_TIME_SCALE=0 ZEPHRAX_PRINTER=printer.out " +
       "ZEPHRAX_STATE_DIR=state " + zqstart + " " + arguments + " >out 2>err </dev/null";
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_text(directory / "out"),
-          file_text(directory / "err")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::file_contents(directory / "out"),
+          testing::file_contents(directory / "err")};
 }
 
 // A trainer's scenario: the keys of a file give the screens and the paper of the same keys typed
@@ -210,10 +204,11 @@ TEST(ScenarioE2e, AKeysFileGivesTheScreensAndPaperOfTheSameKeysTyped) {
   std::vector<std::string> screens = transcript_screens(directory.path() / "screens.txt");
   for (std::string& screen : screens) screen = without_clock(screen);
   EXPECT_EQ(screens, typed);
-  EXPECT_EQ(without_clock(file_text(directory.path() / "printer.out")), without_clock(session.printed()));
+  EXPECT_EQ(without_clock(testing::file_contents(directory.path() / "printer.out")),
+            without_clock(session.printed()));
   EXPECT_NE(session.printed().find("DOSE CALCULATION INFORMATION"), std::string::npos);
   // The log as any run writes it; the saved run an operator may resume is left alone.
-  const std::string log = file_text(directory.path() / "state" / "assessments.jsonl");
+  const std::string log = testing::file_contents(directory.path() / "state" / "assessments.jsonl");
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
   EXPECT_FALSE(fs::exists(directory.path() / "state" / "run.state"));
 
@@ -247,7 +242,7 @@ TEST(ScenarioE2e, ALongKeysFileRunsInBoundedMemory) {
   const Ran ran = run_keys(directory.path(), "--keys long.keys", "ulimit -v 65536;");
   EXPECT_EQ(ran.status, 3) << ran.err;
   EXPECT_NE(ran.out.find("Press `R' to recalculate, `S' to stop."), std::string::npos) << ran.out;
-  const std::string log = file_text(directory.path() / "state" / "assessments.jsonl");
+  const std::string log = testing::file_contents(directory.path() / "state" / "assessments.jsonl");
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), assessments);
 }
 

@@ -6,20 +6,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "start_dialogue.h"
+#include "testing/file_contents.h"
 
 namespace zq::e2e {
 namespace {
 
 // The libraries the running process has mapped, one path a line.
 std::string mapped_files(pid_t pid) {
-  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-  std::stringstream text;
-  text << maps.rdbuf();
-  return text.str();
+  return testing::file_contents("/proc/" + std::to_string(pid) + "/maps");
 }
 
 // The ALSA library is loaded by a run that asks for the sound card, and by no other.

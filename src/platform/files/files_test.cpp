@@ -7,23 +7,16 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <vector>
 
 #include "platform/files/file_descriptor.h"
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace zq {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string content_of(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // A path the operator names may have had something planted in its place: written through none of
 // it, and none of it changed.
@@ -66,8 +59,8 @@ TEST(PrivateOutput, RefusesWhatWasPlantedInItsPlace) {
   const auto before = entries();
   for (const Case& c : cases) EXPECT_THROW(StagedFile{c.path}, UnfitOutput) << c.path;
   EXPECT_EQ(entries(), before);
-  EXPECT_EQ(content_of(target), "keep");
-  EXPECT_EQ(content_of(others), "theirs");
+  EXPECT_EQ(testing::file_contents(target), "keep");
+  EXPECT_EQ(testing::file_contents(others), "theirs");
 }
 
 // A staged file is in its place only once it is put there; dropped before, or after a write the
@@ -87,10 +80,10 @@ TEST(StagedOutput, InItsPlaceOnlyWhenPutThere) {
     staged.write("new ");
     std::ofstream(staged.name_of_new_file(), std::ios::app) << "and by name";
     staged.finish();
-    EXPECT_EQ(content_of(file), "earlier");
+    EXPECT_EQ(testing::file_contents(file), "earlier");
     staged.put_in_place();
   }
-  EXPECT_EQ(content_of(file), "new and by name");
+  EXPECT_EQ(testing::file_contents(file), "new and by name");
   struct stat info;
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
@@ -106,7 +99,7 @@ TEST(StagedOutput, InItsPlaceOnlyWhenPutThere) {
   }
   file_calls() = working;
   EXPECT_EQ(names(), std::vector<std::string>{"zones.kml"});
-  EXPECT_EQ(content_of(file), "new and by name");
+  EXPECT_EQ(testing::file_contents(file), "new and by name");
 }
 
 TEST(PrivateOutput, MadePrivateAndEmptiedOrKept) {
@@ -123,11 +116,11 @@ TEST(PrivateOutput, MadePrivateAndEmptiedOrKept) {
     FileDescriptor kept(open_private_output(file, true));
     ASSERT_EQ(write(kept.get(), "+", 1), 1);  // at the end
   }
-  EXPECT_EQ(content_of(file), "before+");
+  EXPECT_EQ(testing::file_contents(file), "before+");
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);  // no longer open to others
   { const FileDescriptor opened(open_private_output(file, false)); }
-  EXPECT_EQ(content_of(file), "");
+  EXPECT_EQ(testing::file_contents(file), "");
 }
 
 }  // namespace

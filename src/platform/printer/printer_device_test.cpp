@@ -8,13 +8,13 @@
 
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "dialogue/device_error.h"
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace zq {
@@ -25,12 +25,6 @@ using namespace std::chrono_literals;
 
 class PrinterDeviceTest : public ::testing::Test {
  protected:
-  static std::string contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
   // The error number a send raises, if any.
   static std::optional<ErrorNumber> error_of(PrinterDevice& printer, std::string_view bytes) {
     try {
@@ -59,7 +53,7 @@ TEST_F(PrinterDeviceTest, LinesAndFormFeedsAreAppended) {
   printer.print_line(PrintLine().text("one").tab(6).text("two"));
   printer.print_line(PrintLine().form_feed());
   PrinterDevice(file).print_line(PrintLine());
-  EXPECT_EQ(contents(file), "earlier\r\none  two\r\n\f\r\n\r\n");
+  EXPECT_EQ(testing::file_contents(file), "earlier\r\none  two\r\n\f\r\n\r\n");
 }
 
 TEST_F(PrinterDeviceTest, FailuresRaiseTheirErrorNumbers) {
@@ -142,9 +136,9 @@ TEST_F(PrinterDeviceTest, AFileWriteThatFailsPartWayLeavesNoPartialLine) {
   ::signal(SIGXFSZ, old_handler);
 
   EXPECT_EQ(number, ErrorNumber::out_of_paper);
-  EXPECT_EQ(contents(file), "kept\r\n");
+  EXPECT_EQ(testing::file_contents(file), "kept\r\n");
   EXPECT_EQ(error_of(printer, line), std::nullopt);
-  EXPECT_EQ(contents(file), "kept\r\n" + line);
+  EXPECT_EQ(testing::file_contents(file), "kept\r\n" + line);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/printer/cups/job_title.h"
 #include "platform/printer/cups_printer.h"
 #include "platform/printer/printer_device.h"
+#include "testing/file_contents.h"
 #include "testing/golden_reports.h"
 #include "testing/harness.h"
 
@@ -18,13 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const RunStart run{testing::local_time(2026, 12, 25, 9, 5), "0123456789abcdef0123456789abcdef"};
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 TEST(PrinterSetting, ChoosesTheFileTheQueueOrARunFileInADirectory) {
   const fs::path dir = fs::temp_directory_path() / ("zq-setting-" + std::to_string(::getpid()));
@@ -41,19 +34,19 @@ TEST(PrinterSetting, ChoosesTheFileTheQueueOrARunFileInADirectory) {
   EXPECT_EQ(in_directory->destination(), "nothing");
   in_directory->print_line(PrintLine().text("one"));
   const fs::path run_file = dir / "runs" / run_stream_name(run);
-  EXPECT_EQ(contents(run_file), "one\r\n");
+  EXPECT_EQ(testing::file_contents(run_file), "one\r\n");
   EXPECT_EQ(in_directory->destination(), run_file.string());
   const RunStart next{run.time + 60, "fedcba9876543210fedcba9876543210"};
   printer_from_setting({.cups_queue = std::nullopt, .file = dir / "runs"}, next)
       ->print_line(PrintLine().text("two"));
-  EXPECT_EQ(contents(dir / "runs" / run_stream_name(next)), "two\r\n");
-  EXPECT_EQ(contents(run_file), "one\r\n");
+  EXPECT_EQ(testing::file_contents(dir / "runs" / run_stream_name(next)), "two\r\n");
+  EXPECT_EQ(testing::file_contents(run_file), "one\r\n");
 
   // A file, named as it is.
   const std::unique_ptr<Printer> file =
       printer_from_setting({.cups_queue = std::nullopt, .file = dir / "printer.prn"}, run);
   file->print_line(PrintLine().text("three"));
-  EXPECT_EQ(contents(dir / "printer.prn"), "three\r\n");
+  EXPECT_EQ(testing::file_contents(dir / "printer.prn"), "three\r\n");
   fs::remove_all(dir);
 }
 

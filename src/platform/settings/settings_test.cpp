@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace zq {
@@ -249,13 +250,6 @@ TEST(Settings, TheUsersFileAndTheStateDirectoryFollowTheBaseDirectories) {
   EXPECT_EQ(f.read().state_directory, "/run/zq");
 }
 
-std::string contents(const fs::path& file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The lines of `text` between the heading ".SH name" and the next heading.
 std::string section(const std::string& text, const std::string& name) {
   const std::size_t start = text.find(".SH " + name + "\n");
@@ -287,7 +281,7 @@ std::set<std::string> table_variables() {
 // The file the package installs: every setting, commented out, at its default or, for one with
 // no default, as an example said to be one; taken in, each is one the programs take.
 TEST(SettingsDocuments, TheShippedFileShowsEverySettingAtItsDefault) {
-  const std::string shipped = contents(ZQ_SHIPPED_SETTINGS);
+  const std::string shipped = testing::file_contents(ZQ_SHIPPED_SETTINGS);
   ASSERT_FALSE(shipped.empty());
   std::istringstream lines(shipped);
   std::string uncommented, previous;
@@ -315,8 +309,9 @@ TEST(SettingsDocuments, TheShippedFileShowsEverySettingAtItsDefault) {
 
 // zephrax(1) and zephrax.conf(5) describe every setting of the table, and none other.
 TEST(SettingsDocuments, TheManualPagesDescribeEverySetting) {
-  const std::string programs = section(contents(ZQ_MANUAL_SOURCES "/zephrax.1.in"), "ENVIRONMENT");
-  const std::string settings_page = contents(ZQ_MANUAL_SOURCES "/zephrax.conf.5.in");
+  const std::string programs =
+      section(testing::file_contents(ZQ_MANUAL_SOURCES "/zephrax.1.in"), "ENVIRONMENT");
+  const std::string settings_page = testing::file_contents(ZQ_MANUAL_SOURCES "/zephrax.conf.5.in");
   const std::string listed = section(settings_page, "SETTINGS");
   ASSERT_FALSE(programs.empty());
   ASSERT_FALSE(listed.empty());

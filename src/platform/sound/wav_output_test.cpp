@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/sound/silent_output.h"
 #include "platform/sound/sound_setting.h"
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace zq {
@@ -18,11 +18,6 @@ struct TempDir {
   const testing::TemporaryDirectory holder{"zephrax-wav"};
   const std::filesystem::path path = holder.path();
 };
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 uint32_t u32(const std::string& b, std::size_t at) {
   uint32_t v = 0;
@@ -60,7 +55,7 @@ TEST(WavOutput, TheFileHoldsTheNotesAtTheirPitchAndLength) {
     sound.play("L64T200N46");    // the demonstration's drift note, 880 Hz
     sound.wait_until_quiet();
   }
-  const std::string wav = read_file(path);
+  const std::string wav = testing::file_contents(path);
   ASSERT_GE(wav.size(), 44u);
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
   EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");

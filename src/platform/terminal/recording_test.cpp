@@ -7,9 +7,9 @@
 #include <csignal>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
+#include "testing/file_contents.h"
 #include "testing/temporary_directory.h"
 
 namespace zq {
@@ -105,10 +105,7 @@ TEST_F(Recording, AFileThatIsNoRecordingIsNotGoneOnWith) {
                                    "{\"version\": 2, \"width\": \"80\", \"height\": 25}\n"}) {
     write_file(file, content);
     EXPECT_THROW(TerminalRecording(file, true), std::runtime_error) << content;
-    std::ifstream in(file);
-    std::stringstream left;
-    left << in.rdbuf();
-    EXPECT_EQ(left.str(), content);
+    EXPECT_EQ(testing::file_contents(file), content);
   }
 }
 
