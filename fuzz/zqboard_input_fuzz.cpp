@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "zqboard/log_follower.h"
 #include "zqboard/query.h"
+#include "zqboard/run_follower.h"
 
 namespace {
 
@@ -43,13 +43,13 @@ void check_log(std::string_view bytes, std::size_t split) {
   static const std::filesystem::path log = "/proc/self/fd/" + std::to_string(fd);
   require(::ftruncate(fd, 0) == 0);
   require(::pwrite(fd, bytes.data(), split, 0) == static_cast<ssize_t>(split));
-  zq::zqboard::LogFollower in_parts(log, 4);
+  zq::zqboard::RunFollower in_parts(log, 4);
   in_parts.update();
   const std::string_view rest = bytes.substr(split);
   require(::pwrite(fd, rest.data(), rest.size(), static_cast<off_t>(split)) ==
           static_cast<ssize_t>(rest.size()));
   in_parts.update();
-  zq::zqboard::LogFollower at_once(log, 4);
+  zq::zqboard::RunFollower at_once(log, 4);
   at_once.update();
   require(texts(in_parts.run()) == texts(at_once.run()));
   require(in_parts.run().assessments.size() <= 4);

@@ -101,23 +101,17 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   if (argc > 0 && argv[0] && *argv[0]) line.command = base_name(argv[0]);
   line.first_program = program_for_command(line.command);
   line.command = shown_safely(line.command);  // it begins every message: a link may have any name
-  CommandArguments given;
-  try {
-    given = parse_command_arguments(argc, argv, options);
-  } catch (const UsageError& e) {
-    line.action = CommandAction::usage_error;
-    line.problem = e.what();
-    return line;
-  }
+  ReadCommandLine read = read_command_line(argc, argv, options);
+  line.action = read.action;
+  line.problem = std::move(read.problem);
+  if (line.action == CommandAction::usage_error) return line;
+  const CommandArguments& given = read.given;
   line.resume = given.has("resume");
   line.exercise = given.has("exercise");
   line.record_file = given.value_of("record").value_or("");
   line.keys_file = given.value_of("keys").value_or("");
   line.screens_file = given.value_of("screens").value_or("");
-  if (given.help || given.version) {
-    line.action = given.help ? CommandAction::help : CommandAction::version;
-    return line;
-  }
+  if (line.action != CommandAction::run) return line;
   // The programs take no operands.
   std::string problem = given.operands.empty()
                             ? run_options_problem(line)

@@ -8,10 +8,9 @@
 #include <string_view>
 
 #include "record/program_id.h"
+#include "text/command_options.h"
 
 namespace zq {
-
-enum class CommandAction { run, help, version, usage_error };
 
 struct CommandLine {
   CommandAction action = CommandAction::run;

@@ -193,11 +193,8 @@ bool open_run_options(const CommandLine& line, RunOptions& options) {
 
 // The command line's answer when it asks for no run: the help, the version or a usage error.
 int answer_without_run(const CommandLine& line) {
-  const char* command = line.command.c_str();
-  if (line.action == CommandAction::help) return write_answer(command, help_text(command));
-  if (line.action == CommandAction::version) return write_answer(command, version_text(command));
-  std::cerr << usage_error_text(command, line.problem);
-  return 2;
+  return answer_command_line(line.command, line.action, line.problem,
+                             [&] { return help_text(line.command); });
 }
 
 // The settings of the environment, the system's file and the user's, or nothing when one is bad.

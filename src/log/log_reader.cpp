@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 namespace zq {
 
@@ -217,23 +218,62 @@ std::vector<LogEntry> run_entries(const RegularFile& file, std::string_view run_
 
 LogFollower::LogFollower(std::filesystem::path file) : path_(std::move(file)) {}
 
-std::vector<LogEntry> LogFollower::new_entries() {
-  if (!std::filesystem::exists(path_)) return {};
-  const RegularFile file(path_);
-  const std::uint64_t size = file.size();
-  if (!identity_) {
-    offset_ = size;  // what was there before is not new
-  } else if (*identity_ != file.identity() || size < offset_) {
-    offset_ = 0;
-    next_number_ = 1;
+LogFollower::Change LogFollower::look() {
+  lines_.reset();
+  file_.reset();
+  std::error_code error;
+  if (!std::filesystem::exists(path_, error)) {
+    identity_.reset();
+    return Change::gone;
   }
-  identity_ = file.identity();
+  try {
+    file_.emplace(path_);
+  } catch (const std::runtime_error&) {
+    identity_.reset();
+    throw;
+  }
+  const bool same = identity_ == file_->identity() && file_->size() >= offset_;
+  const bool first = !had_log_;
+  identity_ = file_->identity();
+  had_log_ = true;
+  if (same) return file_->size() > offset_ ? Change::grown : Change::unchanged;
+  offset_ = 0;
+  next_number_ = 1;
+  return first ? Change::found : Change::replaced;
+}
+
+std::optional<LogLine> LogFollower::next() {
+  if (!file_) return std::nullopt;
+  if (!lines_) lines_.emplace(*file_, offset_, next_number_, ForwardLines::Ending::whole_lines_only);
+  std::optional<LogLine> line = lines_->next();
+  offset_ = lines_->offset();
+  next_number_ = lines_->next_number();
+  return line;
+}
+
+void LogFollower::pass_to_end() {
+  if (!file_) return;
+  lines_.reset();
+  const std::uint64_t size = file_->size();
+  char last = '\n';
+  if (size > 0) file_->read_at(size - 1, &last, 1);
+  // What follows the last line feed is a line still being written: it comes whole later.
+  offset_ = last == '\n' ? size : BackwardLines(*file_).next()->offset;
+  next_number_ = 0;
+}
+
+BackwardLines LogFollower::lines_before() const { return BackwardLines(*file_, offset_, 0); }
+
+std::uint64_t LogFollower::unread() const {
+  const std::uint64_t size = file_ ? file_->size() : 0;
+  return size > offset_ ? size - offset_ : 0;
+}
+
+std::vector<LogEntry> LogFollower::new_entries() {
+  if (look() == Change::found) pass_to_end();  // what was there at the first look is not new
   std::vector<LogEntry> entries;
-  ForwardLines lines(file, offset_, next_number_, ForwardLines::Ending::whole_lines_only);
-  while (const std::optional<LogLine> line = lines.next())
+  while (const std::optional<LogLine> line = next())
     if (!blank(*line)) entries.push_back(log_entry(*line));
-  offset_ = lines.offset();
-  next_number_ = lines.next_number();
   return entries;
 }
 

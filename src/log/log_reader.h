@@ -2,7 +2,7 @@
 // Reading the assessment log back, in bounded memory however long it is: its lines one at a time
 // from the start, or back from its end (the last assessment is found without reading the rest),
 // each line read as an AssessmentLine or named as damaged; and, for a board that shows an incident
-// as it goes on, the last lines, the lines of one run, and the lines added since it last looked.
+// as it goes on, the last lines, the lines of one run, and the log followed as it grows.
 
 #include <cstddef>
 #include <cstdint>
@@ -112,19 +112,49 @@ std::vector<LogEntry> last_entries(const RegularFile& file, std::size_t count);
 // them. Damaged lines among them are kept; those after the run's last line are not.
 std::vector<LogEntry> run_entries(const RegularFile& file, std::string_view run_id, std::size_t count);
 
-// The lines added to the log since the last look, for a reader that watches it: whole lines only,
-// from its end when it was first looked at. A log replaced, or cut shorter, is read from its start.
+// The log watched as it grows, whole lines only (a log being written may end in part of one). A log
+// replaced by another file, cut shorter or taken away is a new log to its reader: what it held
+// before is read again, or not, as the reader chooses. Not copied: it reads a file of its own.
 class LogFollower {
  public:
   explicit LogFollower(std::filesystem::path file);
-  // Throws std::runtime_error when the log cannot be read (a log not yet made has no new lines).
+  LogFollower(const LogFollower&) = delete;
+  LogFollower& operator=(const LogFollower&) = delete;
+
+  // What a look found since the last one.
+  enum class Change {
+    unchanged,
+    grown,     // next() gives the lines added
+    found,     // the first log looked at: the follower stands at its start, lines counted from 1
+    replaced,  // another file, or the log cut shorter, or back after it was gone: the same
+    gone,      // no log (none yet, or taken away)
+  };
+  // Throws std::runtime_error when the log is there but cannot be read (no regular file).
+  Change look();
+  // The next whole line from where the follower stands, blank ones included; none at the end.
+  std::optional<LogLine> next();
+  // On to the end of the log's last whole line, for a reader that does not want the lines before
+  // it (or reads them back from there, lines_before()); the lines that come then are not counted.
+  void pass_to_end();
+  // The lines before where the follower stands in the log of the last look, the one just before
+  // it first.
+  BackwardLines lines_before() const;
+  // The bytes of the log after where the follower stands.
+  std::uint64_t unread() const;
+  const std::filesystem::path& file() const { return path_; }
+
+  // The lines added since the last call, read; from the end of the log at the first look, from
+  // the start of one found replaced.
   std::vector<LogEntry> new_entries();
 
  private:
   std::filesystem::path path_;
-  std::optional<std::pair<dev_t, ino_t>> identity_;
-  std::uint64_t offset_ = 0;
-  long next_number_ = 0;  // 0 until the log is read from its start
+  std::optional<RegularFile> file_;  // the log at the last look
+  std::optional<ForwardLines> lines_;
+  std::optional<std::pair<dev_t, ino_t>> identity_;  // none while there is no log
+  bool had_log_ = false;
+  std::uint64_t offset_ = 0;  // where the follower stands
+  long next_number_ = 1;      // 0: lines not counted
 };
 
 }  // namespace zq

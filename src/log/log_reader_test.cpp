@@ -158,5 +158,17 @@ TEST_F(LogReaderTest, TheLinesAddedSince) {
   EXPECT_EQ(added[0].line_number, 5);
 }
 
+// A line being written when the log is first looked at is not new, but its rest is no line.
+TEST_F(LogReaderTest, ALineBeingWrittenAtTheFirstLookComesWhole) {
+  const std::string b = testing::mixed_actions_line("bbbb2222");
+  const fs::path log = write(b + b.substr(0, 100));
+  LogFollower follower(log);
+  EXPECT_TRUE(follower.new_entries().empty());
+  append(log, b.substr(100));
+  const std::vector<LogEntry> added = follower.new_entries();
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_TRUE(added[0].line.has_value()) << added[0].damage;
+}
+
 }  // namespace
 }  // namespace zq

@@ -3,7 +3,9 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <iostream>
 
+#include "text/help_and_version.h"
 #include "text/shown_safely.h"
 
 namespace zq {
@@ -107,6 +109,41 @@ CommandArguments parse_command_arguments(int argc, const char* const* argv,
 std::string usage_error_text(std::string_view command, std::string_view problem) {
   const std::string name(command);
   return name + ": " + std::string(problem) + "\nTry '" + name + " --help'.\n";
+}
+
+ReadCommandLine read_command_line(int argc, const char* const* argv, std::span<const CommandOption> options) {
+  ReadCommandLine read;
+  try {
+    read.given = parse_command_arguments(argc, argv, options);
+  } catch (const UsageError& e) {
+    read.action = CommandAction::usage_error;
+    read.problem = e.what();
+    return read;
+  }
+  if (read.given.help) read.action = CommandAction::help;
+  if (read.given.version) read.action = CommandAction::version;
+  return read;
+}
+
+int answer_command_line(std::string_view command, CommandAction action, std::string_view problem,
+                        const std::function<std::string()>& help) {
+  if (action == CommandAction::help) return write_answer(command, help());
+  if (action == CommandAction::version) return write_answer(command, version_text(command));
+  return refuse_command_line(command, problem);
+}
+
+int refuse_command_line(std::string_view command, std::string_view problem) {
+  std::cerr << usage_error_text(command, problem);
+  return 2;
+}
+
+std::variant<CommandArguments, int> command_arguments(std::string_view command, int argc,
+                                                      const char* const* argv,
+                                                      std::span<const CommandOption> options,
+                                                      const std::function<std::string()>& help) {
+  ReadCommandLine read = read_command_line(argc, argv, options);
+  if (read.action != CommandAction::run) return answer_command_line(command, read.action, read.problem, help);
+  return std::move(read.given);
 }
 
 std::string help_list(std::string_view heading, std::span<const HelpItem> items, std::size_t column) {

@@ -4,11 +4,13 @@
 // unique beginning of a name, "--" ends the options, operands anywhere (a lone "-" is one), and
 // --help and --version besides each command's own. The same table gives the help's options.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace zq {
@@ -47,6 +49,33 @@ CommandArguments parse_command_arguments(int argc, const char* const* argv,
 
 // What standard error gets for a usage error: the problem, then where to find help.
 std::string usage_error_text(std::string_view command, std::string_view problem);
+
+// What a command line asks of a command before anything else.
+enum class CommandAction { run, help, version, usage_error };
+
+// A command line read, nothing written yet: what it asks for, and its arguments or what is wrong
+// with it.
+struct ReadCommandLine {
+  CommandAction action = CommandAction::run;
+  CommandArguments given;
+  std::string problem;  // for a usage error: "unknown option '--x'"
+};
+ReadCommandLine read_command_line(int argc, const char* const* argv, std::span<const CommandOption> options);
+
+// The answer to a command line that asks for no run, and the status for the command to exit
+// with: the help (`help` is asked for it only then) or the version on standard output, 0 (1 when
+// the write fails); a usage error on standard error with where to find help, 2.
+int answer_command_line(std::string_view command, CommandAction action, std::string_view problem,
+                        const std::function<std::string()>& help);
+// A usage error the command finds itself ("unexpected argument 'x'"), answered as above.
+int refuse_command_line(std::string_view command, std::string_view problem);
+
+// A command's start: its command line read and its arguments given back, or else answered and
+// the status to exit with.
+std::variant<CommandArguments, int> command_arguments(std::string_view command, int argc,
+                                                      const char* const* argv,
+                                                      std::span<const CommandOption> options,
+                                                      const std::function<std::string()>& help);
 
 struct HelpItem {
   std::string_view name;

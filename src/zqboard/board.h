@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-#include "zqboard/log_follower.h"
+#include "zqboard/run_follower.h"
 
 namespace zq::zqboard {
 
@@ -39,7 +39,7 @@ class Board {
   const std::optional<std::filesystem::path> printer_directory_;
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  LogFollower follower_;
+  RunFollower follower_;
   unsigned long version_ = 1;
   bool stopping_ = false;
   int wake_fd_;

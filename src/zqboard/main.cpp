@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "platform/settings/settings.h"
 #include "text/command_options.h"
-#include "text/help_and_version.h"
 #include "text/shown_safely.h"
 #include "zqboard/board.h"
 #include "zqboard/board_config.h"
@@ -97,26 +97,19 @@ int serve(const BoardConfig& config, PageFiles files, const sigset_t& stops) {
 }  // namespace
 
 int run(int argc, char** argv) {
-  CommandArguments given;
-  try {
-    given = parse_command_arguments(argc, argv, command_options);
-  } catch (const UsageError& e) {
-    std::cerr << usage_error_text("zqboard", e.what());
-    return refused;
-  }
-  if (given.help)
-    return write_answer("zqboard",
-                        std::string(usage_line) + "\n\n" + std::string(description) + "\n" +
-                            options_help(command_options, 24) + "\n" +
-                            settings_help({"board.listen", "board.certificate", "board.key", "board.token",
-                                           "board.tiles", "board.sender", "site.latitude", "site.longitude",
-                                           "site.name", "printer", "state_directory"}) +
-                            "\n" + std::string(exit_statuses));
-  if (given.version) return write_answer("zqboard", version_text("zqboard"));
-  if (!given.operands.empty()) {
-    std::cerr << usage_error_text("zqboard", "unexpected argument '" + shown_safely(given.operands[0]) + "'");
-    return refused;
-  }
+  const std::variant<CommandArguments, int> read =
+      command_arguments("zqboard", argc, argv, command_options, [] {
+        return std::string(usage_line) + "\n\n" + std::string(description) + "\n" +
+               options_help(command_options, 24) + "\n" +
+               settings_help({"board.listen", "board.certificate", "board.key", "board.token", "board.tiles",
+                              "board.sender", "site.latitude", "site.longitude", "site.name", "printer",
+                              "state_directory"}) +
+               "\n" + std::string(exit_statuses);
+      });
+  if (const int* status = std::get_if<int>(&read)) return *status;
+  const CommandArguments& given = *std::get_if<CommandArguments>(&read);
+  if (!given.operands.empty())
+    return refuse_command_line("zqboard", "unexpected argument '" + shown_safely(given.operands[0]) + "'");
   BoardConfig config;
   PageFiles files;
   try {

@@ -16,7 +16,6 @@
 #include "platform/files/regular_file.h"
 #include "platform/settings/settings.h"
 #include "text/command_options.h"
-#include "text/help_and_version.h"
 #include "text/shown_safely.h"
 
 namespace {
@@ -51,11 +50,6 @@ struct Options {
   bool json = false;
   std::optional<std::string> file;
 };
-
-int usage_error(std::string_view problem) {
-  std::cerr << zq::usage_error_text("zqlog", problem);
-  return 2;
-}
 
 // A damaged line's reason, as every message, is shown safely and cut.
 constexpr std::size_t damage_characters = 200;
@@ -112,17 +106,14 @@ int list_log(const zq::ReadSource& log, const std::string& name, const Options& 
 // The options, or the exit status of a command line that asks for no listing: --help, --version,
 // or a wrong one.
 std::variant<Options, int> options_of(int argc, char** argv) {
-  zq::CommandArguments given;
-  try {
-    given = zq::parse_command_arguments(argc, argv, command_options);
-  } catch (const zq::UsageError& e) {
-    return usage_error(e.what());
-  }
-  if (given.help)
-    return zq::write_answer("zqlog", std::string(usage_line) + "\n" + std::string(description) + "\n" +
-                                         zq::options_help(command_options, 16) + "\n" +
-                                         zq::settings_help({"state_directory"}) + "\n" + std::string(notes));
-  if (given.version) return zq::write_answer("zqlog", zq::version_text("zqlog"));
+  const std::variant<zq::CommandArguments, int> read =
+      zq::command_arguments("zqlog", argc, argv, command_options, [] {
+        return std::string(usage_line) + "\n" + std::string(description) + "\n" +
+               zq::options_help(command_options, 16) + "\n" + zq::settings_help({"state_directory"}) + "\n" +
+               std::string(notes);
+      });
+  if (const int* status = std::get_if<int>(&read)) return *status;
+  const zq::CommandArguments& given = *std::get_if<zq::CommandArguments>(&read);
   Options options;
   options.json = given.has("json");
   options.run = given.value_of("run");
@@ -130,13 +121,15 @@ std::variant<Options, int> options_of(int argc, char** argv) {
     int line = 0;
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), line);
     if (error != std::errc{} || end != text->data() + text->size() || line < 1)
-      return usage_error("--show needs the number of a line, not '" + zq::shown_safely(*text) + "'");
+      return zq::refuse_command_line(
+          "zqlog", "--show needs the number of a line, not '" + zq::shown_safely(*text) + "'");
     options.show = line;
   }
   // The log is named once: by --log, or (as it always could be) alone.
   options.file = given.value_of("log");
   if (given.operands.size() > (options.file ? 0 : 1))
-    return usage_error("unexpected argument '" + zq::shown_safely(given.operands.back()) + "'");
+    return zq::refuse_command_line("zqlog",
+                                   "unexpected argument '" + zq::shown_safely(given.operands.back()) + "'");
   if (!given.operands.empty()) options.file = given.operands[0];
   return options;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "log/assessment_log.h"
 #include "log/log_reader.h"
@@ -15,7 +16,6 @@
 #include "platform/files/regular_file.h"
 #include "platform/settings/settings.h"
 #include "text/command_options.h"
-#include "text/help_and_version.h"
 #include "text/shown_safely.h"
 #include "zqmap/assessment.h"
 #include "zqmap/outputs.h"
@@ -96,7 +96,7 @@ std::optional<long> whole_number(std::string_view text) {
 
 std::optional<Options> parse_options(const CommandArguments& given) {
   if (!given.operands.empty()) {
-    std::cerr << usage_error_text("zqmap", "unexpected argument '" + shown_safely(given.operands[0]) + "'");
+    refuse_command_line("zqmap", "unexpected argument '" + shown_safely(given.operands[0]) + "'");
     return std::nullopt;
   }
   Options options;
@@ -180,21 +180,16 @@ int write_outputs(const Options& options, const Settings& settings, const Site& 
 }  // namespace
 
 int run(int argc, char** argv) {
-  CommandArguments given;
-  try {
-    given = parse_command_arguments(argc, argv, command_options);
-  } catch (const UsageError& e) {
-    std::cerr << usage_error_text("zqmap", e.what());
-    return refused;
-  }
-  if (given.help)
-    return write_answer("zqmap", std::string(usage_line) + "\n\n" + std::string(description) + "\n" +
-                                     options_help(command_options, 18) + "\n" +
-                                     settings_help({"site.latitude", "site.longitude", "site.name",
-                                                    "board.sender", "state_directory"}) +
-                                     "\n" + std::string(exit_statuses));
-  if (given.version) return write_answer("zqmap", version_text("zqmap"));
-  const std::optional<Options> options = parse_options(given);
+  const std::variant<CommandArguments, int> read =
+      command_arguments("zqmap", argc, argv, command_options, [] {
+        return std::string(usage_line) + "\n\n" + std::string(description) + "\n" +
+               options_help(command_options, 18) + "\n" +
+               settings_help(
+                   {"site.latitude", "site.longitude", "site.name", "board.sender", "state_directory"}) +
+               "\n" + std::string(exit_statuses);
+      });
+  if (const int* status = std::get_if<int>(&read)) return *status;
+  const std::optional<Options> options = parse_options(*std::get_if<CommandArguments>(&read));
   if (!options) return refused;
   Site site;
   Settings settings;

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <variant>
 
 #include "text/command_options.h"
-#include "text/help_and_version.h"
 #include "text/shown_safely.h"
 #include "zqprint/pdf_writer.h"
 #include "zqprint/stream_reader.h"
@@ -81,7 +81,7 @@ std::optional<Options> parse_options(const CommandArguments& given) {
   options.follow = given.has("follow");
   const bool a4 = given.has("a4");
   if (given.operands.size() > 1) {
-    std::cerr << usage_error_text("zqprint", "unexpected argument '" + shown_safely(given.operands[1]) + "'");
+    refuse_command_line("zqprint", "unexpected argument '" + shown_safely(given.operands[1]) + "'");
     return std::nullopt;
   }
   if (!given.operands.empty()) options.input = given.operands[0];
@@ -253,18 +253,12 @@ int follow(const Options& options) {
 }  // namespace
 
 int run(int argc, char** argv) {
-  CommandArguments given;
-  try {
-    given = parse_command_arguments(argc, argv, options);
-  } catch (const UsageError& e) {
-    std::cerr << usage_error_text("zqprint", e.what());
-    return refused;
-  }
-  if (given.help)
-    return write_answer("zqprint", std::string(usage_line) + "\n\n" + std::string(description) + "\n" +
-                                       options_help(options, 17) + "\n" + std::string(exit_statuses));
-  if (given.version) return write_answer("zqprint", version_text("zqprint"));
-  const std::optional<Options> chosen = parse_options(given);
+  const std::variant<CommandArguments, int> read = command_arguments("zqprint", argc, argv, options, [] {
+    return std::string(usage_line) + "\n\n" + std::string(description) + "\n" + options_help(options, 17) +
+           "\n" + std::string(exit_statuses);
+  });
+  if (const int* status = std::get_if<int>(&read)) return *status;
+  const std::optional<Options> chosen = parse_options(*std::get_if<CommandArguments>(&read));
   if (!chosen) return refused;
   return chosen->follow ? follow(*chosen) : convert(*chosen);
 }

@@ -1,4 +1,4 @@
-#include "zqboard/log_follower.h"
+#include "zqboard/run_follower.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -8,7 +8,7 @@ namespace zq::zqboard {
 namespace {
 
 // More appended at once than this is read from the end instead, as a log read anew.
-constexpr off_t largest_append = 8 * 1024 * 1024;
+constexpr std::uint64_t largest_append = 8 * 1024 * 1024;
 
 }  // namespace
 
@@ -20,32 +20,37 @@ int line_number_at(const std::filesystem::path& log, off_t offset) {
   }
 }
 
-LogFollower::LogFollower(std::filesystem::path log, std::size_t most) : log_(std::move(log)), most_(most) {}
+RunFollower::RunFollower(std::filesystem::path log, std::size_t most) : log_(std::move(log)), most_(most) {}
 
-bool LogFollower::update() {
+bool RunFollower::update() {
   const RunLines before = run_;
-  std::optional<RegularFile> file;
+  LogFollower::Change change = LogFollower::Change::gone;
   try {
-    file.emplace(log_);
-  } catch (const std::runtime_error&) {  // none yet, gone, or no regular file
-    run_ = {};
-    read_to_ = -1;
+    change = log_.look();
+  } catch (const std::runtime_error&) {  // no regular file
   }
-  if (file) {
-    const auto size = static_cast<off_t>(file->size());
-    if (read_to_ < 0 || file->identity() != identity_ || size < read_to_ ||
-        size - read_to_ > largest_append) {
-      identity_ = file->identity();
-      read_from_end(*file);
-    } else if (size > read_to_) {
-      read_appended(*file);
-    }
+  switch (change) {
+    case LogFollower::Change::unchanged:
+      break;
+    case LogFollower::Change::grown:
+      if (log_.unread() > largest_append)
+        read_from_end();
+      else
+        read_appended();
+      break;
+    case LogFollower::Change::found:
+    case LogFollower::Change::replaced:
+      read_from_end();
+      break;
+    case LogFollower::Change::gone:
+      run_ = {};
+      break;
   }
   return run_.run_id != before.run_id || run_.assessments.size() != before.assessments.size() ||
          (!run_.assessments.empty() && run_.assessments.back().text != before.assessments.back().text);
 }
 
-LogFollower::Taken LogFollower::take_line(std::string_view line, off_t offset, bool appended) {
+RunFollower::Taken RunFollower::take_line(std::string_view line, off_t offset, bool appended) {
   nlohmann::ordered_json value = nlohmann::ordered_json::parse(line, nullptr, false);
   if (value.is_discarded() || !value.is_object()) return Taken::skipped;
   const auto id = value.find("run_id");
@@ -62,20 +67,12 @@ LogFollower::Taken LogFollower::take_line(std::string_view line, off_t offset, b
   return Taken::kept;
 }
 
-// Back from the end, the newest line first. What follows the last line feed is a line still
-// being written, left for the next read.
-void LogFollower::read_from_end(const RegularFile& file) {
+// Back from the end, the newest line first; a line still being written is left for the next read.
+void RunFollower::read_from_end() {
   run_ = {};
-  const std::uint64_t size = file.size();
-  char last = '\n';
-  if (size > 0) file.read_at(size - 1, &last, 1);
-  read_to_ = static_cast<off_t>(size);
-  BackwardLines lines(file);
-  for (bool newest = true; const std::optional<LogLine> line = lines.next(); newest = false) {
-    if (newest && last != '\n') {
-      read_to_ = static_cast<off_t>(line->offset);
-      continue;
-    }
+  log_.pass_to_end();
+  BackwardLines lines = log_.lines_before();
+  while (const std::optional<LogLine> line = lines.next()) {
     if (line->too_long || blank(*line)) continue;
     if (take_line(line->text, static_cast<off_t>(line->offset), false) == Taken::another_run ||
         run_.assessments.size() >= most_)
@@ -86,11 +83,9 @@ void LogFollower::read_from_end(const RegularFile& file) {
     run_.assessments[n].index = static_cast<int>(n) + 1;
 }
 
-void LogFollower::read_appended(const RegularFile& file) {
-  ForwardLines lines(file, static_cast<std::uint64_t>(read_to_), 0, ForwardLines::Ending::whole_lines_only);
-  while (const std::optional<LogLine> line = lines.next())
+void RunFollower::read_appended() {
+  while (const std::optional<LogLine> line = log_.next())
     if (!line->too_long && !blank(*line)) take_line(line->text, static_cast<off_t>(line->offset), true);
-  read_to_ = static_cast<off_t>(lines.offset());
   if (run_.assessments.size() > most_)
     run_.assessments.erase(run_.assessments.begin(),
                            run_.assessments.end() - static_cast<std::ptrdiff_t>(most_));

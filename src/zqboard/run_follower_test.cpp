@@ -1,4 +1,4 @@
-#include "zqboard/log_follower.h"
+#include "zqboard/run_follower.h"
 
 #include <gtest/gtest.h>
 
@@ -39,11 +39,11 @@ const std::string run_a(32, 'a'), run_b(32, 'b');
 
 // From the end: the last run's lines only, past damaged and blank ones; a line still being
 // written (no new line yet) is left until it is whole.
-TEST(LogFollower, ReadsTheLastRunFromTheEnd) {
+TEST(RunFollower, ReadsTheLastRunFromTheEnd) {
   const Log log;
   log.append(line_of(run_a, 1) + line_of(run_b, 1) + "{not json\n\n" + line_of(run_b, 2) + "[1,2]\n" +
              R"({"time":"no run id"})" + "\n" + line_of(run_b, 3) + line_of(run_b, 4).substr(0, 40));
-  LogFollower follower(log.file);
+  RunFollower follower(log.file);
   EXPECT_TRUE(follower.update());
   EXPECT_EQ(follower.run().run_id, run_b);
   EXPECT_EQ(times(follower.run()), (std::vector<std::string>{"1@19:58:11", "2@19:58:12", "3@19:58:13"}));
@@ -58,10 +58,10 @@ TEST(LogFollower, ReadsTheLastRunFromTheEnd) {
 }
 
 // A log shortened, replaced by another file or taken away is read again from what it now holds.
-TEST(LogFollower, ReadsAReplacedOrShortenedLogAgain) {
+TEST(RunFollower, ReadsAReplacedOrShortenedLogAgain) {
   const Log log;
   log.append(line_of(run_a, 1) + line_of(run_a, 2));
-  LogFollower follower(log.file);
+  RunFollower follower(log.file);
   follower.update();
   ASSERT_EQ(follower.run().assessments.size(), 2u);
   std::filesystem::resize_file(log.file, 0);
@@ -81,12 +81,12 @@ TEST(LogFollower, ReadsAReplacedOrShortenedLogAgain) {
 }
 
 // What is kept is bounded by `most` and by the longest line, whatever the log holds.
-TEST(LogFollower, KeepsTheRunsLastLinesOnly) {
+TEST(RunFollower, KeepsTheRunsLastLinesOnly) {
   const Log log;
   for (int n = 0; n < 40; ++n) log.append(line_of(run_a, n));
-  log.append("{\"run_id\":\"" + run_a + "\",\"x\":\"" + std::string(LogFollower::longest_line, 'x') +
+  log.append("{\"run_id\":\"" + run_a + "\",\"x\":\"" + std::string(RunFollower::longest_line, 'x') +
              "\"}\n");
-  LogFollower follower(log.file, 3);
+  RunFollower follower(log.file, 3);
   follower.update();
   EXPECT_EQ(times(follower.run()), (std::vector<std::string>{"1@19:58:47", "2@19:58:48", "3@19:58:49"}));
   log.append(line_of(run_a, 50) + line_of(run_a, 51));

@@ -1,8 +1,8 @@
 #pragma once
 // The board's one reader of the assessment log: the current run's lines, read from the end of the
-// log, then followed as it grows, through the log's line readers (log/log_reader.h). A log that is
-// replaced or shortened is read again from its end; memory and start-up depend on what is kept
-// (the run's last `most` lines), never on the log's length.
+// log, then followed as it grows (the log's LogFollower, log/log_reader.h). A log that is replaced
+// or shortened is read again from its end; memory and start-up depend on what is kept (the run's
+// last `most` lines), never on the log's length.
 
 #include <sys/types.h>
 
@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "log/log_reader.h"
@@ -34,31 +33,29 @@ struct RunLines {
 // at a time; 0 when the log cannot be read that far.
 int line_number_at(const std::filesystem::path& log, off_t offset);
 
-class LogFollower {
+class RunFollower {
  public:
   static constexpr std::size_t default_most = 1000;
   static constexpr std::size_t longest_line = longest_log_line;  // longer: damaged, skipped
 
-  explicit LogFollower(std::filesystem::path log, std::size_t most = default_most);
+  explicit RunFollower(std::filesystem::path log, std::size_t most = default_most);
 
   // Reads what changed since the last call (a missing log is one without lines); true when the
   // run's lines changed.
   bool update();
   const RunLines& run() const { return run_; }
-  const std::filesystem::path& log() const { return log_; }
+  const std::filesystem::path& log() const { return log_.file(); }
 
  private:
-  void read_from_end(const RegularFile& file);
-  void read_appended(const RegularFile& file);
+  void read_from_end();
+  void read_appended();
   // A whole line, newest first from the end or oldest first when appended.
   enum class Taken { kept, skipped, another_run };
   Taken take_line(std::string_view line, off_t offset, bool appended);
 
-  std::filesystem::path log_;
+  LogFollower log_;
   std::size_t most_;
   RunLines run_;
-  std::pair<dev_t, ino_t> identity_{};
-  off_t read_to_ = -1;  // the end of the last whole line read; -1 before the first read
 };
 
 }  // namespace zq::zqboard
