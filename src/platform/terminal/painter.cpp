@@ -292,8 +292,9 @@ void Painter::paint_row(const Screen& screen, int row, bool all) {
   for (int column = begin; column < end; ++column) {
     const ShownCell& shown = s.cells[first + static_cast<std::size_t>(column)];
     // A cell as it was last painted is shown as it is.
-    wanted[column] = all || !(s.painted[row][column] == cells[column]) ? shown_cell(cells[column]) : shown;
-    changed[column] = !looks_same(shown, wanted[column]);
+    const bool repainted = all || !(s.painted[row][column] == cells[column]);
+    wanted[column] = repainted ? shown_cell(cells[column]) : shown;
+    changed[column] = repainted && !looks_same(shown, wanted[column]);
   }
   for (int column = begin; column < end; ++column) {
     if (changed[column]) {
@@ -301,12 +302,16 @@ void Painter::paint_row(const Screen& screen, int row, bool all) {
       continue;
     }
     if (!at_ || *at_ != std::pair{s.top + row, s.left + column} || !pen_) continue;
-    int next = column;
+    const auto next_change = std::find(changed.begin() + column, changed.begin() + end, true);
+    if (next_change == changed.begin() + end) continue;
+    const int next = static_cast<int>(next_change - changed.begin());
+    // The cells between are looked at only as far as the move over them is long.
+    const std::size_t move = shortest_move(s.top + row, s.left + next).size();
     std::size_t rewrite = 0;
-    while (next < end && !changed[next] && pen_shows(wanted[next]))
-      rewrite += codes_.glyphs[wanted[next++].code].bytes.size();
-    if (next == end || !changed[next] || rewrite >= shortest_move(s.top + row, s.left + next).size())
-      continue;
+    int written = column;
+    while (written < next && rewrite < move && pen_shows(wanted[written]))
+      rewrite += codes_.glyphs[wanted[written++].code].bytes.size();
+    if (written < next || rewrite >= move) continue;
     for (; column < next; ++column) rewrite_cell(s.top + row, s.left + column, wanted[column]);
     --column;
   }
