@@ -68,13 +68,22 @@ void Console::write_on(std::string_view text) {
     put_text(utf8_to_cp437(text));
 }
 
-// Text runs on to the next row at column 80, as on the PC.
+// Text runs on to the next row at column 80, as on the PC; every cell in the colours in force. The
+// cells of a row are reached from the first (the cursor is read once a row).
 void Console::put_text(std::string_view cp437) {
   Screen& s = state_.screen;
-  for (char c : cp437) {
+  Cell cell = s.blank_cell();
+  while (!cp437.empty()) {
     if (s.cursor_column > screen_columns) newline();
-    s.put(s.cursor_row, s.cursor_column, static_cast<uint8_t>(c));
-    ++s.cursor_column;
+    const std::size_t part =
+        std::min(cp437.size(), static_cast<std::size_t>(screen_columns + 1 - s.cursor_column));
+    Cell* const first = &s.at(s.cursor_row, s.cursor_column);
+    for (std::size_t n = 0; n < part; ++n) {
+      cell.ch = static_cast<uint8_t>(cp437[n]);
+      first[n] = cell;
+    }
+    s.cursor_column += static_cast<int>(part);
+    cp437.remove_prefix(part);
   }
 }
 
