@@ -136,7 +136,14 @@ TerminalCodes TerminalCodes::ansi_utf8() {
 
 Painter::Painter(TerminalCodes codes, terminal_tables::Palette palette)
     : codes_(std::move(codes)), palette_(palette), normal_in_main_set_(codes_.normal) {
-  for (int code = 0; code < 256; ++code) blank_[code] = codes_.glyphs[code].bytes == " ";
+  for (int code = 0; code < 256; ++code) {
+    blank_[code] = codes_.glyphs[code].bytes == " ";
+    const auto& glyph = codes_.glyphs[code];
+    int same = 0;
+    while (codes_.glyphs[same].bytes != glyph.bytes || codes_.glyphs[same].alternate != glyph.alternate)
+      ++same;
+    glyph_shown_[code] = static_cast<uint8_t>(same);
+  }
   // `normal` also selects the main character set: where that is known to be in use already,
   // its attributes' part alone is sent.
   const std::string& main_set = codes_.alternate_off;
@@ -285,8 +292,7 @@ void Painter::paint_row(const Screen& screen, int row, bool all) {
     if (at_ && at_->first == s.top + row && at_->second >= s.left)
       begin = std::min(begin, at_->second - s.left);
   }
-  std::array<ShownCell, screen_columns> wanted;
-  std::array<bool, screen_columns> changed;
+  auto& [wanted, changed] = row_;
   const std::size_t first = static_cast<std::size_t>(s.top + row) * static_cast<std::size_t>(s.columns) +
                             static_cast<std::size_t>(s.left);
   for (int column = begin; column < end; ++column) {
@@ -323,9 +329,7 @@ void Painter::rewrite_cell(int row, int column, const ShownCell& cell) {
 }
 
 bool Painter::looks_same(const ShownCell& a, const ShownCell& b) const {
-  if (a.code != b.code && !(codes_.glyphs[a.code].bytes == codes_.glyphs[b.code].bytes &&
-                            codes_.glyphs[a.code].alternate == codes_.glyphs[b.code].alternate))
-    return false;
+  if (glyph_shown_[a.code] != glyph_shown_[b.code]) return false;
   if (!blank_[a.code]) return a.rendition == b.rendition;
   // A blank shows its background alone, or its foreground when reversed.
   const Rendition &x = a.rendition, &y = b.rendition;

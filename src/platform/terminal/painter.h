@@ -113,7 +113,10 @@ class Painter {
 
   TerminalCodes codes_;
   terminal_tables::Palette palette_;
-  std::array<bool, 256> blank_{};   // codes shown as a blank, which shows only its background
+  std::array<bool, 256> blank_{};  // codes shown as a blank, which shows only its background
+  // For each code, the first code the terminal is sent the same for: codes that look the same
+  // share it.
+  std::array<uint8_t, 256> glyph_shown_{};
   std::string normal_in_main_set_;  // the attributes' part of `normal`, for use outside the line set
   std::string out_;
   // What the terminal shows: its size, every cell, and the screen last painted.
@@ -126,6 +129,13 @@ class Painter {
     int border = -1;
   };
   std::optional<Shown> shown_;
+  // The row being painted: how each of its cells should look, and whether that is not how it
+  // looks now. Kept from row to row, to be set up only where a row is looked at.
+  struct Row {
+    std::array<ShownCell, screen_columns> wanted;
+    std::array<bool, screen_columns> changed;
+  };
+  Row row_;
   struct State {
     Shown shown;
     std::optional<Pen> pen;
