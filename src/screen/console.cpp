@@ -21,7 +21,7 @@ Console::Console(Backend& backend, Timing timing) : backend_(backend), timing_(t
 
 void Console::restore(const ConsoleState& state) {
   state_ = state;
-  presented_ = state.screen;
+  presented_.take(state.screen);
 }
 
 // ---- screen ---------------------------------------------------------------
@@ -114,23 +114,28 @@ void Console::set_key_label(int n, std::string label) {
 // ---- keys -----------------------------------------------------------------
 
 void Console::present() {
-  presented_ = state_.screen;
+  presented_.take(state_.screen);
   presented_at_ = backend_.now();
   backend_.present(state_.screen);
   if (after_present_) std::exchange(after_present_, nullptr)();
 }
 
-namespace {
-// What the terminal shows of a screen: its cells, border and cursor (not the labels' texts
-// while they are off, nor the colours of the next write).
-bool looks_the_same(const Screen& a, const Screen& b) {
-  return a.cells == b.cells && a.border == b.border && a.cursor_visible == b.cursor_visible &&
-         (!a.cursor_visible || (a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column));
+void Console::Look::take(const Screen& screen) {
+  cells = screen.cells;
+  border = screen.border;
+  cursor_visible = screen.cursor_visible;
+  cursor_row = screen.cursor_row;
+  cursor_column = screen.cursor_column;
 }
-}  // namespace
+
+// A hidden cursor's place does not show.
+bool Console::Look::shows(const Screen& screen) const {
+  return cells == screen.cells && border == screen.border && cursor_visible == screen.cursor_visible &&
+         (!cursor_visible || (cursor_row == screen.cursor_row && cursor_column == screen.cursor_column));
+}
 
 void Console::present_changes() {
-  if (!looks_the_same(state_.screen, presented_)) present();
+  if (!presented_.shows(state_.screen)) present();
 }
 
 void Console::show_now() {
