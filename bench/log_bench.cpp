@@ -56,6 +56,7 @@ Measure run_once(const std::vector<std::string>& command) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
     argv.push_back(nullptr);
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
