@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <variant>
@@ -25,6 +24,7 @@
 #include "platform/terminal/terminal.h"
 #include "record/drive_file.h"
 #include "text/command_options.h"
+#include "text/command_output.h"
 #include "text/help_and_version.h"
 
 namespace zq {
@@ -77,31 +77,31 @@ std::optional<Run> resumed_run(const char* command, const Settings& settings) {
   try {
     file = made_state_directory(settings.state_directory) / state_file_name;
   } catch (const std::exception& e) {  // the state directory is a file, or cannot be made
-    std::cerr << command << ": cannot resume: " << e.what() << "\n";
+    write_error({command, ": cannot resume: ", e.what(), "\n"});
     return std::nullopt;
   }
   if (std::error_code error; !std::filesystem::exists(file, error) && !error) {
-    std::cerr << command << ": there is no run to resume\n";
+    write_error({command, ": there is no run to resume\n"});
     return std::nullopt;
   }
   auto loaded = load_run(file);
   if (auto* error = std::get_if<std::string>(&loaded)) {
-    std::cerr << command << ": cannot resume: " << *error << "\n";
+    write_error({command, ": cannot resume: ", *error, "\n"});
     return std::nullopt;
   }
   SavedRun& saved = std::get<SavedRun>(loaded);
   if (saved.ended) {
-    std::cerr << command << ": there is no run to resume: the last run ended\n";
+    write_error({command, ": there is no run to resume: the last run ended\n"});
     return std::nullopt;
   }
   if (std::optional<std::string> fault = implausible_value(saved)) {
-    std::cerr << command << ": cannot resume: saved run " << printable_path(file) << " is damaged: " << *fault
-              << "\n";
+    write_error(
+        {command, ": cannot resume: saved run ", printable_path(file), " is damaged: ", *fault, "\n"});
     return std::nullopt;
   }
   std::optional<ProgramId> program = program_named(saved.program);
   if (!program) {
-    std::cerr << command << ": cannot resume: the state file names no program of this system\n";
+    write_error({command, ": cannot resume: the state file names no program of this system\n"});
     return std::nullopt;
   }
   return Run{.record = std::move(saved.record),
@@ -121,19 +121,13 @@ std::string host_name() {
 // Once the terminal is given back: where the paper, the assessments and the saved run went.
 void tell_where_the_run_went(const Printer& printer, const AssessmentLog& assessments,
                              const std::optional<std::filesystem::path>& saved) {
-  std::cout << "Printed output: " << printer.destination() << "\n";
-  if (assessments.lines_written() == 0) {
-    std::cout << "Assessment log: nothing added\n";
-  } else {
-    const int lines = assessments.lines_written();
-    std::cout << "Assessment log: " << printable_path(assessments.written_to()) << " (" << lines
-              << " new line" << (lines == 1 ? "" : "s") << ")\n";
-  }
-  if (saved)
-    std::cout << "Saved run: " << printable_path(*saved) << "\n";
-  else
-    std::cout << "Saved run: none\n";
-  std::cout << std::flush;
+  const int lines = assessments.lines_written();
+  const std::string logged = lines == 0
+                                 ? "nothing added"
+                                 : printable_path(assessments.written_to()) + " (" + std::to_string(lines) +
+                                       " new line" + (lines == 1 ? "" : "s") + ")";
+  write_output({"Printed output: ", printer.destination(), "\n", "Assessment log: ", logged, "\n",
+                "Saved run: ", saved ? printable_path(*saved) : "none", "\n"});
 }
 
 }  // namespace
@@ -173,7 +167,7 @@ bool open_run_options(const CommandLine& line, RunOptions& options) {
   if (!line.keys_file.empty()) {
     auto keys = scenario_keys(line.keys_file);
     if (auto* problem = std::get_if<std::string>(&keys)) {
-      std::cerr << command << ": " << *problem << "\n";
+      write_error({command, ": ", *problem, "\n"});
       return false;
     }
     options.keys = std::get<std::vector<Key>>(std::move(keys));
@@ -185,7 +179,7 @@ bool open_run_options(const CommandLine& line, RunOptions& options) {
     doing = "cannot record the run: ";
     if (!line.record_file.empty()) options.recording.emplace(line.record_file, line.resume);
   } catch (const std::exception& e) {
-    std::cerr << command << ": " << doing << e.what() << "\n";
+    write_error({command, ": ", doing, e.what(), "\n"});
     return false;
   }
   return true;
@@ -202,7 +196,7 @@ std::optional<Settings> settings_of_run(const char* command, const std::filesyst
   try {
     return read_settings(settings_files(system_settings));
   } catch (const SettingsError& e) {
-    std::cerr << command << ": " << e.what() << "\n";
+    write_error({command, ": ", e.what(), "\n"});
     return std::nullopt;
   }
 }
@@ -257,7 +251,7 @@ std::unique_ptr<Devices> devices_of_run(const char* command, const Run& run, con
   try {
     printer = printer_from_setting(settings.printer, run_start);
   } catch (const std::exception& e) {  // a CUPS printer that is not installed with the run
-    std::cerr << command << ": " << described(setting_with_key("printer")) << ": " << e.what() << "\n";
+    write_error({command, ": ", described(setting_with_key("printer")), ": ", e.what(), "\n"});
     return nullptr;
   }
   return std::make_unique<Devices>(std::move(printer), run, settings);
@@ -334,9 +328,9 @@ void run_unattended(const CommandLine& line, RunOptions& options, Run& run, Devi
     run_programs(session.context, run.program, [](ProgramId) {});
   } catch (const ScriptExhausted&) {
     session.context.sound.stop();
-    std::cerr << command << ": the keys of " << printable_path(line.keys_file)
-              << " ran out before the run ended; it stopped at this screen:\n";
-    std::cout << screen_text(session.console.screen()) << std::flush;
+    write_error({command, ": the keys of ", printable_path(line.keys_file),
+                 " ran out before the run ended; it stopped at this screen:\n"});
+    write_output({screen_text(session.console.screen())});
     end.status = 3;
     return;
   }
@@ -345,7 +339,7 @@ void run_unattended(const CommandLine& line, RunOptions& options, Run& run, Devi
     devices.printer->finish_page();
     devices.printer->finish(Printer::RunEnding::normal);
   } catch (const DeviceError&) {
-    std::cerr << command << ": what was left to print could not be sent\n";
+    write_error({command, ": what was left to print could not be sent\n"});
   }
   end.finished = true;
 }
@@ -382,10 +376,10 @@ RunEnd run_programs_of(const CommandLine& line, RunOptions& options, Run& run, D
       run_on_terminal(options, run, devices, end);
   } catch (const RunInterrupted& interrupted) {
     end.status = interrupted.exit_status;
-    if (!interrupted.reason.empty()) std::cerr << line.command << ": " << interrupted.reason << "\n";
+    if (!interrupted.reason.empty()) write_error({line.command, ": ", interrupted.reason, "\n"});
   } catch (const std::exception& failure) {
     // The terminal is restored by now; what was saved at the last hand-over can be resumed.
-    std::cerr << line.command << ": " << failure.what() << "\n";
+    write_error({line.command, ": ", failure.what(), "\n"});
     end.status = 1;
   }
   return end;
@@ -398,14 +392,14 @@ void report_the_end(const char* command, const RunEnd& end, Devices& devices, co
     try {
       devices.printer->finish(Printer::RunEnding::interrupted);
     } catch (const DeviceError&) {
-      std::cerr << command << ": what was left to print could not be sent\n";
+      write_error({command, ": what was left to print could not be sent\n"});
     }
   }
   if (end.on_terminal)
     tell_where_the_run_went(*devices.printer, devices.assessments,
                             end.save_failure.empty() ? end.saved_to : std::nullopt);
   auto tell = [command](const std::string& failure, std::string_view what = "") {
-    if (!failure.empty()) std::cerr << command << ": " << what << failure << "\n";
+    if (!failure.empty()) write_error({command, ": ", what, failure, "\n"});
   };
   tell(devices.tone_output.problem);
   tell(end.save_failure, "the run could not be saved: ");

@@ -56,11 +56,17 @@ void Console::move_to(int row, int column) {
 }
 
 void Console::write(std::string_view text) {
-  put_text(utf8_to_cp437(text));
+  write_on(text);
   newline();
 }
 
-void Console::write_on(std::string_view text) { put_text(utf8_to_cp437(text)); }
+// ASCII, nearly all that is written, is its own code page 437 code: it needs no converting.
+void Console::write_on(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    put_text(text);
+  else
+    put_text(utf8_to_cp437(text));
+}
 
 // Text runs on to the next row at column 80, as on the PC.
 void Console::put_text(std::string_view cp437) {

@@ -3,8 +3,8 @@
 #include <getopt.h>
 
 #include <algorithm>
-#include <iostream>
 
+#include "text/command_output.h"
 #include "text/help_and_version.h"
 #include "text/shown_safely.h"
 
@@ -133,7 +133,7 @@ int answer_command_line(std::string_view command, CommandAction action, std::str
 }
 
 int refuse_command_line(std::string_view command, std::string_view problem) {
-  std::cerr << usage_error_text(command, problem);
+  write_error({usage_error_text(command, problem)});
   return 2;
 }
 

@@ -1,6 +1,6 @@
 #include "text/help_and_version.h"
 
-#include <iostream>
+#include "text/command_output.h"
 
 #if !defined(ZEPHRAX_VERSION) || !defined(ZEPHRAX_COPYRIGHT)
 #error "ZEPHRAX_VERSION and ZEPHRAX_COPYRIGHT are set by the build"
@@ -21,9 +21,8 @@ std::string version_text(std::string_view command) {
 }
 
 int write_answer(std::string_view command, std::string_view text) {
-  std::cout << text << std::flush;
-  if (std::cout) return 0;
-  std::cerr << command << ": write error on standard output\n";
+  if (write_output({text})) return 0;
+  write_error({command, ": write error on standard output\n"});
   return 1;
 }
 

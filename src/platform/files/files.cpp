@@ -103,7 +103,7 @@ std::variant<std::string, FileProblem> read_whole_file(const fs::path& file, std
     if (got == 0) return content;
     content.append(buffer, static_cast<std::size_t>(got));
     if (content.size() > max_size)
-      return FileProblem{"is too large (more than " + std::to_string(max_size) + " bytes)"};
+      return FileProblem{"is too large (more than " + std::to_string(max_size) + " bytes)", true};
   }
 }
 

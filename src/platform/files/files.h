@@ -69,6 +69,7 @@ FileCalls& file_calls();
 // Why a file could not be read, as the end of a sentence ("does not exist").
 struct FileProblem {
   std::string reason;
+  bool too_large = false;  // larger than the reader takes
 };
 // The whole file when it is a regular file of at most max_size bytes.
 std::variant<std::string, FileProblem> read_regular_file(const std::filesystem::path& file,

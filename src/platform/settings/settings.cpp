@@ -6,12 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
+#include <variant>
 
 #include "platform/files/files.h"
 #include "text/command_options.h"
@@ -279,15 +277,11 @@ void read_file(const fs::path& file, Settings& settings) {
   if (status.type() == fs::file_type::not_found) return;
   if (error) throw SettingsError(printable_path(file) + ": " + error.message());
   if (!fs::is_regular_file(status)) throw SettingsError(printable_path(file) + ": not a regular file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SettingsError(printable_path(file) + ": cannot be read: " + std::strerror(errno));
-  std::string text(largest_file + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) throw SettingsError(printable_path(file) + ": cannot be read");
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > largest_file)
-    throw SettingsError(printable_path(file) + ": too large for a settings file");
-  read_settings_text(text, file, settings);
+  auto text = read_regular_file(file, largest_file);
+  if (const auto* problem = std::get_if<FileProblem>(&text))
+    throw SettingsError(printable_path(file) + ": " +
+                        (problem->too_large ? "too large for a settings file" : problem->reason));
+  read_settings_text(std::get<std::string>(text), file, settings);
 }
 
 // The home directory: $HOME, else the user's entry in the password database; empty for none.

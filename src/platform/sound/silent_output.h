@@ -1,6 +1,6 @@
 #pragma once
-// The silent sound: where there is no sound device, and in the tests, which
-// read back the tones a program played.
+// The silent sound: a run's where there is no sound device, and the tests', which read back the
+// tones a program played.
 
 #include <mutex>
 #include <vector>
@@ -9,7 +9,13 @@
 
 namespace zq {
 
-// Plays nothing and keeps every tone it was given, in order.
+// A silent run's output: plays nothing and keeps nothing, however long the run.
+class Silence : public ToneOutput {
+ public:
+  void emit(const Tone&) override {}
+};
+
+// Plays nothing and keeps every tone it was given, in order, for a test to read back.
 class SilentOutput : public ToneOutput {
  public:
   void emit(const Tone& tone) override;

@@ -13,7 +13,7 @@ namespace zq {
 namespace {
 
 ToneOutputChoice silent_because(std::string problem) {
-  return {std::make_unique<SilentOutput>(), std::move(problem)};
+  return {std::make_unique<Silence>(), std::move(problem)};
 }
 
 template <class Make>
@@ -40,7 +40,7 @@ ToneOutputChoice tone_output_for(const SoundChoice& choice) {
       return silent_because("sound alsa: this build has no ALSA sound; the run is silent");
 #endif
   }
-  return {std::make_unique<SilentOutput>(), ""};
+  return {std::make_unique<Silence>(), ""};
 }
 
 }  // namespace zq

@@ -75,7 +75,7 @@ TEST(WavOutput, TheFileHoldsTheNotesAtTheirPitchAndLength) {
 TEST(SoundSetting, ChoosesTheOutputOrSaysWhyItIsSilent) {
   TempDir dir;
   using Output = SoundChoice::Output;
-  EXPECT_TRUE(dynamic_cast<SilentOutput*>(tone_output_for({}).output.get()));
+  EXPECT_TRUE(dynamic_cast<Silence*>(tone_output_for({}).output.get()));
   EXPECT_EQ(tone_output_for({}).problem, "");
 
   const auto wav = tone_output_for({Output::wav_file, dir.path / "a.wav"});
@@ -84,13 +84,13 @@ TEST(SoundSetting, ChoosesTheOutputOrSaysWhyItIsSilent) {
   EXPECT_TRUE(std::filesystem::exists(dir.path / "a.wav"));
 
   const auto missing = tone_output_for({Output::wav_file, dir.path / "no" / "such.wav"});
-  EXPECT_TRUE(dynamic_cast<SilentOutput*>(missing.output.get()));
+  EXPECT_TRUE(dynamic_cast<Silence*>(missing.output.get()));
   EXPECT_NE(missing.problem.find("the run is silent"), std::string::npos);
   EXPECT_EQ(missing.problem.find(dir.path.string()), std::string::npos);  // the setting is not echoed
   // The sound card where there is one; otherwise silence and the reason.
   const auto alsa = tone_output_for({Output::sound_card, {}});
   ASSERT_TRUE(alsa.output);
-  EXPECT_EQ(alsa.problem.empty(), dynamic_cast<SilentOutput*>(alsa.output.get()) == nullptr);
+  EXPECT_EQ(alsa.problem.empty(), dynamic_cast<Silence*>(alsa.output.get()) == nullptr);
 }
 
 }  // namespace

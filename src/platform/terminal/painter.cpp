@@ -157,6 +157,7 @@ void Painter::start_afresh(int lines, int columns) {
   shown_ = std::move(shown);
   pen_ = Pen{};
   at_.reset();
+  known_moves_ = {};  // a move to the last column may depend on the width
 }
 
 std::string Painter::paint(const Screen& screen, int lines, int columns) {
@@ -166,22 +167,22 @@ std::string Painter::paint(const Screen& screen, int lines, int columns) {
   if (fresh) {
     start_afresh(lines, columns);
     clear_for(screen);
-    paint_changes(screen, true);
+    paint_changes(screen, Rows().set(), true);
     return std::move(out_);
   }
-  // Where much has changed, clearing the screen first may take fewer bytes: both are worked out.
-  int rows_changed = 0;
+  Rows changed;
   for (int row = 0; row < screen_rows; ++row)
-    rows_changed += !same_cells(shown_->painted[row], screen.cells[row]);
+    changed[row] = !same_cells(shown_->painted[row], screen.cells[row]);
+  // Where much has changed, clearing the screen first may take fewer bytes: both are worked out.
   // Only where the screen fills the terminal: a clear would take the border around it too.
-  const bool may_clear = !codes_.clear.empty() && rows_changed >= screen_rows / 3 &&
+  const bool may_clear = !codes_.clear.empty() && changed.count() >= screen_rows / 3 &&
                          shown_->lines == screen_rows && shown_->columns == screen_columns;
   if (!may_clear) {
-    paint_changes(screen, false);
+    paint_changes(screen, changed, false);
     return std::move(out_);
   }
   State before{*shown_, pen_, at_, cursor_shown_};
-  paint_changes(screen, false);
+  paint_changes(screen, changed, false);
   std::string by_cells = std::move(out_);
   State by_cells_state{*shown_, pen_, at_, cursor_shown_};
   shown_ = std::move(before.shown);
@@ -190,7 +191,7 @@ std::string Painter::paint(const Screen& screen, int lines, int columns) {
   cursor_shown_ = before.cursor_shown;
   out_.clear();
   clear_for(screen);
-  paint_changes(screen, true);
+  paint_changes(screen, Rows().set(), true);
   if (out_.size() < by_cells.size()) return std::move(out_);
   shown_ = std::move(by_cells_state.shown);
   pen_ = by_cells_state.pen;
@@ -199,11 +200,11 @@ std::string Painter::paint(const Screen& screen, int lines, int columns) {
   return by_cells;
 }
 
-void Painter::paint_changes(const Screen& screen, bool all) {
+void Painter::paint_changes(const Screen& screen, const Rows& rows, bool all) {
   Shown& s = *shown_;
   if (s.border != screen.border) paint_surround(screen);
   for (int row = 0; row < screen_rows; ++row)
-    if (all || !same_cells(s.painted[row], screen.cells[row])) {
+    if (rows[row]) {
       paint_row(screen, row, all);
       s.painted[row] = screen.cells[row];
     }
@@ -271,33 +272,46 @@ Painter::ShownCell Painter::shown_cell(const Cell& cell) const {
 }
 
 // A short run of unchanged cells between two changed ones is written again when that takes
-// fewer bytes than moving the cursor over it.
+// fewer bytes than moving the cursor over it. Only the cells from the first to the last that differ
+// from the row's last painting can look different: the rest of the row is not looked at, but for
+// the cells from the cursor to the first, which may be written again.
 void Painter::paint_row(const Screen& screen, int row, bool all) {
   const Shown& s = *shown_;
+  const auto& cells = screen.cells[row];
+  int begin = 0, end = screen_columns;
+  if (!all) {
+    while (begin < end && s.painted[row][begin] == cells[begin]) ++begin;
+    while (end > begin && s.painted[row][end - 1] == cells[end - 1]) --end;
+    if (at_ && at_->first == s.top + row && at_->second >= s.left)
+      begin = std::min(begin, at_->second - s.left);
+  }
   std::array<ShownCell, screen_columns> wanted;
   std::array<bool, screen_columns> changed;
   const std::size_t first = static_cast<std::size_t>(s.top + row) * static_cast<std::size_t>(s.columns) +
                             static_cast<std::size_t>(s.left);
-  for (int column = 0; column < screen_columns; ++column) {
+  for (int column = begin; column < end; ++column) {
     const ShownCell& shown = s.cells[first + static_cast<std::size_t>(column)];
-    const Cell& cell = screen.cells[row][column];
     // A cell as it was last painted is shown as it is.
-    wanted[column] = all || !(s.painted[row][column] == cell) ? shown_cell(cell) : shown;
-    changed[column] = !looks_same(shown, wanted[column]);
+    const bool repainted = all || !(s.painted[row][column] == cells[column]);
+    wanted[column] = repainted ? shown_cell(cells[column]) : shown;
+    changed[column] = repainted && !looks_same(shown, wanted[column]);
   }
-  for (int column = 0; column < screen_columns; ++column) {
+  for (int column = begin; column < end; ++column) {
     if (changed[column]) {
       put(s.top + row, s.left + column, wanted[column]);
       continue;
     }
     if (!at_ || *at_ != std::pair{s.top + row, s.left + column} || !pen_) continue;
-    int next = column;
+    const auto next_change = std::find(changed.begin() + column, changed.begin() + end, true);
+    if (next_change == changed.begin() + end) continue;
+    const int next = static_cast<int>(next_change - changed.begin());
+    // The cells between are looked at only as far as the move over them is long.
+    const std::size_t move = shortest_move(s.top + row, s.left + next).size();
     std::size_t rewrite = 0;
-    while (next < screen_columns && !changed[next] && pen_shows(wanted[next]))
-      rewrite += codes_.glyphs[wanted[next++].code].bytes.size();
-    if (next == screen_columns || !changed[next] ||
-        rewrite >= shortest_move(s.top + row, s.left + next).size())
-      continue;
+    int written = column;
+    while (written < next && rewrite < move && pen_shows(wanted[written]))
+      rewrite += codes_.glyphs[wanted[written++].code].bytes.size();
+    if (written < next || rewrite >= move) continue;
     for (; column < next; ++column) rewrite_cell(s.top + row, s.left + column, wanted[column]);
     --column;
   }
@@ -395,9 +409,23 @@ std::string Painter::horizontal_move(int from, int to) const {
   return axis_move(from, to, {codes_.right, codes_.left, codes_.right_by, codes_.left_by, codes_.to_column});
 }
 
+const std::string& Painter::shortest_move(int row, int column) {
+  const auto place = [](int r, int c) {
+    return static_cast<std::uint64_t>(r) << 16 | static_cast<std::uint64_t>(c);
+  };
+  const std::uint64_t places = (at_ ? place(at_->first + 1, at_->second + 1) : 0) << 32 | place(row, column);
+  // The top six bits of the places times the golden ratio's fraction: one of the 64 slots.
+  KnownMove& known = known_moves_[(places * 0x9E3779B97F4A7C15U) >> 58];
+  if (!known.bytes || known.places != places) {
+    known.places = places;
+    known.bytes = fewest_bytes_move(row, column);
+  }
+  return *known.bytes;
+}
+
 // The fewest bytes the terminal offers to take the cursor from where it is to the place: an
 // absolute move, or a vertical and a horizontal part, the latter perhaps after a carriage return.
-std::string Painter::shortest_move(int row, int column) const {
+std::string Painter::fewest_bytes_move(int row, int column) const {
   std::string best = codes_.move(row, column);
   auto consider = [&](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);

@@ -2,12 +2,14 @@
 // What the terminal backend sends to show a screen: a display buffer of what
 // the terminal shows now, cell by cell, and the fewest bytes it takes to change
 // that into the next screen. Only the rows that changed since the last screen are
-// looked at; only the cells that look different are sent, each run of them after
-// the shortest cursor move the terminal offers (or the cells between written
-// again, where that is shorter), with one combined change of attributes and
-// colours where the look changes. The cursor is shown only while a line is typed.
+// looked at, and in each only the cells from its first change to its last; only
+// the cells that look different are sent, each run of them after the shortest
+// cursor move the terminal offers (or the cells between written again, where that
+// is shorter), with one combined change of attributes and colours where the look
+// changes. The cursor is shown only while a line is typed.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -77,7 +79,9 @@ class Painter {
   struct Shown;
   struct State;
   void start_afresh(int lines, int columns);
-  void paint_changes(const Screen& screen, bool all);
+  using Rows = std::bitset<screen_rows>;
+  // The rows given, each all of it or the cells that differ from its last painting.
+  void paint_changes(const Screen& screen, const Rows& rows, bool all);
   void clear_for(const Screen& screen);
   void clear_in(const terminal_tables::Rendition& look);
   void pen_for(const ShownCell& cell);
@@ -86,7 +90,9 @@ class Painter {
   void put(int row, int column, const ShownCell& cell);
   void rewrite_cell(int row, int column, const ShownCell& cell);
   void move_to(int row, int column);
-  std::string shortest_move(int row, int column) const;
+  // The fewest bytes, as last worked out for the same two places.
+  const std::string& shortest_move(int row, int column);
+  std::string fewest_bytes_move(int row, int column) const;
   // One axis of the terminal's moves: its steps and counted moves each way, its absolute address.
   struct Axis {
     const std::string& forward;
@@ -130,6 +136,13 @@ class Painter {
   // Where the terminal's cursor is, when known; at the column after the last while it waits to wrap.
   std::optional<std::pair<int, int>> at_;
   std::optional<bool> cursor_shown_;
+  // The moves of one frame recur in the next (an animation writes the same few cells): the latest
+  // are kept, each in the slot its two places choose.
+  struct KnownMove {
+    std::uint64_t places = 0;
+    std::optional<std::string> bytes;
+  };
+  std::array<KnownMove, 64> known_moves_;
 };
 
 }  // namespace zq

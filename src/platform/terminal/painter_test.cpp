@@ -49,16 +49,20 @@ TEST(Painter, TakesTheShortestMoveFromOneRunToTheNext) {
       {2, 10, 20, 10, "\x1b[20d\b"},   // far down: the row
       {2, 10, 20, 50, "\x1b[20;50H"},  // far down and along: the absolute move
   };
-  for (const auto& c : cases) {
-    Fixture f;
-    f.paint();
-    f.screen.at(c.a_row, c.a_column) = Cell{'a', 7, 0, false};
-    f.screen.at(c.b_row, c.b_column) = Cell{'b', 7, 0, false};
-    const std::string sent = f.paint();
-    const std::size_t after_a = sent.find('a') + 1, b = sent.rfind('b');
-    EXPECT_EQ(sent.substr(after_a, b - after_a), c.move)
-        << c.a_row << "," << c.a_column << " to " << c.b_row << "," << c.b_column << ": " << sent;
-  }
+  // One painter throughout, every case twice: a move worked out before is the same when it recurs.
+  Fixture f;
+  f.paint();
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& c : cases) {
+      f.screen.at(c.a_row, c.a_column) = Cell{'a', 7, 0, false};
+      f.screen.at(c.b_row, c.b_column) = Cell{'b', 7, 0, false};
+      const std::string sent = f.paint();
+      const std::size_t after_a = sent.find('a') + 1, b = sent.rfind('b');
+      EXPECT_EQ(sent.substr(after_a, b - after_a), c.move)
+          << c.a_row << "," << c.a_column << " to " << c.b_row << "," << c.b_column << ": " << sent;
+      f.screen.at(c.a_row, c.a_column) = f.screen.at(c.b_row, c.b_column) = Cell{};
+      f.paint();
+    }
 }
 
 TEST(Painter, AShortGapIsWrittenAgainRatherThanMovedOver) {
@@ -68,6 +72,9 @@ TEST(Painter, AShortGapIsWrittenAgainRatherThanMovedOver) {
   f.screen.at(5, 12) = Cell{'b', 7, 0, false};
   f.screen.at(5, 70) = Cell{'c', 7, 0, false};
   EXPECT_EQ(f.paint(), "\x1b[5;10H\x1b[37ma b\x1b[70Gc");
+  // The same from where the last paint left the cursor: the cell after "c" is written again.
+  f.screen.at(5, 72) = Cell{'d', 7, 0, false};
+  EXPECT_EQ(f.paint(), " d");
 }
 
 // A blank shows only its background: a change of foreground under it sends nothing, and a
