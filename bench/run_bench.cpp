@@ -16,13 +16,16 @@
 //      (read back with libvterm, cut where the program's writes ended), of the whole run and of
 //      each screen, processor time, peak resident memory against one `dialog --msgbox`;
 //   5  key to echo: from a printable key written into the terminal to the character in the
-//      emulator, at ZQSTART's date prompt and in `dialog --inputbox`, the median of 40 keys each.
+//      emulator, at ZQSTART's date prompt and in `dialog --inputbox`, the median of 40 keys each;
+//   6  at every prompt of the scripted run at time scale 0: whether a thread runs while the key is
+//      awaited (none may).
 //
 //   bench_run            every figure, one line each
 //   bench_run --animations  the figures of the animations alone
 //   bench_run --start-up    the start-up figures alone
 //   bench_run --hand-over   the hand-over figures alone
 //   bench_run --key-echo    the key-to-echo figure alone
+//   bench_run --idle-prompts  the prompts' figure alone
 //   bench_run --check    the byte ratios alone (nearly deterministic): the whole run's, each of its
 //                        screens' and those of the animations but the demonstration; fails (exit 1)
 //                        when one misses its budget
@@ -109,17 +112,29 @@ long peak_kib(pid_t pid) {
   return 0;
 }
 
-// Processor time every thread of the process has used so far, in seconds (the scheduler's counts).
-double cpu_seconds(pid_t pid) {
+// What every thread of the process has used so far, by the scheduler's counts: processor time, and
+// the times a thread was put on a processor (each wake-up is one).
+struct ThreadsUse {
+  double cpu_seconds = 0;
+  long runs = 0;
+};
+
+ThreadsUse threads_use(pid_t pid) {
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  ThreadsUse use;
   double nanoseconds = 0;
   std::error_code ignored;
   for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
     std::ifstream stat(task.path() / "schedstat");
-    double used = 0;
-    if (stat >> used) nanoseconds += used;
+    double used = 0, waited = 0;
+    long runs = 0;
+    if (stat >> used >> waited >> runs) {
+      nanoseconds += used;
+      use.runs += runs;
+    }
   }
-  return nanoseconds / 1e9;
+  use.cpu_seconds = nanoseconds / 1e9;
+  return use;
 }
 
 double cpu_of(const rusage& used) {
@@ -406,11 +421,11 @@ double cpu_per_second_between(PtySession& session, const std::function<bool()>& 
         const auto now = Clock::now();
         if (!begin && began()) begin = now;
         if (begin && !at_from && now >= *begin + from) {
-          cpu_from = cpu_seconds(session.pid());
+          cpu_from = threads_use(session.pid()).cpu_seconds;
           at_from = now;
         }
         if (at_from && now >= *begin + to) {
-          cpu_to = cpu_seconds(session.pid());
+          cpu_to = threads_use(session.pid()).cpu_seconds;
           at_to = now;
         }
         return at_to.has_value();
@@ -739,6 +754,40 @@ void key_echo() {
                 median(their_echo) * 1e3));
 }
 
+// ---- 6 -------------------------------------------------------------------------
+
+// At every prompt of the scripted run (time scale 0, where nothing moves but what the operator's
+// keys move), once its screen is complete: whether any thread of the program runs while it waits
+// for the key, over a quiet moment; the terminal is read meanwhile.
+void idle_at_prompts() {
+  constexpr milliseconds quiet_moment{100};
+  PtySession session(zqstart);
+  int prompts = 0, busy = 0;
+  long runs = 0;
+  double cpu = 0;
+  for (const Step& step : scripted_run) {
+    if (!session.wait_for_text(step.prompt, demonstration_wait))
+      throw std::runtime_error("no \"" + std::string(step.prompt) + "\" on the screen:\n" +
+                               session.screen_dump());
+    if (!step.keys.empty()) {  // a screen awaited while it moves (the demonstration) is no prompt
+      const ThreadsUse before = threads_use(session.pid());
+      session.wait_until([] { return false; }, quiet_moment);
+      const ThreadsUse after = threads_use(session.pid());
+      ++prompts;
+      if (after.runs > before.runs) {
+        ++busy;
+        runs += after.runs - before.runs;
+        cpu += after.cpu_seconds - before.cpu_seconds;
+        std::printf("  a thread ran %ld times at \"%s\"\n", after.runs - before.runs,
+                    std::string(step.prompt).c_str());
+      }
+    }
+    session.send(step.keys);
+  }
+  report("6 prompts where a thread ran while the key was awaited", busy, 0,
+         format("of %.0f prompts, %.0f runs, %.3f ms in all", prompts, static_cast<double>(runs), cpu * 1e3));
+}
+
 // The machine, the moment and its load, for the record the figures go into.
 void print_conditions() {
   std::ifstream cpu("/proc/cpuinfo"), load("/proc/loadavg");
@@ -765,10 +814,9 @@ int main(int argc, char** argv) {
   if (option == "--sixty-frames") return sixty_frames();
   // The options that run one group of figures alone.
   const std::pair<std::string_view, void (*)()> alone[] = {
-      {"--animations", animations_figures},
-      {"--start-up", start_up},
-      {"--hand-over", hand_over},
-      {"--key-echo", key_echo},
+      {"--animations", animations_figures}, {"--start-up", start_up},
+      {"--hand-over", hand_over},           {"--key-echo", key_echo},
+      {"--idle-prompts", idle_at_prompts},
   };
   const bool check = option == "--check";
   try {
@@ -782,6 +830,7 @@ int main(int argc, char** argv) {
       start_up();
       hand_over();
       key_echo();
+      idle_at_prompts();
     }
     const bool bytes_kept = whole_run(check);
     if (check) {
