@@ -1,18 +1,19 @@
 // The commands that read the assessment log on the log of a long incident, against jq doing the
 // same work: logs of 10^3, 10^5 and 10^6 lines of a real run's line (docs/default-ahf.jsonl, a
 // run id for each thousand lines), made once in a temporary directory. For each, the wall time and
-// the peak resident memory (the child's ru_maxrss) of
+// the peak resident memory (its VmHWM as it exits) of
 //   zqlog LOG                        the list, one line per assessment
 //   jq -c FILTER LOG                 the same list's fields by jq (the filter README gives)
 //   zqmap --log LOG --geojson OUT    the last assessment mapped
 // each the least of a few runs, one line per figure with its budget.
 #include <fcntl.h>
-#include <sys/resource.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,32 +36,63 @@ struct Measure {
   double peak_mib = 0;
 };
 
-// The command's wall time and peak resident memory, its output to /dev/null; the least of `runs`.
+// The program's own peak resident memory in MiB (VmHWM: the pages of its image, not of the process
+// it was forked from, which ru_maxrss would count).
+double peak_mib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+// One run of the command, its output to /dev/null, traced only to stop it once after its exec and
+// once as it exits, where its peak memory is read while its pages are still its own.
+Measure run_once(const std::vector<std::string>& command) {
+  std::fflush(nullptr);  // nothing of ours left for the child to write
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+    argv.push_back(nullptr);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  Measure measure;
+  int status = 0;
+  bool exec_stop = true;
+  while (waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
+    int signal = 0;
+    if (exec_stop) {
+      ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+      exec_stop = false;
+    } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      measure.peak_mib = peak_mib(child);
+    } else {
+      signal = WSTOPSIG(status);  // the child's own signal, passed on
+    }
+    ptrace(PTRACE_CONT, child, nullptr, signal);
+  }
+  measure.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "bench_log: %s failed (status %d)\n", command[0].c_str(), status);
+    std::exit(1);
+  }
+  return measure;
+}
+
+// The command's wall time and peak resident memory; the least of `runs`.
 Measure measure(const std::vector<std::string>& command, int runs) {
   Measure least{1e9, 1e9};
   for (int run = 0; run < runs; ++run) {
-    std::fflush(nullptr);  // nothing of ours left for the child to write
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDOUT_FILENO);
-      std::vector<char*> argv;
-      for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
-      argv.push_back(nullptr);
-      execvp(argv[0], argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::fprintf(stderr, "bench_log: %s failed (status %d)\n", command[0].c_str(), status);
-      std::exit(1);
-    }
-    least.seconds = std::min(least.seconds, seconds);
-    least.peak_mib = std::min(least.peak_mib, static_cast<double>(usage.ru_maxrss) / 1024);
+    const Measure once = run_once(command);
+    least.seconds = std::min(least.seconds, once.seconds);
+    least.peak_mib = std::min(least.peak_mib, once.peak_mib);
   }
   return least;
 }

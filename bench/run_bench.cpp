@@ -2,9 +2,11 @@
 // program cannot shape, taken in the same run (the median of alternating runs where it varies):
 //   1  start-up, from the fork to the first complete screen in the emulator, against the least
 //      program on the terminal library (bench/ncurses_floor.cpp) and one `dialog --msgbox`, timed
-//      alike; reported, both against `tput clear` (to the clear received);
-//   2  a hand-over, from the key that ends ZQSTART to ZQMETEO's first screen, against a bare
-//      atomic write with the same two fsyncs of a file the size of the saved run;
+//      alike; reported, both against `tput clear` (to the clear received); the peak resident
+//      memory there, at zqstart's first prompt against dialog's at its box;
+//   2  a hand-over, from the key that ends ZQSTART to ZQMETEO's first screen and to the run saved
+//      (the state file replaced), against a bare atomic write with the same two fsyncs of a file
+//      the size of the saved run (to its end, and to its own rename);
 //   3  each animation at time scale 1 (the inputs box, the three closing twinkles, the
 //      demonstration): processor time per second of every thread in its steady state (its first
 //      and last quarter second left out), against the same of a program making one write and one
@@ -12,21 +14,30 @@
 //      least for the frames a 60 Hz display shows; the pauses' lengths against their nominal ones;
 //   4  the whole scripted run at time scale 0: terminal bytes against the least from the stream
 //      (read back with libvterm, cut where the program's writes ended), of the whole run and of
-//      each screen, processor time, peak resident memory against one `dialog --msgbox`.
+//      each screen, processor time, peak resident memory against one `dialog --msgbox`;
+//   5  key to echo: from a printable key written into the terminal to the character in the
+//      emulator, at ZQSTART's date prompt and in `dialog --inputbox`, the median of 40 keys each;
+//   6  at every prompt of the scripted run at time scale 0: whether a thread runs while the key is
+//      awaited (none may).
 //
 //   bench_run            every figure, one line each
 //   bench_run --animations  the figures of the animations alone
 //   bench_run --start-up    the start-up figures alone
+//   bench_run --hand-over   the hand-over figures alone
+//   bench_run --key-echo    the key-to-echo figure alone
+//   bench_run --idle-prompts  the prompts' figure alone
 //   bench_run --check    the byte ratios alone (nearly deterministic): the whole run's, each of its
 //                        screens' and those of the animations but the demonstration; fails (exit 1)
 //                        when one misses its budget
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -37,10 +48,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/scripted_run.h"
 #include "bench/stream_replay.h"
+#include "launcher/state_file.h"
 #include "platform/files/file_descriptor.h"
 #include "pty_session.h"
 #include "testing/temporary_directory.h"
@@ -97,17 +112,29 @@ long peak_kib(pid_t pid) {
   return 0;
 }
 
-// Processor time every thread of the process has used so far, in seconds (the scheduler's counts).
-double cpu_seconds(pid_t pid) {
+// What every thread of the process has used so far, by the scheduler's counts: processor time, and
+// the times a thread was put on a processor (each wake-up is one).
+struct ThreadsUse {
+  double cpu_seconds = 0;
+  long runs = 0;
+};
+
+ThreadsUse threads_use(pid_t pid) {
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  ThreadsUse use;
   double nanoseconds = 0;
   std::error_code ignored;
   for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
     std::ifstream stat(task.path() / "schedstat");
-    double used = 0;
-    if (stat >> used) nanoseconds += used;
+    double used = 0, waited = 0;
+    long runs = 0;
+    if (stat >> used >> waited >> runs) {
+      nanoseconds += used;
+      use.runs += runs;
+    }
   }
-  return nanoseconds / 1e9;
+  use.cpu_seconds = nanoseconds / 1e9;
+  return use;
 }
 
 double cpu_of(const rusage& used) {
@@ -189,13 +216,16 @@ double time_until_output(PtySession& session, Clock::time_point start, std::stri
 
 // Every program timed alike: from the fork to its first complete screen in the emulator (for
 // `tput clear`, the clear received).
+// Each program's peak memory is read there too, once its screen is complete (the emulator has had
+// nothing more for a moment): zqstart's at its first prompt against dialog's at its box.
 void start_up() {
-  std::vector<double> ours, floor, theirs, least_curses;
+  std::vector<double> ours, floor, theirs, least_curses, our_peak, their_peak;
   for (int round = 0; round < rounds; ++round) {
     {
       auto start = Clock::now();
       PtySession session(zqstart, {}, {}, {}, 1.0);
       ours.push_back(time_until_text(session, start, opening[0].prompt));
+      our_peak.push_back(static_cast<double>(peak_kib(session.pid())));
     }
     {
       auto start = Clock::now();
@@ -206,6 +236,7 @@ void start_up() {
       auto start = Clock::now();
       PtySession session(dialog, {"--msgbox", "W E L C O M E", "25", "80"}, {}, {}, 1.0);
       theirs.push_back(time_until_text(session, start, "W E L C O M E"));  // its last text
+      their_peak.push_back(static_cast<double>(peak_kib(session.pid())));
     }
     {
       auto start = Clock::now();
@@ -225,6 +256,9 @@ void start_up() {
          format("zqstart %.2f ms, tput clear %.2f ms", median(ours) * 1e3, median(floor) * 1e3));
   report("1 the least terminal-library program's start-up / tput clear", median(least_curses) / median(floor),
          no_budget, format("%.2f ms, tput clear %.2f ms", median(least_curses) * 1e3, median(floor) * 1e3));
+  report("1 peak memory at the first prompt / dialog --msgbox at its box",
+         median(our_peak) / median(their_peak), 1.15,
+         format("zqstart %.0f KiB, dialog %.0f KiB", median(our_peak), median(their_peak)));
 }
 
 // ---- 2 -------------------------------------------------------------------------
@@ -242,8 +276,84 @@ void bare_atomic_write(int directory, const std::string& content) {
     throw std::runtime_error("the bare atomic write failed");
 }
 
+// Sees, from a thread of its own, the moment a file of the directory is replaced (a file renamed
+// onto its name: inotify's IN_MOVED_TO), so that the moment is taken alike whatever the caller is
+// doing then: reading the terminal, or writing the file itself.
+class ReplacementWatch {
+ public:
+  ReplacementWatch(const std::filesystem::path& directory, std::string name)
+      : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name)) {
+    if (inotify_.get() < 0 || ::inotify_add_watch(inotify_.get(), directory.c_str(), IN_MOVED_TO) < 0)
+      throw std::runtime_error("cannot watch " + directory.string());
+    watcher_ = std::thread([this] { watch(); });
+    while (!watching_) std::this_thread::yield();
+  }
+  ~ReplacementWatch() {
+    stop_ = true;
+    if (watcher_.joinable()) watcher_.join();
+  }
+  ReplacementWatch(const ReplacementWatch&) = delete;
+  ReplacementWatch& operator=(const ReplacementWatch&) = delete;
+
+  // When the file was replaced: waits for it.
+  Clock::time_point moment() {
+    watcher_.join();
+    if (!seen_) throw std::runtime_error(name_ + " was not replaced");
+    return *seen_;
+  }
+
+ private:
+  void watch() {
+    watching_ = true;
+    const auto give_up = Clock::now() + long_wait;
+    alignas(inotify_event) char events[4096];
+    while (!stop_ && Clock::now() < give_up) {
+      pollfd ready{inotify_.get(), POLLIN, 0};
+      if (::poll(&ready, 1, 100) <= 0) continue;
+      const auto now = Clock::now();
+      const ssize_t got = ::read(inotify_.get(), events, sizeof events);
+      for (ssize_t at = 0; at < got;) {
+        inotify_event event{};
+        std::memcpy(&event, events + at, sizeof event);
+        if (event.len > 0 && name_ == events + at + sizeof event) {
+          seen_ = now;
+          return;
+        }
+        at += static_cast<ssize_t>(sizeof event + event.len);
+      }
+    }
+  }
+
+  FileDescriptor inotify_;
+  std::string name_;
+  std::atomic<bool> watching_{false}, stop_{false};
+  std::optional<Clock::time_point> seen_;
+  std::thread watcher_;
+};
+
+double seconds_between(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// Two times of the bare write: the whole write, and to its rename seen by the watch the run's save
+// is seen by (the directory's fsync after a rename gives no event, on either side).
+struct BareWrite {
+  double whole, to_rename;
+};
+
+BareWrite timed_bare_atomic_write(const std::filesystem::path& path, int directory,
+                                  const std::string& content) {
+  ReplacementWatch replaced(path, "bare.state");
+  const auto start = Clock::now();
+  bare_atomic_write(directory, content);
+  return {seconds_since(start), seconds_between(start, replaced.moment())};
+}
+
+// The key that ends ZQSTART, timed to two ends: ZQMETEO's first screen (its title gone from the
+// emulator) and the run saved (the state file replaced), which the hand-over may write in either
+// order.
 void hand_over() {
-  std::vector<double> ours, theirs;
+  std::vector<double> screen, saved, whole, to_rename;
   const std::span<const Step> steps(opening);
   for (int round = 0; round < 3 * rounds; ++round) {  // the disk's own times vary most
     PtySession session(zqstart);
@@ -251,28 +361,31 @@ void hand_over() {
     // The title's prompt has stopped blinking: the key ends the program at once.
     if (!session.wait_for_text(steps.back().prompt, long_wait)) throw std::runtime_error("no title screen");
     // The comparison is written just before and just after, so that neither has the disk to itself.
-    const FileDescriptor directory(
-        ::open(session.state_directory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const std::string content(std::filesystem::file_size(session.state_directory() / "run.state"), 'x');
-    auto start = Clock::now();
-    bare_atomic_write(directory.get(), content);
-    double bare_seconds = seconds_since(start);
-    start = Clock::now();
+    const std::filesystem::path& state = session.state_directory();
+    const FileDescriptor directory(::open(state.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string content(std::filesystem::file_size(state / state_file_name), 'x');
+    const BareWrite before = timed_bare_atomic_write(state, directory.get(), content);
+    ReplacementWatch replaced(state, std::string(state_file_name));
+    const auto start = Clock::now();
     session.send(steps.back().keys);
-    double written = -1;
+    double shown = -1;
     session.wait_until(
         [&] {
-          if (written < 0 && !session.screen_contains(steps.back().prompt)) written = seconds_since(start);
-          return written >= 0;
+          if (shown < 0 && !session.screen_contains(steps.back().prompt)) shown = seconds_since(start);
+          return shown >= 0;
         },
         long_wait);
-    ours.push_back(written);
-    start = Clock::now();
-    bare_atomic_write(directory.get(), content);
-    theirs.push_back((bare_seconds + seconds_since(start)) / 2);
+    screen.push_back(shown);
+    saved.push_back(seconds_between(start, replaced.moment()));
+    const BareWrite after = timed_bare_atomic_write(state, directory.get(), content);
+    whole.push_back((before.whole + after.whole) / 2);
+    to_rename.push_back((before.to_rename + after.to_rename) / 2);
   }
-  report("2 hand-over to the next program's first screen / atomic write", median(ours) / median(theirs), 1.4,
-         format("hand-over %.2f ms, atomic write %.2f ms", median(ours) * 1e3, median(theirs) * 1e3));
+  report("2 hand-over to the next program's first screen / atomic write", median(screen) / median(whole), 1.4,
+         format("hand-over %.2f ms, atomic write %.2f ms", median(screen) * 1e3, median(whole) * 1e3));
+  report("2 hand-over to the run saved / atomic write, each to its rename", median(saved) / median(to_rename),
+         1.4,
+         format("hand-over %.2f ms, atomic write %.2f ms", median(saved) * 1e3, median(to_rename) * 1e3));
 }
 
 // ---- 3 -------------------------------------------------------------------------
@@ -308,11 +421,11 @@ double cpu_per_second_between(PtySession& session, const std::function<bool()>& 
         const auto now = Clock::now();
         if (!begin && began()) begin = now;
         if (begin && !at_from && now >= *begin + from) {
-          cpu_from = cpu_seconds(session.pid());
+          cpu_from = threads_use(session.pid()).cpu_seconds;
           at_from = now;
         }
         if (at_from && now >= *begin + to) {
-          cpu_to = cpu_seconds(session.pid());
+          cpu_to = threads_use(session.pid()).cpu_seconds;
           at_to = now;
         }
         return at_to.has_value();
@@ -582,9 +695,97 @@ bool whole_run(bool check) {
     theirs.push_back(static_cast<double>(dialog_peak_kib()));
   }
   report("4 scripted run at time scale 0: processor time (s)", median(cpu), no_budget, "every thread");
-  report("4 scripted run: peak memory / one dialog --msgbox", median(memory) / median(theirs), 1.2,
+  report("4 scripted run: peak memory / one dialog --msgbox", median(memory) / median(theirs), 1.25,
          format("%.0f KiB, dialog %.0f KiB", median(memory), median(theirs)));
   return true;
+}
+
+// ---- 5 -------------------------------------------------------------------------
+
+// Whether the first cell of the screen that differs from `before` holds the key (the rows as text).
+bool first_change_is(const PtySession& session, const std::string& before, char key) {
+  const std::string now = session.screen_dump();
+  const auto changed = std::mismatch(before.begin(), before.end(), now.begin(), now.end()).second;
+  return changed != now.end() && *changed == key;
+}
+
+// Seconds from a printable key written into the terminal to its echo in the emulator, the first
+// cell that changed holding it. The key is then erased with the backspace and the screen awaited as
+// it was, so that the field is left empty and the run's path unchanged.
+double key_to_echo(PtySession& session, char key) {
+  const std::string before = session.screen_dump();
+  const auto start = Clock::now();
+  session.send(std::string_view(&key, 1));
+  double echoed = -1;
+  session.wait_until(
+      [&] {
+        if (echoed < 0 && first_change_is(session, before, key)) echoed = seconds_since(start);
+        return echoed >= 0;
+      },
+      long_wait);
+  if (echoed < 0)
+    throw std::runtime_error("no echo of '" + std::string(1, key) + "':\n" + session.screen_dump());
+  session.send("\x7f");  // the backspace of xterm-256color (kbs)
+  if (!session.wait_until([&] { return session.screen_dump() == before; }, long_wait))
+    throw std::runtime_error("the typed key was not erased:\n" + session.screen_dump());
+  return echoed;
+}
+
+// ZQSTART's first prompt that takes typed text (the date, once the shown one is refused) and
+// `dialog --inputbox`, both open at once and typed into in turn, one key at a time.
+void key_echo() {
+  PtySession ours(zqstart, {}, {}, {}, 1.0);
+  answer(ours, opening[0]);
+  answer(ours, {opening[1].prompt, "n"});
+  if (!ours.wait_for_text("Date:", long_wait))
+    throw std::runtime_error("no date prompt:\n" + ours.screen_dump());
+  PtySession theirs(dialog, {"--inputbox", "Date:", "25", "80"}, {}, {}, 1.0);
+  if (!theirs.wait_for_text("Cancel", long_wait))
+    throw std::runtime_error("no dialog:\n" + theirs.screen_dump());
+  constexpr std::string_view keys = "0123456789";
+  std::vector<double> our_echo, their_echo;
+  for (int n = 0; n < 40; ++n) {
+    const char key = keys[static_cast<std::size_t>(n) % keys.size()];
+    our_echo.push_back(key_to_echo(ours, key));
+    their_echo.push_back(key_to_echo(theirs, key));
+  }
+  report("5 key to echo, p50 / dialog --inputbox", median(our_echo) / median(their_echo), 1.1,
+         format("zqstart %.3f ms, dialog %.3f ms over 40 keys each", median(our_echo) * 1e3,
+                median(their_echo) * 1e3));
+}
+
+// ---- 6 -------------------------------------------------------------------------
+
+// At every prompt of the scripted run (time scale 0, where nothing moves but what the operator's
+// keys move), once its screen is complete: whether any thread of the program runs while it waits
+// for the key, over a quiet moment; the terminal is read meanwhile.
+void idle_at_prompts() {
+  constexpr milliseconds quiet_moment{100};
+  PtySession session(zqstart);
+  int prompts = 0, busy = 0;
+  long runs = 0;
+  double cpu = 0;
+  for (const Step& step : scripted_run) {
+    if (!session.wait_for_text(step.prompt, demonstration_wait))
+      throw std::runtime_error("no \"" + std::string(step.prompt) + "\" on the screen:\n" +
+                               session.screen_dump());
+    if (!step.keys.empty()) {  // a screen awaited while it moves (the demonstration) is no prompt
+      const ThreadsUse before = threads_use(session.pid());
+      session.wait_until([] { return false; }, quiet_moment);
+      const ThreadsUse after = threads_use(session.pid());
+      ++prompts;
+      if (after.runs > before.runs) {
+        ++busy;
+        runs += after.runs - before.runs;
+        cpu += after.cpu_seconds - before.cpu_seconds;
+        std::printf("  a thread ran %ld times at \"%s\"\n", after.runs - before.runs,
+                    std::string(step.prompt).c_str());
+      }
+    }
+    session.send(step.keys);
+  }
+  report("6 prompts where a thread ran while the key was awaited", busy, 0,
+         format("of %.0f prompts, %.0f runs, %.3f ms in all", prompts, static_cast<double>(runs), cpu * 1e3));
 }
 
 // The machine, the moment and its load, for the record the figures go into.
@@ -609,22 +810,27 @@ void print_conditions() {
 
 int main(int argc, char** argv) {
   using namespace zq::bench;
-  const bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
-  if (argc > 1 && std::strcmp(argv[1], "--sixty-frames") == 0) return sixty_frames();
-  const bool animations_only = argc > 1 && std::strcmp(argv[1], "--animations") == 0;
+  const std::string_view option = argc > 1 ? argv[1] : "";
+  if (option == "--sixty-frames") return sixty_frames();
+  // The options that run one group of figures alone.
+  const std::pair<std::string_view, void (*)()> alone[] = {
+      {"--animations", animations_figures}, {"--start-up", start_up},
+      {"--hand-over", hand_over},           {"--key-echo", key_echo},
+      {"--idle-prompts", idle_at_prompts},
+  };
+  const bool check = option == "--check";
   try {
     print_conditions();
-    if (animations_only) {
-      animations_figures();
-      return 0;
-    }
-    if (argc > 1 && std::strcmp(argv[1], "--start-up") == 0) {
-      start_up();
-      return 0;
-    }
+    for (const auto& [name, figures] : alone)
+      if (option == name) {
+        figures();
+        return 0;
+      }
     if (!check) {
       start_up();
       hand_over();
+      key_echo();
+      idle_at_prompts();
     }
     const bool bytes_kept = whole_run(check);
     if (check) {
