@@ -132,24 +132,34 @@ void tell_where_the_run_went(const Printer& printer, const AssessmentLog& assess
 
 }  // namespace
 
-std::function<void(ProgramId)> saving_each_start(Context& context,
-                                                 std::function<void(const SavedRun&)> save) {
-  return [&context, save = std::move(save), first = true](ProgramId program) mutable {
-    SavedRun run{.record = context.record,
-                 .console = context.console.state(),
-                 .program = std::string(program_name(program)),
-                 .clock_offset_seconds = context.clock.offset_seconds(),
-                 .run_id = context.assessments.run().run_id,
-                 .exercise = context.assessments.run().exercise};
-    if (first) {
-      first = false;
-      context.console.after_next_present([save, run] { save(run); });
-      return;
-    }
-    context.console.after_next_present({});  // a first program that never showed a screen
-    context.console.show_now();              // a save may take long: the screen is seen first
-    save(run);
-  };
+StartSaves::StartSaves(Context& context, std::function<void(const SavedRun&)> save)
+    : context_(context), save_(std::move(save)) {}
+
+StartSaves::~StartSaves() { context_.console.after_next_present({}); }  // its action calls this
+
+void StartSaves::operator()(ProgramId program) {
+  save_pending();  // the last program showed nothing: its start is still the run to resume
+  run_ = SavedRun{.record = context_.record,
+                  .console = context_.console.state(),
+                  .program = std::string(program_name(program)),
+                  .clock_offset_seconds = context_.clock.offset_seconds(),
+                  .run_id = context_.assessments.run().run_id,
+                  .exercise = context_.assessments.run().exercise};
+  pending_ = true;
+  context_.console.after_next_present([this] { save_pending(); });
+}
+
+void StartSaves::save_pending() {
+  if (!pending_) return;
+  pending_ = false;
+  save_(*run_);
+}
+
+void StartSaves::save_ended() {
+  if (!run_) return;
+  pending_ = false;
+  run_->ended = true;
+  save_(*run_);
 }
 
 namespace {
@@ -291,7 +301,6 @@ class Saver {
  public:
   Saver(const HeldDirectory& state, RunEnd& end) : state_(state), end_(end) {}
   void save(const SavedRun& run) {
-    last_ = run;
     try {
       const PrivateDirectory& directory = state_();
       save_run(directory, run);
@@ -301,17 +310,10 @@ class Saver {
       end_.save_failure = e.what();
     }
   }
-  // A run that came to its end is kept, but marked, so that --resume does not reopen it.
-  void save_ended() {
-    if (!last_) return;
-    last_->ended = true;
-    save(*last_);
-  }
 
  private:
   const HeldDirectory& state_;
   RunEnd& end_;
-  std::optional<SavedRun> last_;
 };
 
 // The programs on the headless backend with the scenario's keys: 0 when the run ended, 3 (with the
@@ -352,12 +354,18 @@ void run_on_terminal(RunOptions& options, Run& run, Devices& devices, RunEnd& en
   Session session(terminal, run, devices);
   Saver saver(devices.state, end);
   ProgramId last = run.program;
-  auto save = saving_each_start(session.context, [&saver](const SavedRun& saved) { saver.save(saved); });
-  run_programs(session.context, run.program, [&last, &save](ProgramId program) {
-    last = program;
-    save(program);
-  });
-  saver.save_ended();
+  StartSaves saves(session.context, [&saver](const SavedRun& saved) { saver.save(saved); });
+  try {
+    run_programs(session.context, run.program, [&last, &saves](ProgramId program) {
+      last = program;
+      saves(program);
+    });
+  } catch (...) {
+    saves.save_pending();  // a program cut short before its first screen resumes in it
+    throw;
+  }
+  // A run that came to its end is kept, but marked, so that --resume does not reopen it.
+  saves.save_ended();
   // What is left on the printer (an exercise's last page with its mark, what a spooler still holds)
   // goes out while the last program's error screen can still show.
   ErrorHandler guard(session.console, error_policy_of(last));

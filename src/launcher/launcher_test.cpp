@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "launcher/state_file.h"
 #include "platform/files/files.h"
@@ -46,32 +47,75 @@ TEST(Launcher, SavesTheRecordBeforeEachProgramStarts) {
   EXPECT_EQ(std::get<SavedRun>(loaded), saved[1]);
 }
 
-// Start-up shows its first screen before it touches the disk; a hand-over saves at once.
-TEST(Launcher, TheFirstSaveFollowsTheFirstScreenAndLaterOnesTheirHandOver) {
+// Each program shows its first screen before it touches the disk, and is saved before it reads
+// its first key, with the run as it stood at its start.
+TEST(Launcher, EachSaveFollowsItsProgramsFirstScreenBeforeItsFirstKey) {
   Harness h;
   h.keys.press(' ').type("y").press(' ').press('2').press('n').press(' ').press('x');
+  int key_waits = 0;
+  h.keys.on_key_wait([&](const Screen&) { ++key_waits; });
   struct Saved {
     std::size_t screens_shown;
+    int key_waits;
     SavedRun run;
   };
   std::vector<Saved> saved;
   std::vector<Saved> started;
-  auto save = saving_each_start(h.context, [&](const SavedRun& run) {
-    saved.push_back({h.keys.screens().size(), run});
+  StartSaves saves(h.context, [&](const SavedRun& run) {
+    saved.push_back({h.keys.screens().size(), key_waits, run});
   });
   auto before_start = [&](ProgramId program) {
     started.push_back(
         {h.keys.screens().size(),
+         key_waits,
          {h.record, h.console.state(), std::string(program_name(program)), 0, "", false, false}});
-    save(program);
-    if (program == ProgramId::meteo) throw ProgramEnded{};
+    saves(program);
   };
-  EXPECT_THROW(run_programs(h.context, ProgramId::start, before_start), ProgramEnded);
+  EXPECT_THROW(run_programs(h.context, ProgramId::start, before_start), ScriptExhausted);
   ASSERT_EQ(saved.size(), 2u);
-  EXPECT_EQ(saved[0].screens_shown, 1u);  // after the first screen, with the run as it was at the start
-  EXPECT_EQ(saved[0].run, started[0].run);
-  EXPECT_EQ(saved[1].screens_shown, started[1].screens_shown);
-  EXPECT_EQ(saved[1].run, started[1].run);
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    SCOPED_TRACE(saved[i].run.program);
+    EXPECT_EQ(saved[i].screens_shown, started[i].screens_shown + 1);
+    EXPECT_EQ(saved[i].key_waits, started[i].key_waits);
+    EXPECT_EQ(saved[i].run, started[i].run);
+  }
+  EXPECT_EQ(saved[1].run.program, "ZQMETEO");
+}
+
+// A program that hands over or ends before it shows anything is saved as it started, before the
+// next program's save; the end, or a run cut short, saves what still waits, once; nothing waits on
+// the console after.
+TEST(Launcher, ASaveThatFoundNoScreenIsMadeAtTheNextStartOrTheEnd) {
+  enum class Then { next_start, end, cut_short };
+  for (Then then : {Then::next_start, Then::end, Then::cut_short}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    Harness h;
+    std::vector<SavedRun> saved;
+    StartSaves saves(h.context, [&](const SavedRun& run) { saved.push_back(run); });
+    h.record.pass_flag = "1";
+    saves(ProgramId::guide);
+    EXPECT_TRUE(saved.empty());
+    h.record.pass_flag = "2";  // what the program changed is not its start's
+    if (then == Then::next_start) saves(ProgramId::meteo);
+    if (then == Then::end) saves.save_ended();
+    if (then == Then::cut_short) saves.save_pending();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].program, "ZQGUIDE");
+    EXPECT_EQ(saved[0].record.pass_flag, "1");
+    EXPECT_EQ(saved[0].ended, then == Then::end);
+    h.console.present();
+    if (then == Then::next_start) {
+      ASSERT_EQ(saved.size(), 2u);
+      EXPECT_EQ(saved[1].program, "ZQMETEO");
+      EXPECT_EQ(saved[1].record.pass_flag, "2");
+      saves.save_ended();  // the run as its last program started, marked
+      ASSERT_EQ(saved.size(), 3u);
+      EXPECT_EQ(saved[2].program, "ZQMETEO");
+      EXPECT_TRUE(saved[2].ended);
+      h.console.present();
+    }
+    EXPECT_EQ(saved.size(), then == Then::next_start ? 3u : 1u);
+  }
 }
 
 // How many writes of the state file the disk refuses before it takes them again.
@@ -90,18 +134,15 @@ TEST(Launcher, ASaveThatFailsLeavesTheRunGoingAndTheNextSaveReplacesTheFile) {
     return ::write(fd, bytes, count);
   };
   std::vector<std::string> failures;
-  auto save = saving_each_start(h.context, [&](const SavedRun& run) {
+  StartSaves save(h.context, [&](const SavedRun& run) {
     try {
       save_run(path, run);
     } catch (const std::runtime_error& e) {
       failures.push_back(e.what());
     }
   });
-  auto before_start = [&](ProgramId program) {
-    save(program);
-    if (program == ProgramId::meteo) throw ProgramEnded{};
-  };
-  EXPECT_THROW(run_programs(h.context, ProgramId::start, before_start), ProgramEnded);
+  // The keys run out at the meteorology's first screen, after its save.
+  EXPECT_THROW(run_programs(h.context, ProgramId::start, std::ref(save)), ScriptExhausted);
   file_calls() = working;
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_NE(failures[0].find("No space left on device"), std::string::npos) << failures[0];

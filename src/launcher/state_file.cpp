@@ -29,7 +29,9 @@ constexpr Key max_key = 0x20A;
 // --- Value forms -------------------------------------------------------------
 
 void append_hex(std::string& out, uint32_t value, int digits) {
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += "0123456789abcdef"[value >> shift & 15];
+  char text[8];
+  for (int at = digits - 1; at >= 0; --at, value >>= 4) text[at] = "0123456789abcdef"[value & 15];
+  out.append(text, static_cast<std::size_t>(digits));
 }
 
 // Texts are quoted; bytes outside printable ASCII, the quote and the backslash are escaped,
@@ -127,9 +129,9 @@ std::vector<std::string_view> split_words(std::string_view s) {
 // A screen cell as four hex digits: the character, the foreground, and the background
 // with the blink bit above it.
 void append_cell_code(std::string& out, const Cell& cell) {
-  append_hex(out, cell.ch, 2);
-  append_hex(out, cell.foreground, 1);
-  append_hex(out, cell.background | (cell.blink ? 8 : 0), 1);
+  append_hex(
+      out, uint32_t{cell.ch} << 8 | uint32_t{cell.foreground} << 4 | cell.background | (cell.blink ? 8u : 0u),
+      4);
 }
 
 Cell parse_cell_code(uint32_t code) {

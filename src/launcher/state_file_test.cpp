@@ -259,15 +259,21 @@ TEST_F(StateFileTest, SavesThroughTheOpenedDirectoryRefuseItsSwap) {
   fs::remove_all(elsewhere);
 }
 
-// A save killed before its rename leaves its new file; the next save clears it away.
+// A save killed before its rename leaves its new file; the run's first save clears it away, and
+// the first replacement of another name in the directory that name's.
 TEST_F(StateFileTest, ASaveRemovesTheFileAKilledSaveLeftBehind) {
   const fs::path left_over = dir / ".run.state.Ab12Cd";
   const fs::path unrelated = dir / ".run.state.notes";
-  std::ofstream(left_over) << "zephrax-state 1\n";
-  std::ofstream(unrelated) << "keep";
-  save_run(file, sample_run());
+  const fs::path other_left_over = dir / ".other.Ab12Cd";
+  for (const fs::path& planted : {left_over, unrelated, other_left_over})
+    std::ofstream(planted) << "zephrax-state 1\n";
+  const PrivateDirectory state(dir);
+  save_run(state, sample_run());
   EXPECT_FALSE(fs::exists(left_over));
   EXPECT_TRUE(fs::exists(unrelated));
+  EXPECT_TRUE(fs::exists(other_left_over));
+  state.replace_file("other", "x");
+  EXPECT_FALSE(fs::exists(other_left_over));
   EXPECT_TRUE(std::holds_alternative<SavedRun>(load_run(file)));
 }
 

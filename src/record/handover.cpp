@@ -40,94 +40,119 @@ constexpr std::string_view disk1_to_disk2 = "Remove Disk 1 and insert Disk 2.";
 constexpr std::string_view disk2_to_disk1 = "Remove Disk 2 and insert Disk 1.";
 constexpr std::string_view please_disk2_to_disk1 = "Please remove Disk 2 and insert Disk 1.";
 
-const RuleList start_rules = {
-    {"", {"1"}, {start("ZQGUIDE.COM")}},
-    {"", {"2"}, {start("ZQMETEO.COM")}},
-};
+// Each list is built at its first use, not at start: the first screen waits for none of them.
+const RuleList& start_rules() {
+  static const RuleList rules = {
+      {"", {"1"}, {start("ZQGUIDE.COM")}},
+      {"", {"2"}, {start("ZQMETEO.COM")}},
+  };
+  return rules;
+}
 
-const RuleList meteo_rules = {
-    {"", {"1"}, {start("ZQGUIDE.COM")}},
-    {"1", {"2"}, {clear, prompt(disk1_to_disk2)}},
-    {"2", {"2"}, {start("B:ZQPROJ.COM")}},
-    {"3", {"2"}, {start("ZQPROJ.COM")}},
-    {"", {}, {space_bar}},
-    {"", {}, {start("ZQPROJ.COM")}},
-};
+const RuleList& meteo_rules() {
+  static const RuleList rules = {
+      {"", {"1"}, {start("ZQGUIDE.COM")}},
+      {"1", {"2"}, {clear, prompt(disk1_to_disk2)}},
+      {"2", {"2"}, {start("B:ZQPROJ.COM")}},
+      {"3", {"2"}, {start("ZQPROJ.COM")}},
+      {"", {}, {space_bar}},
+      {"", {}, {start("ZQPROJ.COM")}},
+  };
+  return rules;
+}
 
-const RuleList projection_rules = {
-    {"1", {"1", "2"}, {clear, prompt(disk2_to_disk1)}},
-    {"1", {"3"}, {start("ZQCROSS.COM")}},
-    {"1", {"4"}, {start("ZQTRACK.COM")}},
-    {"2", {"1"}, {start("ZQGUIDE.COM")}},
-    {"2", {"2"}, {start("ZQMETEO.COM")}},
-    {"2", {"3"}, {start("B:ZQCROSS.COM")}},
-    {"2", {"4"}, {start("B:ZQTRACK.COM")}},
-    {"3", {"1"}, {start("ZQGUIDE.COM")}},
-    {"3", {"2"}, {start("ZQMETEO.COM")}},
-    {"3", {"3"}, {start("ZQCROSS.COM")}},
-    {"3", {"4"}, {start("ZQTRACK.COM")}},
-    {"", {}, {space_bar}},
-    {"1", {"1"}, {start("ZQGUIDE.COM")}},
-    {"1", {"2"}, {start("ZQMETEO.COM")}},
-    {"", {}, {end}},
-};
+const RuleList& projection_rules() {
+  static const RuleList rules = {
+      {"1", {"1", "2"}, {clear, prompt(disk2_to_disk1)}},
+      {"1", {"3"}, {start("ZQCROSS.COM")}},
+      {"1", {"4"}, {start("ZQTRACK.COM")}},
+      {"2", {"1"}, {start("ZQGUIDE.COM")}},
+      {"2", {"2"}, {start("ZQMETEO.COM")}},
+      {"2", {"3"}, {start("B:ZQCROSS.COM")}},
+      {"2", {"4"}, {start("B:ZQTRACK.COM")}},
+      {"3", {"1"}, {start("ZQGUIDE.COM")}},
+      {"3", {"2"}, {start("ZQMETEO.COM")}},
+      {"3", {"3"}, {start("ZQCROSS.COM")}},
+      {"3", {"4"}, {start("ZQTRACK.COM")}},
+      {"", {}, {space_bar}},
+      {"1", {"1"}, {start("ZQGUIDE.COM")}},
+      {"1", {"2"}, {start("ZQMETEO.COM")}},
+      {"", {}, {end}},
+  };
+  return rules;
+}
 
-const RuleList projection_to_field_rules = {
-    {"2", {}, {start("B:ZQFIELD.COM")}},
-    {"", {}, {start("ZQFIELD.COM")}},
-};
+const RuleList& projection_to_field_rules() {
+  static const RuleList rules = {
+      {"2", {}, {start("B:ZQFIELD.COM")}},
+      {"", {}, {start("ZQFIELD.COM")}},
+  };
+  return rules;
+}
 
-const RuleList crosswind_rules = {
-    {"1", {"1", "2"}, {clear, frame, prompt(please_disk2_to_disk1)}},
-    {"1", {"3"}, {start("ZQTRACK.COM")}},
-    {"2", {"1"}, {start("ZQGUIDE.COM")}},
-    {"2", {"2"}, {start("ZQMETEO.COM")}},
-    {"2", {"3"}, {start("B:ZQTRACK.COM")}},
-    {"3", {"1"}, {start("ZQGUIDE.COM")}},
-    {"3", {"2"}, {start("ZQMETEO.COM")}},
-    {"3", {"3"}, {start("ZQTRACK.COM")}},
-    {"", {}, {space_bar}},
-    {"1", {"1"}, {start("ZQGUIDE.COM")}},
-    {"1", {"2"}, {start("ZQMETEO.COM")}},
-    {"", {}, {again}},
-};
+const RuleList& crosswind_rules() {
+  static const RuleList rules = {
+      {"1", {"1", "2"}, {clear, frame, prompt(please_disk2_to_disk1)}},
+      {"1", {"3"}, {start("ZQTRACK.COM")}},
+      {"2", {"1"}, {start("ZQGUIDE.COM")}},
+      {"2", {"2"}, {start("ZQMETEO.COM")}},
+      {"2", {"3"}, {start("B:ZQTRACK.COM")}},
+      {"3", {"1"}, {start("ZQGUIDE.COM")}},
+      {"3", {"2"}, {start("ZQMETEO.COM")}},
+      {"3", {"3"}, {start("ZQTRACK.COM")}},
+      {"", {}, {space_bar}},
+      {"1", {"1"}, {start("ZQGUIDE.COM")}},
+      {"1", {"2"}, {start("ZQMETEO.COM")}},
+      {"", {}, {again}},
+  };
+  return rules;
+}
 
-const RuleList track_rules = {
-    {"1", {"1", "2"}, {prompt(please_disk2_to_disk1)}},
-    {"23", {"1"}, {start("ZQGUIDE.COM")}},
-    {"23", {"2"}, {start("ZQMETEO.COM")}},
-    {"", {}, {space_bar}},
-    {"1", {"1"}, {start("ZQGUIDE.COM")}},
-    {"1", {"2"}, {start("ZQMETEO.COM")}},
-    {"", {}, {end}},
-};
+const RuleList& track_rules() {
+  static const RuleList rules = {
+      {"1", {"1", "2"}, {prompt(please_disk2_to_disk1)}},
+      {"23", {"1"}, {start("ZQGUIDE.COM")}},
+      {"23", {"2"}, {start("ZQMETEO.COM")}},
+      {"", {}, {space_bar}},
+      {"1", {"1"}, {start("ZQGUIDE.COM")}},
+      {"1", {"2"}, {start("ZQMETEO.COM")}},
+      {"", {}, {end}},
+  };
+  return rules;
+}
 
-const RuleList field_rules = {
-    {"2", {}, {start("B:ZQPROJ.COM")}},
-    {"", {}, {start("ZQPROJ.COM")}},
-};
+const RuleList& field_rules() {
+  static const RuleList rules = {
+      {"2", {}, {start("B:ZQPROJ.COM")}},
+      {"", {}, {start("ZQPROJ.COM")}},
+  };
+  return rules;
+}
 
 // The help program returns by the caller's name.
-const RuleList guide_rules = {
-    {"1", {"ZQSTART"}, {start("ZQSTART")}},
-    {"1", {"ZQMETEO"}, {start("ZQMETEO.COM")}},
-    {"1", {"ZQPROJ", "ZQCROSS", "ZQTRACK"}, {clear, prompt(disk1_to_disk2)}},
-    {"2", {"ZQSTART"}, {start("ZQSTART")}},
-    {"2", {"ZQMETEO"}, {start("ZQMETEO.COM")}},
-    {"2", {"ZQPROJ"}, {start("B:ZQPROJ.COM")}},
-    {"2", {"ZQCROSS"}, {start("B:ZQCROSS.COM")}},
-    {"2", {"ZQTRACK"}, {start("B:ZQTRACK.COM")}},
-    {"3", {"ZQSTART"}, {start("ZQSTART")}},
-    {"3", {"ZQMETEO"}, {start("ZQMETEO.COM")}},
-    {"3", {"ZQPROJ"}, {start("ZQPROJ.COM")}},
-    {"3", {"ZQCROSS"}, {start("ZQCROSS.COM")}},
-    {"3", {"ZQTRACK"}, {start("ZQTRACK.COM")}},
-    {"", {}, {space_bar}},
-    {"1", {"ZQTRACK"}, {start("ZQTRACK.COM")}},
-    {"1", {"ZQPROJ"}, {start("ZQPROJ.COM")}},
-    {"1", {"ZQCROSS"}, {start("ZQCROSS.COM")}},
-    {"", {}, {end}},
-};
+const RuleList& guide_rules() {
+  static const RuleList rules = {
+      {"1", {"ZQSTART"}, {start("ZQSTART")}},
+      {"1", {"ZQMETEO"}, {start("ZQMETEO.COM")}},
+      {"1", {"ZQPROJ", "ZQCROSS", "ZQTRACK"}, {clear, prompt(disk1_to_disk2)}},
+      {"2", {"ZQSTART"}, {start("ZQSTART")}},
+      {"2", {"ZQMETEO"}, {start("ZQMETEO.COM")}},
+      {"2", {"ZQPROJ"}, {start("B:ZQPROJ.COM")}},
+      {"2", {"ZQCROSS"}, {start("B:ZQCROSS.COM")}},
+      {"2", {"ZQTRACK"}, {start("B:ZQTRACK.COM")}},
+      {"3", {"ZQSTART"}, {start("ZQSTART")}},
+      {"3", {"ZQMETEO"}, {start("ZQMETEO.COM")}},
+      {"3", {"ZQPROJ"}, {start("ZQPROJ.COM")}},
+      {"3", {"ZQCROSS"}, {start("ZQCROSS.COM")}},
+      {"3", {"ZQTRACK"}, {start("ZQTRACK.COM")}},
+      {"", {}, {space_bar}},
+      {"1", {"ZQTRACK"}, {start("ZQTRACK.COM")}},
+      {"1", {"ZQPROJ"}, {start("ZQPROJ.COM")}},
+      {"1", {"ZQCROSS"}, {start("ZQCROSS.COM")}},
+      {"", {}, {end}},
+  };
+  return rules;
+}
 
 struct Target {
   ProgramId from;
@@ -169,24 +194,24 @@ std::string_view handover_selector(ProgramId from, ProgramId to) {
 const RuleList& handover_rules(ProgramId from) {
   switch (from) {
     case ProgramId::start:
-      return start_rules;
+      return start_rules();
     case ProgramId::meteo:
-      return meteo_rules;
+      return meteo_rules();
     case ProgramId::projection:
-      return projection_rules;
+      return projection_rules();
     case ProgramId::field:
-      return field_rules;
+      return field_rules();
     case ProgramId::crosswind:
-      return crosswind_rules;
+      return crosswind_rules();
     case ProgramId::track:
-      return track_rules;
+      return track_rules();
     case ProgramId::guide:
-      return guide_rules;
+      return guide_rules();
   }
-  return start_rules;
+  return start_rules();
 }
 
-const RuleList& field_sampling_rules() { return projection_to_field_rules; }
+const RuleList& field_sampling_rules() { return projection_to_field_rules(); }
 
 std::string_view help_caller(std::string_view caller_module) {
   constexpr std::string_view callers[] = {"ZQSTART", "ZQMETEO", "ZQPROJ", "ZQCROSS", "ZQTRACK"};

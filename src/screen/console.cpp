@@ -21,7 +21,7 @@ Console::Console(Backend& backend, Timing timing) : backend_(backend), timing_(t
 
 void Console::restore(const ConsoleState& state) {
   state_ = state;
-  presented_ = state.screen;
+  presented_.take(state.screen);
 }
 
 // ---- screen ---------------------------------------------------------------
@@ -68,13 +68,22 @@ void Console::write_on(std::string_view text) {
     put_text(utf8_to_cp437(text));
 }
 
-// Text runs on to the next row at column 80, as on the PC.
+// Text runs on to the next row at column 80, as on the PC; every cell in the colours in force. The
+// cells of a row are reached from the first (the cursor is read once a row).
 void Console::put_text(std::string_view cp437) {
   Screen& s = state_.screen;
-  for (char c : cp437) {
+  Cell cell = s.blank_cell();
+  while (!cp437.empty()) {
     if (s.cursor_column > screen_columns) newline();
-    s.put(s.cursor_row, s.cursor_column, static_cast<uint8_t>(c));
-    ++s.cursor_column;
+    const std::size_t part =
+        std::min(cp437.size(), static_cast<std::size_t>(screen_columns + 1 - s.cursor_column));
+    Cell* const first = &s.at(s.cursor_row, s.cursor_column);
+    for (std::size_t n = 0; n < part; ++n) {
+      cell.ch = static_cast<uint8_t>(cp437[n]);
+      first[n] = cell;
+    }
+    s.cursor_column += static_cast<int>(part);
+    cp437.remove_prefix(part);
   }
 }
 
@@ -105,23 +114,28 @@ void Console::set_key_label(int n, std::string label) {
 // ---- keys -----------------------------------------------------------------
 
 void Console::present() {
-  presented_ = state_.screen;
+  presented_.take(state_.screen);
   presented_at_ = backend_.now();
   backend_.present(state_.screen);
   if (after_present_) std::exchange(after_present_, nullptr)();
 }
 
-namespace {
-// What the terminal shows of a screen: its cells, border and cursor (not the labels' texts
-// while they are off, nor the colours of the next write).
-bool looks_the_same(const Screen& a, const Screen& b) {
-  return a.cells == b.cells && a.border == b.border && a.cursor_visible == b.cursor_visible &&
-         (!a.cursor_visible || (a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column));
+void Console::Look::take(const Screen& screen) {
+  cells = screen.cells;
+  border = screen.border;
+  cursor_visible = screen.cursor_visible;
+  cursor_row = screen.cursor_row;
+  cursor_column = screen.cursor_column;
 }
-}  // namespace
+
+// A hidden cursor's place does not show.
+bool Console::Look::shows(const Screen& screen) const {
+  return cells == screen.cells && border == screen.border && cursor_visible == screen.cursor_visible &&
+         (!cursor_visible || (cursor_row == screen.cursor_row && cursor_column == screen.cursor_column));
+}
 
 void Console::present_changes() {
-  if (!looks_the_same(state_.screen, presented_)) present();
+  if (!presented_.shows(state_.screen)) present();
 }
 
 void Console::show_now() {

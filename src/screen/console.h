@@ -128,7 +128,17 @@ class Console {
   Timing timing_;
   ConsoleState state_;
   bool exercise_ = false;
-  Screen presented_;  // what the terminal was last asked to show
+  // What the terminal was last asked to show, as far as it shows: the cells, the border and the
+  // cursor (not the labels' texts while they are off, nor the colours of the next write).
+  struct Look {
+    decltype(Screen::cells) cells{};
+    int border = 0;
+    bool cursor_visible = false;
+    int cursor_row = 1, cursor_column = 1;
+    void take(const Screen& screen);
+    bool shows(const Screen& screen) const;
+  };
+  Look presented_;
   std::map<Key, std::function<void()>> traps_;
   bool in_handler_ = false;
   std::deque<Key> held_traps_;  // trapped keys that came while a handler ran

@@ -287,6 +287,17 @@ void PtySession::settle() {
   }
 }
 
+bool PtySession::wait_until_idle(milliseconds timeout) {
+  const std::string sleeps_in = "/proc/" + std::to_string(child_) + "/wchan";  // its main thread
+  return wait_until(
+      [&] {
+        std::string function;
+        std::ifstream(sleeps_in) >> function;
+        return function.find("poll") != std::string::npos;
+      },
+      timeout);
+}
+
 bool PtySession::wait_for_text(std::string_view text, milliseconds timeout) {
   return wait_until([&] { return screen_contains(text); }, timeout);
 }

@@ -108,6 +108,9 @@ class PtySession {
   bool wait_until(const std::function<bool()>& condition, milliseconds timeout = default_timeout);
   // Reads output until the program has been quiet for a moment.
   void settle();
+  // Reads output until the program sleeps in a poll of its terminal (a wait for a key or a pause):
+  // what it does between the screen it shows and its next wait (a save) is done by then.
+  bool wait_until_idle(milliseconds timeout = default_timeout);
   bool screen_contains(std::string_view text) const { return terminal_.contains(text); }
 
   // Terminal coordinates, 1-based. Texts are UTF-8.

@@ -42,7 +42,8 @@ TEST(ResumeE2e, AKilledRunResumesToo) {
     ASSERT_TRUE(go_to_title(first));
     first.send(" ");
     ASSERT_TRUE(first.wait_for_text(meteo_intro)) << first.screen_dump();
-  }  // the session kills the program
+    ASSERT_TRUE(first.wait_until_idle()) << "the meteorology's first prompt never waited";
+  }  // the session kills the program at the next program's first prompt
   PtySession resumed(zqstart, {"--resume"}, {}, state.path());
   EXPECT_TRUE(resumed.wait_for_text(meteo_intro)) << resumed.screen_dump();
 }
@@ -106,7 +107,9 @@ TEST(ResumeE2e, OnlyAFailureOfTheLastSaveIsReported) {
     ASSERT_TRUE(go_to_title(session));
     session.send(" ");
     ASSERT_TRUE(session.wait_for_text(meteo_intro)) << session.screen_dump();
-    EXPECT_EQ(std::filesystem::exists(in_the_way / "below" / "run.state"), mended);
+    // The save follows the screen: made, it is there soon after.
+    const auto saved = [&] { return std::filesystem::exists(in_the_way / "below" / "run.state"); };
+    EXPECT_EQ(mended ? session.wait_until(saved) : saved(), mended);
     session.send("\x03");
     ASSERT_TRUE(session.wait_for_text("status 130")) << session.screen_dump();
     EXPECT_EQ(session.screen_contains("the run could not be saved"), !mended) << session.screen_dump();

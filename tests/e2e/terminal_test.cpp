@@ -216,5 +216,23 @@ TEST(TerminalE2e, TheScreenComesBackAfterATinyTerminal) {
   }
 }
 
+// What the program draws while the terminal is too small for it is what comes back: here the end
+// of the inputs box's animation, which runs on meanwhile.
+TEST(TerminalE2e, TheScreenDrawnWhileTooSmallComesBack) {
+  PtySession session(zqstart, {}, {}, {}, 0.5);
+  std::vector<Step> to_the_animation = start_up_steps("2", "n");
+  to_the_animation.resize(to_the_animation.size() - 2);  // up to the printer's question
+  ASSERT_TRUE(walk(session, to_the_animation));
+  ASSERT_TRUE(session.wait_for_text("CHOICE (Y/N) ?"));
+  session.send("n");
+  session.resize({24, 80});
+  ASSERT_TRUE(session.wait_for_text("needs a terminal of at least 80 x 25")) << session.screen_dump();
+  EXPECT_FALSE(session.screen_contains("*** PRESS SPACE BAR TO CONTINUE. ***"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the animation's 1.1 seconds
+  session.resize({25, 80});
+  ASSERT_TRUE(session.wait_for_text("*** PRESS SPACE BAR TO CONTINUE. ***")) << session.screen_dump();
+  EXPECT_FALSE(session.screen_contains("needs a terminal"));
+}
+
 }  // namespace
 }  // namespace zq::e2e

@@ -205,22 +205,18 @@ void finish_new_file(int directory, FileDescriptor& fd, std::string& temp, const
   if (!fd.close()) give_up(directory, fd, temp, "cannot close", file);
 }
 
-void remove_left_over_temporaries(int directory, std::string_view name);
-
-// Renames the finished new file over the file, clears away what killed writers left, and flushes
-// the directory, without which the rename is not durable.
+// Renames the finished new file over the file and flushes the directory, without which the rename
+// is not durable (nor the removal of what killed writers left).
 void place_new_file(int directory, FileDescriptor& fd, std::string& temp, const fs::path& file) {
-  const std::string name = file.filename().string();
-  if (file_calls().rename(directory, temp.c_str(), name.c_str()) != 0)
+  if (file_calls().rename(directory, temp.c_str(), file.filename().c_str()) != 0)
     give_up(directory, fd, temp, "cannot replace", file);
   temp.clear();
-  remove_left_over_temporaries(directory, name);
   if (file_calls().fsync_directory(directory) != 0)
     throw std::runtime_error(system_error("cannot flush the directory of", file));
 }
 
-// A writer killed between creating its new file and the rename leaves the file behind: the next
-// replacement removes it.
+// A writer killed between creating its new file and the rename leaves the file behind; one that
+// failed removed its own. Cleared before the new file is made, which the scan would take for one.
 void remove_left_over_temporaries(int directory, std::string_view name) {
   const std::string prefix = temporary_prefix(name);
   DIR* listing = ::fdopendir(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -266,6 +262,11 @@ int PrivateDirectory::descriptor() const {
 void PrivateDirectory::replace_file(std::string_view name, std::string_view content) const {
   const int directory = descriptor();
   const fs::path file = path_ / name;
+  // What is left over can only be from an earlier process: once per name is enough.
+  if (!left_overs_cleared_.contains(name)) {
+    remove_left_over_temporaries(directory, name);
+    left_overs_cleared_.emplace(name);
+  }
   Temporary temporary = create_temporary(directory, name);
   if (temporary.fd.get() < 0) throw std::runtime_error(system_error("cannot create a file in", path_));
   write_new_file(directory, temporary.fd, temporary.name, file, content);
@@ -339,6 +340,7 @@ namespace {
 // The new file beside the file, once what stands in its place is seen fit; its name into `temp`.
 int new_file_beside(int directory, const fs::path& file, std::string& temp) {
   check_in_place(directory, file);
+  remove_left_over_temporaries(directory, file.filename().string());
   Temporary temporary = create_temporary(directory, file.filename().string());
   if (temporary.fd.get() < 0)
     throw std::runtime_error(system_error("cannot create a file in", directory_of(file)));

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,7 +33,8 @@ class PrivateDirectory {
 
   // Replaces the file by the content: written to a new file (mode 0600) beside it, flushed,
   // renamed over it, and the directory flushed, so a crash leaves either the old file or the new
-  // one. A new file that a killed replacement left is removed.
+  // one. The new files that killed replacements left are removed at the first replacement of the
+  // name (not at every one: only an earlier process can have left any).
   void replace_file(std::string_view name, std::string_view content) const;
 
   // Appends the content to the file by one write in append mode, so that no reader ever sees part
@@ -49,6 +51,8 @@ class PrivateDirectory {
   FileDescriptor fd_;
   dev_t device_ = 0;
   ino_t inode_ = 0;
+  // The names whose left-over new files this process has cleared away.
+  mutable std::set<std::string, std::less<>> left_overs_cleared_;
 };
 
 // A directory held from its first use: `locate` finds it (and may make it) then, and again at the

@@ -136,7 +136,14 @@ TerminalCodes TerminalCodes::ansi_utf8() {
 
 Painter::Painter(TerminalCodes codes, terminal_tables::Palette palette)
     : codes_(std::move(codes)), palette_(palette), normal_in_main_set_(codes_.normal) {
-  for (int code = 0; code < 256; ++code) blank_[code] = codes_.glyphs[code].bytes == " ";
+  for (int code = 0; code < 256; ++code) {
+    blank_[code] = codes_.glyphs[code].bytes == " ";
+    const auto& glyph = codes_.glyphs[code];
+    int same = 0;
+    while (codes_.glyphs[same].bytes != glyph.bytes || codes_.glyphs[same].alternate != glyph.alternate)
+      ++same;
+    glyph_shown_[code] = static_cast<uint8_t>(same);
+  }
   // `normal` also selects the main character set: where that is known to be in use already,
   // its attributes' part alone is sent.
   const std::string& main_set = codes_.alternate_off;
@@ -172,7 +179,7 @@ std::string Painter::paint(const Screen& screen, int lines, int columns) {
   }
   Rows changed;
   for (int row = 0; row < screen_rows; ++row)
-    changed[row] = !same_cells(shown_->painted[row], screen.cells[row]);
+    changed[row] = !same_cells(painted_->cells[row], screen.cells[row]);
   // Where much has changed, clearing the screen first may take fewer bytes: both are worked out.
   // Only where the screen fills the terminal: a clear would take the border around it too.
   const bool may_clear = !codes_.clear.empty() && changed.count() >= screen_rows / 3 &&
@@ -203,12 +210,17 @@ std::string Painter::paint(const Screen& screen, int lines, int columns) {
 void Painter::paint_changes(const Screen& screen, const Rows& rows, bool all) {
   Shown& s = *shown_;
   if (s.border != screen.border) paint_surround(screen);
+  if (!painted_) painted_.emplace();
   for (int row = 0; row < screen_rows; ++row)
     if (rows[row]) {
       paint_row(screen, row, all);
-      s.painted[row] = screen.cells[row];
+      painted_->cells[row] = screen.cells[row];
     }
   place_cursor(screen);
+  painted_->border = screen.border;
+  painted_->cursor_visible = screen.cursor_visible;
+  painted_->cursor_row = screen.cursor_row;
+  painted_->cursor_column = screen.cursor_column;
   s.showing_screen = true;
 }
 
@@ -280,19 +292,19 @@ void Painter::paint_row(const Screen& screen, int row, bool all) {
   const auto& cells = screen.cells[row];
   int begin = 0, end = screen_columns;
   if (!all) {
-    while (begin < end && s.painted[row][begin] == cells[begin]) ++begin;
-    while (end > begin && s.painted[row][end - 1] == cells[end - 1]) --end;
+    const auto& painted = painted_->cells[row];
+    while (begin < end && painted[begin] == cells[begin]) ++begin;
+    while (end > begin && painted[end - 1] == cells[end - 1]) --end;
     if (at_ && at_->first == s.top + row && at_->second >= s.left)
       begin = std::min(begin, at_->second - s.left);
   }
-  std::array<ShownCell, screen_columns> wanted;
-  std::array<bool, screen_columns> changed;
+  auto& [wanted, changed] = row_;
   const std::size_t first = static_cast<std::size_t>(s.top + row) * static_cast<std::size_t>(s.columns) +
                             static_cast<std::size_t>(s.left);
   for (int column = begin; column < end; ++column) {
     const ShownCell& shown = s.cells[first + static_cast<std::size_t>(column)];
     // A cell as it was last painted is shown as it is.
-    const bool repainted = all || !(s.painted[row][column] == cells[column]);
+    const bool repainted = all || !(painted_->cells[row][column] == cells[column]);
     wanted[column] = repainted ? shown_cell(cells[column]) : shown;
     changed[column] = repainted && !looks_same(shown, wanted[column]);
   }
@@ -323,9 +335,7 @@ void Painter::rewrite_cell(int row, int column, const ShownCell& cell) {
 }
 
 bool Painter::looks_same(const ShownCell& a, const ShownCell& b) const {
-  if (a.code != b.code && !(codes_.glyphs[a.code].bytes == codes_.glyphs[b.code].bytes &&
-                            codes_.glyphs[a.code].alternate == codes_.glyphs[b.code].alternate))
-    return false;
+  if (glyph_shown_[a.code] != glyph_shown_[b.code]) return false;
   if (!blank_[a.code]) return a.rendition == b.rendition;
   // A blank shows its background alone, or its foreground when reversed.
   const Rendition &x = a.rendition, &y = b.rendition;

@@ -65,6 +65,9 @@ class Painter {
   std::string paint_message(std::string_view message, int lines, int columns);
   // The terminal's contents are unknown (a resize): the next paint sends everything.
   void forget() { shown_.reset(); }
+  // The screen last painted, to be painted again after a forget (nothing before the first): its
+  // cells, border and cursor.
+  const Screen* painted() const { return painted_ ? &*painted_ : nullptr; }
 
  private:
   struct ShownCell {
@@ -113,19 +116,29 @@ class Painter {
 
   TerminalCodes codes_;
   terminal_tables::Palette palette_;
-  std::array<bool, 256> blank_{};   // codes shown as a blank, which shows only its background
+  std::array<bool, 256> blank_{};  // codes shown as a blank, which shows only its background
+  // For each code, the first code the terminal is sent the same for: codes that look the same
+  // share it.
+  std::array<uint8_t, 256> glyph_shown_{};
   std::string normal_in_main_set_;  // the attributes' part of `normal`, for use outside the line set
   std::string out_;
-  // What the terminal shows: its size, every cell, and the screen last painted.
+  // What the terminal shows: its size and every cell.
   struct Shown {
     int lines = 0, columns = 0, top = 0, left = 0;
     std::vector<ShownCell> cells;
     bool showing_screen = false;  // false while a message is shown
-    // The cells of the screen last painted: rows that equal them need no look.
-    std::array<std::array<Cell, screen_columns>, screen_rows> painted{};
     int border = -1;
   };
   std::optional<Shown> shown_;
+  // Rows that equal those of the screen last painted need no look.
+  std::optional<Screen> painted_;
+  // The row being painted: how each of its cells should look, and whether that is not how it
+  // looks now. Kept from row to row, to be set up only where a row is looked at.
+  struct Row {
+    std::array<ShownCell, screen_columns> wanted;
+    std::array<bool, screen_columns> changed;
+  };
+  Row row_;
   struct State {
     Shown shown;
     std::optional<Pen> pen;

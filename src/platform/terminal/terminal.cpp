@@ -367,16 +367,27 @@ bool TerminalBackend::fits() const { return LINES >= screen_rows && COLS >= scre
 
 void TerminalBackend::present(const Screen& screen) {
   if (!active_) return;
-  shown_ = screen;
-  draw();
+  draw(screen);
 }
 
-void TerminalBackend::draw() {
-  if (!shown_) return;
+// A screen the terminal cannot show is kept for when it can; one it shows, the painter keeps.
+void TerminalBackend::draw(const Screen& screen) {
   drawn_size_ = {LINES, COLS};
   if (recording_) recording_->resize(COLS, LINES);
-  send_out(fits() ? painter_->paint(*shown_, LINES, COLS)
-                  : painter_->paint_message(too_small_message, LINES, COLS));
+  if (!fits()) {
+    if (!unshown_ || &screen != &*unshown_) unshown_ = screen;
+    send_out(painter_->paint_message(too_small_message, LINES, COLS));
+    return;
+  }
+  send_out(painter_->paint(screen, LINES, COLS));
+  unshown_.reset();
+}
+
+void TerminalBackend::draw_again() {
+  if (unshown_)
+    draw(*unshown_);
+  else if (const Screen* painted = painter_->painted())
+    draw(*painted);
 }
 
 // ---- keys -----------------------------------------------------------------
@@ -458,7 +469,7 @@ std::optional<Key> TerminalBackend::read_terminal_input() {
       // A new size repaints everything once; the same size sends nothing.
       if (library_clears || drawn_size_ != std::pair{LINES, COLS}) {
         painter_->forget();
-        draw();
+        draw_again();
       }
       continue;
     }

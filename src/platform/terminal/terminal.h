@@ -41,7 +41,9 @@ class TerminalBackend : public Backend {
   void set_window_title(std::string_view title);
 
  private:
-  void draw();
+  void draw(const Screen& screen);
+  // The last screen presented, once more (after a resize).
+  void draw_again();
   // Sends the bytes to the terminal and the recording.
   void send_out(std::string_view bytes);
   bool fits() const;
@@ -57,7 +59,7 @@ class TerminalBackend : public Backend {
   TerminalRecording* recording_;
   _win_st* input_ = nullptr;  // the window keys are read through
   std::optional<Painter> painter_;
-  std::optional<Screen> shown_;
+  std::optional<Screen> unshown_;  // the last screen presented, while the terminal is too small for it
   std::pair<int, int> drawn_size_{-1, -1};  // lines and columns of the last drawing
   bool drained_ = false;                    // everything the library had read has been taken
   KeyDecoder decoder_;
