@@ -707,8 +707,9 @@ void key_echo() {
 // ---- 6 -------------------------------------------------------------------------
 
 // At every prompt of the scripted run (time scale 0, where nothing moves but what the operator's
-// keys move), once its screen is complete: whether any thread of the program runs while it waits
-// for the key, over a quiet moment; the terminal is read meanwhile.
+// keys move), once its screen is complete and its main thread asleep in its wait for the terminal
+// (after a hand-over, the save follows the first screen): whether any thread of the program runs
+// while it waits for the key, over a quiet moment; the terminal is read meanwhile.
 void idle_at_prompts() {
   constexpr milliseconds quiet_moment{100};
   PtySession session(zqstart);
@@ -720,6 +721,7 @@ void idle_at_prompts() {
       throw std::runtime_error("no \"" + std::string(step.prompt) + "\" on the screen:\n" +
                                session.screen_dump());
     if (!step.keys.empty()) {  // a screen awaited while it moves (the demonstration) is no prompt
+      if (!session.wait_until_idle(long_wait)) throw std::runtime_error("no wait for a key");
       const ThreadsUse before = threads_use(session.pid());
       session.wait_until([] { return false; }, quiet_moment);
       const ThreadsUse after = threads_use(session.pid());
