@@ -5,8 +5,8 @@
 //      alike; reported, both against `tput clear` (to the clear received); the peak resident
 //      memory there, at zqstart's first prompt against dialog's at its box;
 //   2  a hand-over, from the key that ends ZQSTART to ZQMETEO's first screen and to the run saved
-//      (the state file replaced), against a bare atomic write with the same two fsyncs of a file
-//      the size of the saved run (to its end, and to its own rename);
+//      durably (the state file replaced and its directory flushed), against a bare atomic write
+//      with the same two fsyncs of a file the size of the saved run;
 //   3  each animation at time scale 1 (the inputs box, the three closing twinkles, the
 //      demonstration): processor time per second of every thread in its steady state (its first
 //      and last quarter second left out), against the same of a program making one write and one
@@ -32,12 +32,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -49,7 +48,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -276,87 +274,33 @@ void bare_atomic_write(int directory, const std::string& content) {
     throw std::runtime_error("the bare atomic write failed");
 }
 
-// Sees, from a thread of its own, the moment a file of the directory is replaced (a file renamed
-// onto its name: inotify's IN_MOVED_TO), so that the moment is taken alike whatever the caller is
-// doing then: reading the terminal, or writing the file itself.
-class ReplacementWatch {
- public:
-  ReplacementWatch(const std::filesystem::path& directory, std::string name)
-      : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name)) {
-    if (inotify_.get() < 0 || ::inotify_add_watch(inotify_.get(), directory.c_str(), IN_MOVED_TO) < 0)
-      throw std::runtime_error("cannot watch " + directory.string());
-    watcher_ = std::thread([this] { watch(); });
-    while (!watching_) std::this_thread::yield();
-  }
-  ~ReplacementWatch() {
-    stop_ = true;
-    if (watcher_.joinable()) watcher_.join();
-  }
-  ReplacementWatch(const ReplacementWatch&) = delete;
-  ReplacementWatch& operator=(const ReplacementWatch&) = delete;
-
-  // When the file was replaced: waits for it.
-  Clock::time_point moment() {
-    watcher_.join();
-    if (!seen_) throw std::runtime_error(name_ + " was not replaced");
-    return *seen_;
-  }
-
- private:
-  void watch() {
-    watching_ = true;
-    const auto give_up = Clock::now() + long_wait;
-    alignas(inotify_event) char events[4096];
-    while (!stop_ && Clock::now() < give_up) {
-      pollfd ready{inotify_.get(), POLLIN, 0};
-      if (::poll(&ready, 1, 100) <= 0) continue;
-      const auto now = Clock::now();
-      const ssize_t got = ::read(inotify_.get(), events, sizeof events);
-      for (ssize_t at = 0; at < got;) {
-        inotify_event event{};
-        std::memcpy(&event, events + at, sizeof event);
-        if (event.len > 0 && name_ == events + at + sizeof event) {
-          seen_ = now;
-          return;
-        }
-        at += static_cast<ssize_t>(sizeof event + event.len);
-      }
-    }
-  }
-
-  FileDescriptor inotify_;
-  std::string name_;
-  std::atomic<bool> watching_{false}, stop_{false};
-  std::optional<Clock::time_point> seen_;
-  std::thread watcher_;
-};
-
-double seconds_between(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
+// The times the program's fsyncs of a directory returned, in nanoseconds of the monotonic clock,
+// as bench/fsync_marks.cpp notes them.
+std::vector<std::int64_t> read_fsync_marks(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<std::int64_t> marks;
+  for (std::int64_t mark = 0; in >> mark;) marks.push_back(mark);
+  return marks;
 }
 
-// Two times of the bare write: the whole write, and to its rename seen by the watch the run's save
-// is seen by (the directory's fsync after a rename gives no event, on either side).
-struct BareWrite {
-  double whole, to_rename;
-};
-
-BareWrite timed_bare_atomic_write(const std::filesystem::path& path, int directory,
-                                  const std::string& content) {
-  ReplacementWatch replaced(path, "bare.state");
-  const auto start = Clock::now();
-  bare_atomic_write(directory, content);
-  return {seconds_since(start), seconds_between(start, replaced.moment())};
+std::uintmax_t inode_of(const std::filesystem::path& file) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) throw std::runtime_error("no " + file.string());
+  return status.st_ino;
 }
 
 // The key that ends ZQSTART, timed to two ends: ZQMETEO's first screen (its title gone from the
-// emulator) and the run saved (the state file replaced), which the hand-over may write in either
-// order.
+// emulator) and the run saved durably (the state file replaced, and the fsync of its directory that
+// makes the rename durable returned), which the hand-over may reach in either order.
 void hand_over() {
-  std::vector<double> screen, saved, whole, to_rename;
+  std::vector<double> screen, saved, theirs;
   const std::span<const Step> steps(opening);
+  const testing::TemporaryDirectory scratch("zq-bench-fsync");
+  const std::filesystem::path marks = scratch.path() / "marks";
   for (int round = 0; round < 3 * rounds; ++round) {  // the disk's own times vary most
-    PtySession session(zqstart);
+    std::filesystem::remove(marks);
+    PtySession session(zqstart, {}, {}, {}, 0,
+                       {{"LD_PRELOAD", ZQ_FSYNC_MARKS_LIBRARY}, {"ZQ_FSYNC_MARKS", marks.string()}});
     answer_all(session, steps.first(steps.size() - 1));
     // The title's prompt has stopped blinking: the key ends the program at once.
     if (!session.wait_for_text(steps.back().prompt, long_wait)) throw std::runtime_error("no title screen");
@@ -364,9 +308,12 @@ void hand_over() {
     const std::filesystem::path& state = session.state_directory();
     const FileDescriptor directory(::open(state.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const std::string content(std::filesystem::file_size(state / state_file_name), 'x');
-    const BareWrite before = timed_bare_atomic_write(state, directory.get(), content);
-    ReplacementWatch replaced(state, std::string(state_file_name));
-    const auto start = Clock::now();
+    auto start = Clock::now();
+    bare_atomic_write(directory.get(), content);
+    double bare_seconds = seconds_since(start);
+    const std::uintmax_t old_state = inode_of(state / state_file_name);
+    const std::size_t flushed_before = read_fsync_marks(marks).size();
+    start = Clock::now();
     session.send(steps.back().keys);
     double shown = -1;
     session.wait_until(
@@ -376,16 +323,19 @@ void hand_over() {
         },
         long_wait);
     screen.push_back(shown);
-    saved.push_back(seconds_between(start, replaced.moment()));
-    const BareWrite after = timed_bare_atomic_write(state, directory.get(), content);
-    whole.push_back((before.whole + after.whole) / 2);
-    to_rename.push_back((before.to_rename + after.to_rename) / 2);
+    if (!session.wait_until([&] { return read_fsync_marks(marks).size() > flushed_before; }, long_wait) ||
+        inode_of(state / state_file_name) == old_state)
+      throw std::runtime_error("the hand-over did not save the run durably");
+    saved.push_back(static_cast<double>(read_fsync_marks(marks)[flushed_before] - nanoseconds_of(start)) /
+                    1e9);
+    start = Clock::now();
+    bare_atomic_write(directory.get(), content);
+    theirs.push_back((bare_seconds + seconds_since(start)) / 2);
   }
-  report("2 hand-over to the next program's first screen / atomic write", median(screen) / median(whole), 1.4,
-         format("hand-over %.2f ms, atomic write %.2f ms", median(screen) * 1e3, median(whole) * 1e3));
-  report("2 hand-over to the run saved / atomic write, each to its rename", median(saved) / median(to_rename),
-         1.4,
-         format("hand-over %.2f ms, atomic write %.2f ms", median(saved) * 1e3, median(to_rename) * 1e3));
+  report("2 hand-over to the next program's first screen / atomic write", median(screen) / median(theirs),
+         1.4, format("hand-over %.2f ms, atomic write %.2f ms", median(screen) * 1e3, median(theirs) * 1e3));
+  report("2 hand-over to the run saved durably / atomic write", median(saved) / median(theirs), 1.4,
+         format("hand-over %.2f ms, atomic write %.2f ms", median(saved) * 1e3, median(theirs) * 1e3));
 }
 
 // ---- 3 -------------------------------------------------------------------------
@@ -757,8 +707,9 @@ void key_echo() {
 // ---- 6 -------------------------------------------------------------------------
 
 // At every prompt of the scripted run (time scale 0, where nothing moves but what the operator's
-// keys move), once its screen is complete: whether any thread of the program runs while it waits
-// for the key, over a quiet moment; the terminal is read meanwhile.
+// keys move), once its screen is complete and its main thread asleep in its wait for the terminal
+// (after a hand-over, the save follows the first screen): whether any thread of the program runs
+// while it waits for the key, over a quiet moment; the terminal is read meanwhile.
 void idle_at_prompts() {
   constexpr milliseconds quiet_moment{100};
   PtySession session(zqstart);
@@ -770,6 +721,7 @@ void idle_at_prompts() {
       throw std::runtime_error("no \"" + std::string(step.prompt) + "\" on the screen:\n" +
                                session.screen_dump());
     if (!step.keys.empty()) {  // a screen awaited while it moves (the demonstration) is no prompt
+      if (!session.wait_until_idle(long_wait)) throw std::runtime_error("no wait for a key");
       const ThreadsUse before = threads_use(session.pid());
       session.wait_until([] { return false; }, quiet_moment);
       const ThreadsUse after = threads_use(session.pid());
