@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <type_traits>
 
@@ -15,21 +16,6 @@ using terminal_tables::default_colour;
 using terminal_tables::Rendition;
 
 namespace {
-
-std::string utf8_of(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return out;
-}
 
 // A control sequence with one number.
 std::string sgr(const char* format, int value) {
@@ -130,19 +116,29 @@ TerminalCodes TerminalCodes::ansi_utf8() {
   codes.foreground = [](short colour) { return ansi_colour(true, colour); };
   codes.background = [](short colour) { return ansi_colour(false, colour); };
   for (int code = 0; code < 256; ++code)
-    codes.glyphs[code].bytes = code == 0 ? " " : utf8_of(cp437_glyph(static_cast<uint8_t>(code)));
+    codes.glyphs[code].bytes = code == 0 ? " " : terminal_tables::utf8_of(cp437_glyph(static_cast<uint8_t>(code)));
   return codes;
 }
 
 Painter::Painter(TerminalCodes codes, terminal_tables::Palette palette)
     : codes_(std::move(codes)), palette_(palette), normal_in_main_set_(codes_.normal) {
+  // The first code of each glyph found through a table of the glyphs met so far, open-addressed
+  // by their bytes: comparing each with every earlier one would cost some 30 000 comparisons at
+  // every start, a tree of them an allocation each.
+  constexpr std::size_t slots = 512;  // twice the codes: short probes
+  std::array<int, slots> first_with;
+  first_with.fill(-1);
+  const auto same_glyph = [this](int a, int b) {
+    return codes_.glyphs[a].bytes == codes_.glyphs[b].bytes &&
+           codes_.glyphs[a].alternate == codes_.glyphs[b].alternate;
+  };
   for (int code = 0; code < 256; ++code) {
-    blank_[code] = codes_.glyphs[code].bytes == " ";
     const auto& glyph = codes_.glyphs[code];
-    int same = 0;
-    while (codes_.glyphs[same].bytes != glyph.bytes || codes_.glyphs[same].alternate != glyph.alternate)
-      ++same;
-    glyph_shown_[code] = static_cast<uint8_t>(same);
+    blank_[code] = glyph.bytes == " ";
+    std::size_t slot = std::hash<std::string_view>{}(glyph.bytes) % slots;
+    while (first_with[slot] >= 0 && !same_glyph(first_with[slot], code)) slot = (slot + 1) % slots;
+    if (first_with[slot] < 0) first_with[slot] = code;
+    glyph_shown_[code] = static_cast<uint8_t>(first_with[slot]);
   }
   // `normal` also selects the main character set: where that is known to be in use already,
   // its attributes' part alone is sent.

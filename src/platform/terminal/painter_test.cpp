@@ -32,6 +32,29 @@ TEST(Painter, SendsOnlyWhatChangedAndNothingForTheSameScreen) {
   EXPECT_EQ(f.paint(), "\x1b[0;93;40mc");
 }
 
+// Codes the terminal is sent alike look alike: one written over the other sends nothing, and
+// a blank stand-in changes only the colour it shows.
+TEST(Painter, CodesSentTheSameLookTheSame) {
+  TerminalCodes codes = TerminalCodes::ansi_utf8();
+  codes.glyphs[0xDB].bytes = "#";  // as a terminal without the block would show it
+  codes.glyphs[0xB2].bytes = "#";
+  codes.glyphs[0xB1].bytes = "#";
+  codes.glyphs[0xB1].alternate = true;  // the same letter in the line-drawing set is another glyph
+  Painter painter{std::move(codes), Palette::of(true, 256, 65536)};
+  Screen screen;
+  screen.at(1, 1) = Cell{0xDB, 7, 0, false};
+  screen.at(1, 2) = Cell{0xDB, 7, 0, false};
+  painter.paint(screen, 25, 80);
+  screen.at(1, 1) = Cell{0xB2, 7, 0, false};
+  EXPECT_EQ(painter.paint(screen, 25, 80), "");
+  screen.at(1, 2) = Cell{0xB1, 7, 0, false};
+  EXPECT_EQ(painter.paint(screen, 25, 80), "\b\x1b(0#");  // one back: the cursor stood after it
+  screen.at(1, 2) = Cell{0, 7, 0, false};  // the NUL shows as a blank, as the space does
+  painter.paint(screen, 25, 80);
+  screen.at(1, 2) = Cell{' ', 3, 0, false};
+  EXPECT_EQ(painter.paint(screen, 25, 80), "");
+}
+
 // From the cell after `a` to `b`, in one paint: the shortest move the terminal offers.
 TEST(Painter, TakesTheShortestMoveFromOneRunToTheNext) {
   const struct {

@@ -92,6 +92,21 @@ Rendition rendition(const Palette& palette, int foreground, int background, bool
   return r;
 }
 
+std::string utf8_of(char32_t ch) {
+  std::string out;
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  return out;
+}
+
 char ascii_glyph(uint8_t code) {
   if (code < 32) return ascii_low[code];
   if (code < 127) return static_cast<char>(code);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "screen/keys.h"
 
@@ -39,6 +40,8 @@ struct Rendition {
 };
 Rendition rendition(const Palette& palette, int foreground, int background, bool blink);
 
+// A character as UTF-8.
+std::string utf8_of(char32_t ch);
 // Without UTF-8: the nearest ASCII character of a code.
 char ascii_glyph(uint8_t code);
 // Without UTF-8: the letter of the terminal's line-drawing set that shows the code
