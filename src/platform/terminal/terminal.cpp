@@ -10,7 +10,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -99,15 +98,13 @@ std::array<char, 128> alternate_characters() {
   return map;
 }
 
+// In a UTF-8 locale: encoded directly, as the library's conversion would, without its per-call
+// look-up of the locale's converter.
 TerminalCodes::Glyph unicode_glyph(int code) {
   if (code == 0) return {" "};
   char32_t ch = cp437_glyph(static_cast<uint8_t>(code));
   if (wcwidth(static_cast<wchar_t>(ch)) != 1) return {"?"};
-  char bytes[MB_LEN_MAX];
-  std::mbstate_t state{};
-  std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(ch), &state);
-  return length == static_cast<std::size_t>(-1) ? TerminalCodes::Glyph{"?"}
-                                                : TerminalCodes::Glyph{{bytes, length}};
+  return {terminal_tables::utf8_of(ch)};
 }
 
 TerminalCodes::Glyph line_glyph(int code, const std::array<char, 128>& alternate, bool has_alternate_set) {

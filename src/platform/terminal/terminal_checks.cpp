@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #define NCURSES_NOMACROS
@@ -50,6 +51,8 @@ void refuse_terminal_without_cursor_moves() {
 std::string padded(const char* text) {
   std::string bytes;
   if (!present(text)) return bytes;
+  // Only a "$<" asks for padding: any other string goes out as it is.
+  if (!std::strstr(text, "$<")) return text;
   padded_output = &bytes;
   tputs(text, 1, put_padded);
   padded_output = nullptr;
