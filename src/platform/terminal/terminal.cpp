@@ -86,6 +86,7 @@ std::string capability(const char* name) { return padded(tigetstr(name)); }
 
 std::string with_parameters(const std::string& format, long first, long second = 0) {
   if (format.empty()) return "";
+  if (auto simple = terminal_tables::simple_parameters(format, first, second)) return padded(simple->c_str());
   return padded(tiparm(format.c_str(), first, second));
 }
 

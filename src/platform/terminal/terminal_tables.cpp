@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_tables.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "screen/screen.h"
@@ -90,6 +92,34 @@ Rendition rendition(const Palette& palette, int foreground, int background, bool
   if (palette.white_on_black_is_default && r.foreground == COLOR_WHITE && r.background == COLOR_BLACK)
     r.foreground = r.background = default_colour;
   return r;
+}
+
+std::optional<std::string> simple_parameters(std::string_view format, long first, long second) {
+  std::array<long, 2> parameters{first, second};
+  std::string out;
+  bool pushed = false;  // "%i" counts only before the parameters are taken
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      out += format[i];
+      continue;
+    }
+    const std::string_view code = format.substr(i + 1);
+    if (code.starts_with('%')) {
+      out += '%';
+      i += 1;
+    } else if (code.starts_with('i') && !pushed) {
+      ++parameters[0];
+      ++parameters[1];
+      i += 1;
+    } else if (code.starts_with("p1%d") || code.starts_with("p2%d")) {
+      out += std::to_string(parameters[code[1] == '1' ? 0 : 1]);
+      pushed = true;
+      i += 4;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
 }
 
 std::string utf8_of(char32_t ch) {

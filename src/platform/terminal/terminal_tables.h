@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "screen/keys.h"
 
@@ -40,6 +41,11 @@ struct Rendition {
 };
 Rendition rendition(const Palette& palette, int foreground, int background, bool blink);
 
+// A string of the terminal description with its parameters, where its format is one most
+// terminals give their moves (text, "%i", "%p1%d", "%p2%d", "%%"), as the terminal library
+// would give it (its general evaluation costs some 2 000 instructions a string, and the first
+// screen alone takes some 150 moves); nothing for any other format.
+std::optional<std::string> simple_parameters(std::string_view format, long first, long second);
 // A character as UTF-8.
 std::string utf8_of(char32_t ch);
 // Without UTF-8: the nearest ASCII character of a code.
