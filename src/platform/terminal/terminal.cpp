@@ -183,6 +183,19 @@ terminal_tables::Palette palette_of_this_terminal() {
   return terminal_tables::Palette::of(has_colours && sets_colours, COLORS, COLOR_PAIRS);
 }
 
+// The library's one drawing: the terminal set up for full-screen use. The painter's first screen
+// clears it, in that screen's colours: the library's clear before it would be sent for nothing.
+// Its screens are all blank and known to be alike, so none is marked changed: it then compares no
+// cell of them (some 130 000 instructions at start-up) and sends the same.
+void set_up_for_full_screen(WINDOW* input) {
+  clearok(stdscr, FALSE);
+  clearok(newscr, FALSE);
+  for (WINDOW* window : {stdscr, input, newscr, curscr}) untouchwin(window);
+  wnoutrefresh(stdscr);
+  wnoutrefresh(input);
+  doupdate();
+}
+
 bool utf8_locale = false;
 
 void send(std::string_view bytes) {
@@ -293,13 +306,7 @@ TerminalBackend::TerminalBackend(TerminalRecording* recording) : recording_(reco
   utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   painter_.emplace(codes_of_this_terminal(utf8_locale), palette_of_this_terminal());
   if (recording_) recording_->start(COLS, LINES, termname());
-  // The library's one drawing: the terminal set up for full-screen use. The painter's first screen
-  // clears it, in that screen's colours: the library's clear before it would be sent for nothing.
-  clearok(stdscr, FALSE);
-  clearok(newscr, FALSE);
-  wnoutrefresh(stdscr);
-  wnoutrefresh(input_);
-  doupdate();
+  set_up_for_full_screen(input_);
 }
 
 TerminalBackend::~TerminalBackend() { restore(); }
