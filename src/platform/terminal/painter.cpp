@@ -116,7 +116,8 @@ TerminalCodes TerminalCodes::ansi_utf8() {
   codes.foreground = [](short colour) { return ansi_colour(true, colour); };
   codes.background = [](short colour) { return ansi_colour(false, colour); };
   for (int code = 0; code < 256; ++code)
-    codes.glyphs[code].bytes = code == 0 ? " " : terminal_tables::utf8_of(cp437_glyph(static_cast<uint8_t>(code)));
+    codes.glyphs[code].bytes =
+        code == 0 ? " " : terminal_tables::utf8_of(cp437_glyph(static_cast<uint8_t>(code)));
   return codes;
 }
 

@@ -49,7 +49,7 @@ TEST(Painter, CodesSentTheSameLookTheSame) {
   EXPECT_EQ(painter.paint(screen, 25, 80), "");
   screen.at(1, 2) = Cell{0xB1, 7, 0, false};
   EXPECT_EQ(painter.paint(screen, 25, 80), "\b\x1b(0#");  // one back: the cursor stood after it
-  screen.at(1, 2) = Cell{0, 7, 0, false};  // the NUL shows as a blank, as the space does
+  screen.at(1, 2) = Cell{0, 7, 0, false};                 // the NUL shows as a blank, as the space does
   painter.paint(screen, 25, 80);
   screen.at(1, 2) = Cell{' ', 3, 0, false};
   EXPECT_EQ(painter.paint(screen, 25, 80), "");

@@ -11,13 +11,13 @@ namespace {
 // The moves' formats worked out here give what the terminal library gives; any other is left to it.
 TEST(TerminalTables, SimpleParametersAsTheTerminalLibraryGivesThem) {
   const char* simple[] = {
-      "\x1b[%i%p1%d;%p2%dH",       // an absolute move, 1-based
-      "\x1b[%i%p1%d;%p2%dH$<5>",   // with padding, which is the library's to send
-      "\x1b[%p1%dB",               // a counted move
-      "\x1b[%i%p1%dd",             // to a row
-      "\x1b&a%p2%dc%p1%dY",        // the parameters the other way round
-      "%%%p1%d%%",                  // percent signs
-      "plain",                      // no parameter at all
+      "\x1b[%i%p1%d;%p2%dH",      // an absolute move, 1-based
+      "\x1b[%i%p1%d;%p2%dH$<5>",  // with padding, which is the library's to send
+      "\x1b[%p1%dB",              // a counted move
+      "\x1b[%i%p1%dd",            // to a row
+      "\x1b&a%p2%dc%p1%dY",       // the parameters the other way round
+      "%%%p1%d%%",                // percent signs
+      "plain",                    // no parameter at all
   };
   for (const char* format : simple)
     for (long first : {0L, 9L, 123L}) {
