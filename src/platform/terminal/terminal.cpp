@@ -115,8 +115,9 @@ TerminalCodes::Glyph line_glyph(int code, const std::array<char, 128>& alternate
   return {std::string(1, terminal_tables::ascii_glyph(byte))};
 }
 
-// A move with one parameter, each worked out once; none where the terminal has no such move.
-std::function<std::string(int)> parameterised_move(const char* name) {
+// A string with one parameter (a move, a colour), each value worked out once: the few values a
+// screen uses recur; none where the terminal has no such string.
+std::function<std::string(int)> parameterised(const char* name) {
   std::string format = description_string(name);
   if (format.empty()) return {};
   return [format, known = std::make_shared<std::map<int, std::string>>()](int n) {
@@ -155,20 +156,16 @@ TerminalCodes codes_of_this_terminal(bool utf8) {
   codes.up = capability("cuu1");
   codes.right = capability("cuf1");
   codes.left = capability("cub1");
-  codes.down_by = parameterised_move("cud");
-  codes.up_by = parameterised_move("cuu");
-  codes.right_by = parameterised_move("cuf");
-  codes.left_by = parameterised_move("cub");
-  codes.to_row = parameterised_move("vpa");
-  codes.to_column = parameterised_move("hpa");
+  codes.down_by = parameterised("cud");
+  codes.up_by = parameterised("cuu");
+  codes.right_by = parameterised("cuf");
+  codes.left_by = parameterised("cub");
+  codes.to_row = parameterised("vpa");
+  codes.to_column = parameterised("hpa");
   codes.wrap_waits = tigetflag("am") > 0 && tigetflag("xenl") > 0;
   codes.clear_uses_background = tigetflag("bce") > 0;
-  codes.foreground = [setaf = description_string("setaf")](short colour) {
-    return with_parameters(setaf, colour);
-  };
-  codes.background = [setab = description_string("setab")](short colour) {
-    return with_parameters(setab, colour);
-  };
+  codes.foreground = [setaf = parameterised("setaf")](short colour) { return setaf ? setaf(colour) : ""; };
+  codes.background = [setab = parameterised("setab")](short colour) { return setab ? setab(colour) : ""; };
   codes.last_cell_scrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   const auto alternate = alternate_characters();
   const bool has_alternate_set = !codes.alternate_on.empty() && !codes.alternate_off.empty();
