@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/files/file_descriptor.h"
+#include "text/command_output.h"
 #include "text/shown_safely.h"
 
 namespace zq {
@@ -25,16 +26,6 @@ namespace {
 std::string system_error(std::string_view what, const fs::path& path) {
   int error = errno;
   return std::string(what) + " " + printable_path(path) + ": " + std::strerror(error);
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = file_calls().write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace
@@ -197,7 +188,7 @@ Temporary create_temporary(int directory, std::string_view name) {
 
 void write_new_file(int directory, FileDescriptor& fd, std::string& temp, const fs::path& file,
                     std::string_view content) {
-  if (!write_all(fd.get(), content)) give_up(directory, fd, temp, "cannot write", file);
+  if (!write_all(fd.get(), content, file_calls().write)) give_up(directory, fd, temp, "cannot write", file);
 }
 
 void finish_new_file(int directory, FileDescriptor& fd, std::string& temp, const fs::path& file) {

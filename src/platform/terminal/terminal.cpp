@@ -28,6 +28,7 @@
 #include "platform/terminal/painter.h"
 #include "platform/terminal/terminal_checks.h"
 #include "platform/terminal/terminal_tables.h"
+#include "text/command_output.h"
 #include "text/cp437.h"
 
 // Functions only: the curses macros (move, erase, clear...) would clash with C++ names.
@@ -195,14 +196,8 @@ void set_up_for_full_screen(WINDOW* input) {
 
 bool utf8_locale = false;
 
-void send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the terminal has gone: the next wait finds out
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+// A terminal that has gone takes no more: the next wait finds out.
+void send(std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }
 
 // Sleeps until input, a signal or the deadline. Returns the exit status when the
 // run must end: the terminal hung up, the input ended, or a signal asked for it.
